@@ -1,0 +1,194 @@
+#include "console/console.h"
+
+#include <algorithm>
+
+#include "console/reply_conversion.h"
+#include "console/reply_editor.h"
+#include "errors/interruption.h"
+#include "errors/program_end.h"
+
+namespace vardel {
+
+void Console::ClearScreen() {
+  BreakCheck();
+  screen_.Clear();
+  backend_.ScreenCleared();
+}
+
+void Console::MoveCursor(int row, int column) {
+  BreakCheck();
+  screen_.MoveCursor(row, column);
+  backend_.CursorMoved();
+}
+
+void Console::SetColours(int foreground, int background) {
+  BreakCheck();
+  screen_.SetColours(Colours{foreground, background});
+}
+
+void Console::ShowText(std::string_view text) {
+  BreakCheck();
+  screen_.Write(text);
+  backend_.TextShown(text);
+}
+
+void Console::ShowLine(std::string_view text) {
+  ShowText(text);
+  screen_.LineEnd();
+  backend_.LineEnded();
+}
+
+void Console::Beep() {
+  BreakCheck();
+  backend_.Bell();
+}
+
+InputEvent Console::NextInput(bool wholeLine) {
+  for (;;) {
+    BreakCheck();
+    InputEvent event = wholeLine ? backend_.ReadReplyLine(screen_) : backend_.WaitForKey(screen_);
+    switch (event.kind) {
+      case InputEvent::Kind::kSignal:
+        continue;  // BreakCheck acts on it; a resize has been handled already
+      case InputEvent::Kind::kEndOfInput:
+        throw InputEnded{};
+      default:
+        return event;
+    }
+  }
+}
+
+KeyText Console::WaitForKey() {
+  InputEvent event = NextInput(false);
+  return event.text;
+}
+
+template <typename Converter>
+auto Console::Ask(std::string_view prompt, bool suffix, Converter convert) {
+  for (;;) {
+    ShowText(prompt);
+    if (suffix) ShowText("? ");
+    auto converted = convert(ReadReply());
+    if (converted.accepted()) return converted.value;
+    switch (converted.refusal) {
+      case Refusal::kOverflow:
+        ShowRefusal("Overflow");
+        break;
+      case Refusal::kTypeMismatch:
+        ShowRefusal("Type mismatch");
+        break;
+      default:
+        ShowRefusal({});
+        break;
+    }
+  }
+}
+
+void Console::ShowRefusal(std::string_view message) {
+  ShowLine();
+  if (!message.empty()) ShowLine(message);
+  ShowLine("Redo from start");
+}
+
+float Console::PromptNumber(std::string_view prompt, bool suffix) {
+  return Ask(prompt, suffix, ConvertNumberReply);
+}
+
+std::int16_t Console::PromptInteger(std::string_view prompt, bool suffix) {
+  return Ask(prompt, suffix, ConvertIntegerReply);
+}
+
+std::string Console::PromptText(std::string_view prompt, bool suffix) {
+  return Ask(prompt, suffix, ConvertTextReply);
+}
+
+std::string Console::ReadReply() {
+  if (!backend_.TakesWholeLines()) return EditReply();
+  // A line-oriented source: the line's characters go through the same editor
+  // keys as typed ones, and the reply is then shown as the editor leaves it.
+  ReplyEditor editor;
+  for (char ch : NextInput(true).text) {
+    ReplyEditor::Outcome outcome = editor.HandleKey(CharacterKey(ch));
+    if (outcome == ReplyEditor::Outcome::kBreak) NoteBreak();
+    if (outcome == ReplyEditor::Outcome::kEnter) break;
+  }
+  BreakCheck();
+  ShowLine(editor.text());
+  return editor.text();
+}
+
+std::string Console::EditReply() {
+  // The reply is drawn from `origin`, the cell of its first character; rows
+  // count on past 24 until the screen scrolls to make room for them.
+  const bool startPending = screen_.pending();
+  const int originRow = startPending ? screen_.cursorRow() + 1 : screen_.cursorRow();
+  const int originColumn = startPending ? 1 : screen_.cursorColumn();
+  int row0 = originRow;
+  std::size_t drawn = 0;
+  ReplyEditor editor;
+
+  auto place = [&](std::size_t index, std::size_t length) {
+    std::size_t linear = static_cast<std::size_t>(originColumn - 1) + index;
+    int row = row0 + static_cast<int>(linear / Screen::kColumns);
+    int column = static_cast<int>(linear % Screen::kColumns) + 1;
+    if (index == length && linear % Screen::kColumns == 0 && (index > 0 || startPending)) {
+      screen_.PlaceCursor(row - 1, Screen::kColumns, true);
+    } else {
+      screen_.PlaceCursor(row, column, false);
+    }
+  };
+  auto draw = [&] {
+    const std::string& text = editor.text();
+    if (startPending) {
+      screen_.PlaceCursor(row0 - 1, Screen::kColumns, true);
+    } else {
+      screen_.PlaceCursor(row0, originColumn, false);
+    }
+    std::uint64_t scrolls = screen_.scrollCount();
+    screen_.Write(text);
+    if (drawn > text.size()) screen_.Write(std::string(drawn - text.size(), ' '));
+    drawn = std::max(drawn, text.size());
+    row0 -= static_cast<int>(screen_.scrollCount() - scrolls);
+    place(editor.cursor(), text.size());
+  };
+
+  for (;;) {
+    KeyText key = NextInput(false).text;
+    switch (editor.HandleKey(key)) {
+      case ReplyEditor::Outcome::kBell:
+        backend_.Bell();
+        break;
+      case ReplyEditor::Outcome::kBreak:
+        NoteBreak();
+        BreakCheck();
+        break;
+      case ReplyEditor::Outcome::kEnter:
+        place(editor.cursor(), editor.text().size());
+        screen_.LineEnd();
+        backend_.LineEnded();
+        return editor.text();
+      case ReplyEditor::Outcome::kEdited:
+        draw();
+        break;
+    }
+  }
+}
+
+std::string UpperCase(std::string_view text) {
+  std::string upper(text);
+  for (char& ch : upper)
+    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+  return upper;
+}
+
+std::string AskYesNo(Console& console, std::string_view prompt, bool suffix,
+                     const std::function<void()>& showBefore) {
+  for (;;) {
+    if (showBefore) showBefore();
+    std::string reply = console.PromptText(prompt, suffix);
+    std::string letter = UpperCase(reply.substr(0, 1));
+    if (letter == "Y" || letter == "N") return letter;
+  }
+}
+
+}  // namespace vardel

@@ -1,0 +1,173 @@
+#include "console/reply_editor.h"
+
+namespace vardel {
+namespace {
+
+bool IsWordCharacter(char ch) {
+  return (ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z');
+}
+
+// Control codes and their meaning in the editor; the codes not listed are
+// stored in the reply like printable characters.
+constexpr char kCtrlB = 2, kCtrlC = 3, kCtrlE = 5, kCtrlF = 6, kBell = 7, kBackspace = 8,
+               kTab = 9, kCtrlJ = 10, kCtrlK = 11, kFormFeed = 12, kEnter = 13, kCtrlN = 14,
+               kCtrlR = 18, kCtrlT = 20, kCtrlU = 21, kEscape = 27, kRightCode = 28,
+               kLeftCode = 29, kCode30 = 30, kCode31 = 31;
+
+}  // namespace
+
+ReplyEditor::Outcome ReplyEditor::HandleKey(const KeyText& key) {
+  if (key.empty()) return Outcome::kEdited;
+  if (IsExtended(key)) return HandleExtended(ScanCode(key));
+  unsigned char ch = static_cast<unsigned char>(key[0]);
+  if (ch < 32) return HandleControl(key[0]);
+  return Type(key[0]);
+}
+
+ReplyEditor::Outcome ReplyEditor::HandleControl(char ch) {
+  switch (ch) {
+    case kEnter:
+      insert_ = false;
+      return Outcome::kEnter;
+    case kCtrlC:
+      insert_ = false;
+      return Outcome::kBreak;
+    case kBackspace:
+      DeleteBefore();
+      return Outcome::kEdited;
+    case kTab:
+      return TypeTab();
+    case kCtrlJ:
+      insert_ = false;
+      return Outcome::kEdited;
+    case kLeftCode:
+    case kRightCode:
+    case kCtrlB:
+    case kCtrlF:
+    case kCtrlK:
+    case kCtrlN:
+      return HandleExtended(ch == kLeftCode    ? scan::kLeft
+                            : ch == kRightCode ? scan::kRight
+                            : ch == kCtrlB     ? scan::kCtrlLeft
+                            : ch == kCtrlF     ? scan::kCtrlRight
+                            : ch == kCtrlK     ? scan::kHome
+                                               : scan::kEnd);
+    case kCtrlE:
+      return HandleExtended(scan::kCtrlEnd);
+    case kEscape:
+    case kCtrlU:
+      text_.clear();
+      cursor_ = 0;
+      insert_ = false;
+      return Outcome::kEdited;
+    case kCtrlR:
+      insert_ = !insert_;
+      return Outcome::kEdited;
+    case kCtrlT:
+      return Outcome::kEdited;
+    case 0:
+    case kBell:
+    case kFormFeed:
+    case kCode30:
+    case kCode31:
+      return Outcome::kBell;
+    default:
+      return Type(ch);
+  }
+}
+
+ReplyEditor::Outcome ReplyEditor::HandleExtended(std::uint8_t scanCode) {
+  switch (scanCode) {
+    case scan::kDelete:
+      DeleteUnder();
+      return Outcome::kEdited;
+    case scan::kInsert:
+      insert_ = !insert_;
+      return Outcome::kEdited;
+    case scan::kCtrlEnd:
+      text_.erase(cursor_);
+      insert_ = false;
+      return Outcome::kEdited;
+    case scan::kRight:
+      insert_ = false;
+      return MoveRight();
+    case scan::kLeft:
+      if (cursor_ > 0) --cursor_;
+      break;
+    case scan::kCtrlLeft:
+      WordLeft();
+      break;
+    case scan::kCtrlRight:
+      WordRight();
+      break;
+    case scan::kHome:
+      cursor_ = 0;
+      break;
+    case scan::kEnd:
+      cursor_ = text_.size();
+      break;
+    default:
+      // Function keys do nothing; every other extended key is refused.
+      bool functionKey = (scanCode >= scan::kF1 && scanCode < scan::kF1 + 10) ||
+                         scanCode == scan::kF11 || scanCode == scan::kF12;
+      return functionKey ? Outcome::kEdited : Outcome::kBell;
+  }
+  insert_ = false;  // the movement keys return to overwrite mode
+  return Outcome::kEdited;
+}
+
+ReplyEditor::Outcome ReplyEditor::Type(char ch) {
+  if (!insert_ && cursor_ < text_.size()) {
+    text_[cursor_++] = ch;
+    return Outcome::kEdited;
+  }
+  if (text_.size() >= kMaxLength) return Outcome::kBell;
+  text_.insert(text_.begin() + static_cast<std::ptrdiff_t>(cursor_), ch);
+  ++cursor_;
+  return Outcome::kEdited;
+}
+
+ReplyEditor::Outcome ReplyEditor::TypeTab() {
+  std::size_t blanks = 8 - cursor_ % 8;
+  std::size_t added = insert_ ? blanks
+                              : (cursor_ + blanks > text_.size() ? cursor_ + blanks - text_.size()
+                                                                 : 0);
+  if (text_.size() + added > kMaxLength) return Outcome::kBell;
+  for (std::size_t i = 0; i < blanks; ++i) Type(' ');
+  return Outcome::kEdited;
+}
+
+ReplyEditor::Outcome ReplyEditor::MoveRight() {
+  if (cursor_ < text_.size()) {
+    ++cursor_;
+    return Outcome::kEdited;
+  }
+  if (text_.size() >= kMaxLength) return Outcome::kBell;
+  text_ += ' ';
+  ++cursor_;
+  return Outcome::kEdited;
+}
+
+void ReplyEditor::DeleteBefore() {
+  if (cursor_ > 0) {
+    text_.erase(--cursor_, 1);
+  } else {
+    DeleteUnder();
+  }
+}
+
+void ReplyEditor::DeleteUnder() {
+  if (cursor_ < text_.size()) text_.erase(cursor_, 1);
+}
+
+void ReplyEditor::WordLeft() {
+  while (cursor_ > 0 && !IsWordCharacter(text_[cursor_ - 1])) --cursor_;
+  while (cursor_ > 0 && IsWordCharacter(text_[cursor_ - 1])) --cursor_;
+}
+
+void ReplyEditor::WordRight() {
+  while (cursor_ < text_.size() && IsWordCharacter(text_[cursor_])) ++cursor_;
+  while (cursor_ < text_.size() && !IsWordCharacter(text_[cursor_])) ++cursor_;
+}
+
+}  // namespace vardel

@@ -1,0 +1,86 @@
+#include "console/stream_backend.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "errors/interruption.h"
+
+namespace vardel {
+
+StreamBackend::StreamBackend(int input, int output)
+    : input_(input), output_(output), interactive_(isatty(input) && isatty(output)) {}
+
+StreamBackend::~StreamBackend() { Flush(); }
+
+void StreamBackend::TextShown(std::string_view text) {
+  pendingOutput_ += text;
+  if (!text.empty()) lineHasText_ = true;
+}
+
+void StreamBackend::LineEnded() {
+  pendingOutput_ += '\n';
+  lineHasText_ = false;
+}
+
+void StreamBackend::BreakLine() {
+  if (lineHasText_) LineEnded();
+}
+
+void StreamBackend::Flush() {
+  std::string_view rest = pendingOutput_;
+  while (!rest.empty()) {
+    ssize_t written = write(output_, rest.data(), rest.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) break;  // the reader has gone: the transcript is lost, the run goes on
+    rest.remove_prefix(static_cast<std::size_t>(written));
+  }
+  pendingOutput_.clear();
+}
+
+InputEvent StreamBackend::NextLine() {
+  Flush();
+  for (;;) {
+    std::size_t end = inputBuffer_.find('\n');
+    if (end != std::string::npos || (inputEnded_ && !inputBuffer_.empty())) {
+      std::string line = inputBuffer_.substr(0, end);
+      inputBuffer_.erase(0, end == std::string::npos ? end : end + 1);
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      return {InputEvent::Kind::kLine, line};
+    }
+    if (inputEnded_) return {InputEvent::Kind::kEndOfInput, {}};
+    if (SignalPending()) {
+      DrainSignalWakeups();
+      return {InputEvent::Kind::kSignal, {}};
+    }
+    pollfd fds[2] = {{input_, POLLIN, 0}, {SignalWakeDescriptor(), POLLIN, 0}};
+    if (poll(fds, 2, -1) < 0 && errno != EINTR) return {InputEvent::Kind::kEndOfInput, {}};
+    if (fds[0].revents == 0) continue;
+    char chunk[4096];
+    ssize_t got = read(input_, chunk, sizeof chunk);
+    if (got > 0) {
+      inputBuffer_.append(chunk, static_cast<std::size_t>(got));
+    } else if (got == 0 || errno != EINTR) {
+      inputEnded_ = true;
+    }
+  }
+}
+
+InputEvent StreamBackend::WaitForKey(const Screen&) {
+  InputEvent event = NextLine();
+  if (event.kind == InputEvent::Kind::kLine) {
+    event.kind = InputEvent::Kind::kKey;
+    event.text = event.text.empty() ? KeyText(1, '\r') : event.text.substr(0, 1);
+  }
+  return event;
+}
+
+InputEvent StreamBackend::ReadReplyLine(const Screen&) { return NextLine(); }
+
+void StreamBackend::Finish(const Screen&, bool) {
+  BreakLine();
+  Flush();
+}
+
+}  // namespace vardel

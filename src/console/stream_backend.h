@@ -1,0 +1,51 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "console/console_backend.h"
+
+namespace vardel {
+
+/// The console on plain streams, for when standard input or output is not a
+/// terminal: what the program shows goes to the output as plain text in the
+/// order written, and every reply or key is one line of the input. A clear or
+/// a cursor move ends the transcript's line when text stands on it, so that
+/// texts from different places of the screen never run together.
+class StreamBackend : public ConsoleBackend {
+ public:
+  /// Reads `input` and writes `output` (file descriptors).
+  StreamBackend(int input, int output);
+  ~StreamBackend() override;
+
+  void TextShown(std::string_view text) override;
+  void LineEnded() override;
+  void ScreenCleared() override { BreakLine(); }
+  void CursorMoved() override { BreakLine(); }
+  void Bell() override {}
+  bool TakesWholeLines() const override { return true; }
+  /// A key is the first character of the next line; an empty line is Enter.
+  InputEvent WaitForKey(const Screen& screen) override;
+  InputEvent ReadReplyLine(const Screen& screen) override;
+  void DiscardTypedKeys() override {}
+  void Refresh(const Screen&) override { Flush(); }
+  void Finish(const Screen& screen, bool terminalLost) override;
+  bool Interactive() const override { return interactive_; }
+
+ private:
+  void BreakLine();
+  void Flush();
+  /// The next input line without its line end; kSignal or kEndOfInput when
+  /// no line can be had now.
+  InputEvent NextLine();
+
+  int input_;
+  int output_;
+  bool interactive_;
+  bool lineHasText_ = false;
+  bool inputEnded_ = false;
+  std::string pendingOutput_;
+  std::string inputBuffer_;
+};
+
+}  // namespace vardel

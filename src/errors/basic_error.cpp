@@ -1,0 +1,24 @@
+#include "errors/basic_error.h"
+
+#include <string_view>
+
+namespace vardel {
+
+std::uint32_t StepAddress(const std::source_location& where) {
+  // FNV-1a over the function name and the line: stable across runs and
+  // builds of the same source, and different for different places.
+  std::uint32_t hash = 2166136261u;
+  auto mix = [&hash](unsigned char byte) {
+    hash ^= byte;
+    hash *= 16777619u;
+  };
+  for (char ch : std::string_view(where.function_name())) mix(static_cast<unsigned char>(ch));
+  for (std::uint32_t line = where.line(); line != 0; line /= 10) mix('0' + line % 10);
+  return hash;
+}
+
+void RaiseError(int code, std::source_location where) {
+  throw BasicError{code, StepAddress(where)};
+}
+
+}  // namespace vardel

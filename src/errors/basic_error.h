@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <source_location>
+
+#include "errors/error_codes.h"
+
+namespace vardel {
+
+/// A numbered error on its way to a handler or to the untrapped-error report.
+/// `address` identifies the place that raised it (segment in the high half,
+/// offset in the low half) and is the same on every run of the same program.
+struct BasicError {
+  int code = 0;
+  std::uint32_t address = 0;
+};
+
+/// An error that no handler may take: raised while a handler was running, or
+/// with none in force. Only the end of the program catches it.
+struct UntrappedError {
+  BasicError error;
+};
+
+/// Abandons the current step with error `code`.
+[[noreturn]] void RaiseError(int code,
+                             std::source_location where = std::source_location::current());
+
+/// The stable address of a place in the program, as the reports show it.
+std::uint32_t StepAddress(const std::source_location& where);
+
+}  // namespace vardel

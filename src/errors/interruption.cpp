@@ -1,0 +1,110 @@
+#include "errors/interruption.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <initializer_list>
+
+#include "errors/program_end.h"
+
+namespace vardel {
+namespace {
+
+// Signal handlers may touch only these: flags and the pipe's descriptors.
+volatile sig_atomic_t breakPending = 0;
+volatile sig_atomic_t terminationSignal = 0;
+volatile sig_atomic_t resizePending = 0;
+int wakePipe[2] = {-1, -1};
+
+void Wake() {
+  if (wakePipe[1] >= 0) {
+    int saved = errno;
+    char byte = 1;
+    [[maybe_unused]] auto written = write(wakePipe[1], &byte, 1);
+    errno = saved;
+  }
+}
+
+void OnSignal(int signal) {
+  switch (signal) {
+    case SIGINT:
+      breakPending = 1;
+      break;
+    case SIGWINCH:
+      resizePending = 1;
+      break;
+    default:
+      terminationSignal = signal;
+      break;
+  }
+  Wake();
+}
+
+void EnsurePipe() {
+  if (wakePipe[0] >= 0) return;
+  if (pipe(wakePipe) != 0) return;
+  for (int fd : wakePipe) {
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+    fcntl(fd, F_SETFD, FD_CLOEXEC);
+  }
+}
+
+}  // namespace
+
+void InstallSignalHandlers() {
+  EnsurePipe();
+  struct sigaction action {};
+  action.sa_handler = OnSignal;
+  sigemptyset(&action.sa_mask);
+  // No SA_RESTART: a blocking call returns with EINTR and the wait loop looks
+  // at the flags.
+  action.sa_flags = 0;
+  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGWINCH}) sigaction(signal, &action, nullptr);
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGPIPE, &ignore, nullptr);
+}
+
+int SignalWakeDescriptor() {
+  EnsurePipe();
+  return wakePipe[0];
+}
+
+void DrainSignalWakeups() {
+  if (wakePipe[0] < 0) return;
+  char buffer[64];
+  while (read(wakePipe[0], buffer, sizeof buffer) > 0) {
+  }
+}
+
+bool SignalPending() { return breakPending || terminationSignal || resizePending; }
+
+bool TakeResize() {
+  if (!resizePending) return false;
+  resizePending = 0;
+  return true;
+}
+
+void BreakCheck() {
+  if (terminationSignal) throw TerminationRequest{terminationSignal};
+  if (breakPending) {
+    breakPending = 0;
+    throw BreakRequest{};
+  }
+}
+
+void NoteBreak() {
+  breakPending = 1;
+  Wake();
+}
+
+void ClearPendingSignals() {
+  breakPending = 0;
+  terminationSignal = 0;
+  resizePending = 0;
+  DrainSignalWakeups();
+}
+
+}  // namespace vardel

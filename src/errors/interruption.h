@@ -1,0 +1,34 @@
+#pragma once
+
+namespace vardel {
+
+// The program's signals. Handlers only note the signal and write one byte to a
+// pipe, so that a wait on the input wakes up at once; everything else happens
+// in BreakCheck and in the console's waits.
+
+/// Installs the handlers for SIGINT (the break key), SIGTERM, SIGHUP and
+/// SIGWINCH, and ignores SIGPIPE. Call once, before the terminal is set up.
+void InstallSignalHandlers();
+
+/// The read end of the wake-up pipe: readable whenever a signal has arrived.
+int SignalWakeDescriptor();
+/// Empties the wake-up pipe (the flags keep what arrived).
+void DrainSignalWakeups();
+
+/// True when a signal is waiting to be acted on by BreakCheck (or a resize
+/// by the terminal).
+bool SignalPending();
+/// Takes a pending terminal resize; true once per resize.
+bool TakeResize();
+
+/// Acts on a pending interruption: throws BreakRequest after the break key,
+/// TerminationRequest after SIGTERM or SIGHUP; returns otherwise.
+void BreakCheck();
+
+/// Notes a break as if the key had been pressed (the tests, and backends
+/// that see Ctrl+C as a key).
+void NoteBreak();
+/// Forgets pending break and termination signals (between runs in the tests).
+void ClearPendingSignals();
+
+}  // namespace vardel

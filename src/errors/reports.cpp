@@ -1,0 +1,33 @@
+#include "errors/reports.h"
+
+#include <cstdio>
+
+#include "console/console.h"
+#include "errors/error_codes.h"
+#include "errors/error_state.h"
+#include "errors/program_end.h"
+#include "textio/channel_table.h"
+
+namespace vardel {
+
+std::string IntegerText(std::int32_t value) {
+  std::string digits = std::to_string(value);
+  return (value < 0 ? "" : " ") + digits + " ";
+}
+
+std::string UntrappedErrorText(const BasicError& error) {
+  char address[16];
+  std::snprintf(address, sizeof address, "%04X:%04X", error.address >> 16, error.address & 0xFFFF);
+  std::string text(ErrorText(error.code));
+  return text + " in line No line number in module Vardel   at address " + address;
+}
+
+void FatalReport(Console& console, ChannelTable& channels, const ErrorState& errors) {
+  console.ShowLine("ERROR DETECTED.  " + IntegerText(errors.CurrentErrorNumber()));
+  console.ShowLine("LINE DETECTED.  " + IntegerText(errors.CurrentErrorLine()));
+  console.ShowLine("Debug and restart program.");
+  channels.CloseChannelRange(1, 10);
+  throw ProgramExit{0};
+}
+
+}  // namespace vardel

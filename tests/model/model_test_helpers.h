@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+
+#include "errors/basic_error.h"
+
+namespace vardel::testing {
+
+/// The error number a step raises; 0 when it succeeds.
+inline int ErrorOf(const std::function<void()>& step) {
+  try {
+    step();
+  } catch (const BasicError& error) {
+    return error.code;
+  }
+  return 0;
+}
+
+/// The address a failing step reports; 0 when it succeeds.
+inline std::uint32_t AddressOf(const std::function<void()>& step) {
+  try {
+    step();
+  } catch (const BasicError& error) {
+    return error.address;
+  }
+  return 0;
+}
+
+inline std::uint32_t Bits(float value) {
+  std::uint32_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
+
+/// 2^(e log2 b) for b > 0, written out independently of the code under test.
+/// Volatile keeps the compiler from folding it with its own, differently
+/// rounded, logarithm.
+inline long double LiteralPower(long double base, long double exponent) {
+  volatile long double b = base;
+  volatile long double e = exponent;
+  return std::exp2(e * std::log2(b));
+}
+
+/// One store to single, to nearest from the extended value.
+inline float Stored(long double value) { return static_cast<float>(value); }
+
+}  // namespace vardel::testing

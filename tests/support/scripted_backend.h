@@ -1,0 +1,41 @@
+#pragma once
+
+#include <deque>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include "console/console_backend.h"
+
+namespace vardel::testing {
+
+/// A console backend for tests: keys are queued in advance, the screen is
+/// read from the console's model. When the queue runs dry the input ends, so
+/// a test that asks for more keys than it gave ends instead of hanging.
+class ScriptedBackend : public ConsoleBackend {
+ public:
+  /// Queues every character of `text` as a key.
+  void Type(std::string_view text);
+  /// Queues `text` followed by Enter.
+  void TypeLine(std::string_view text);
+  /// Queues keys (character keys or ExtendedKey(...)).
+  void Press(std::initializer_list<KeyText> keys);
+  /// Makes the next wait see a pending break (as from Ctrl+C).
+  void PressBreak();
+
+  void Bell() override { ++bells_; }
+  InputEvent WaitForKey(const Screen& screen) override;
+  void DiscardTypedKeys() override { keys_.clear(); }
+
+  int bells() const { return bells_; }
+  std::size_t keysLeft() const { return keys_.size(); }
+
+ private:
+  std::deque<KeyText> keys_;
+  int bells_ = 0;
+};
+
+/// The text of a screen row with its trailing blanks removed.
+std::string Row(const Screen& screen, int row);
+
+}  // namespace vardel::testing
