@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
   vardel::Console console(*backend);
   vardel::ChannelTable channels(vardel::PrinterSettings::FromEnvironment());
   vardel::ErrorState errors;
-  vardel::ProgramRun run{console, channels, errors, {}};
+  vardel::ProgramRun run{console, channels, errors};
   vardel::RunOutcome outcome =
       vardel::RunToEnd(console, *backend, channels, [&] { vardel::RunProgram(run); });
   backend->Finish(console.screen(), outcome.terminalLost);

@@ -81,12 +81,14 @@ void RunProgram(ProgramRun& run) {
 
 void ShowMainMenu(ProgramRun& run) {
   float& choice = run.flow.modeChoice;
-  do {
-    DrawMainMenu(run.console);
-    choice = run.console.PromptNumber(" Enter 1 or 2                           ", false);
-  } while (choice < 1 || choice > 2);
-  if (choice == 1) RunRecordedMode(run);
-  RunOwnParameterMode(run);
+  for (;;) {
+    do {
+      DrawMainMenu(run.console);
+      choice = run.console.PromptNumber(" Enter 1 or 2                           ", false);
+    } while (choice < 1 || choice > 2);
+    if (choice != 1) RunOwnParameterMode(run);
+    RunRecordedMode(run);  // returns for a restart: the menu again
+  }
 }
 
 void ShowEndScreen(ProgramRun& run) {

@@ -1,6 +1,12 @@
 #pragma once
 
 #include "dialogue/flow_state.h"
+#include "model/hydrograph_table.h"
+#include "model/model_state.h"
+#include "records/calibration.h"
+#include "records/file_selection.h"
+#include "records/recorded_series.h"
+#include "textio/run_io.h"
 
 namespace vardel {
 
@@ -10,17 +16,30 @@ class ErrorState;
 
 /// Everything one run of the program works on: the console, the channels and
 /// the error record it was given, and the records that live for the whole run
-/// (never cleared, each field keeping its last value across a restart).
+/// (never cleared: each field keeps its last value across a restart until it
+/// is asked or computed again).
 struct ProgramRun {
+  ProgramRun(Console& console, ChannelTable& channels, ErrorState& errors)
+      : console(console), channels(channels), errors(errors) {}
+
   Console& console;
   ChannelTable& channels;
   ErrorState& errors;
   FlowState flow;
+  ModelState model;
+  HydrographTable table;
+  FileSelection files;
+  RecordedSeries seriesA;
+  RecordedSeries seriesB;
+  LogLogFit fit;
+
+  RunIo io() { return RunIo{console, channels, errors}; }
 };
 
-/// The two modes; both end the run (the end screen) or, for the recorded
-/// mode, go back to the main menu.
-[[noreturn]] void RunRecordedMode(ProgramRun& run);
+/// The recorded mode. It ends the run at the end screen, or returns when the
+/// user asks at its restart question for a new pass from the main menu.
+void RunRecordedMode(ProgramRun& run);
+/// The own-parameter mode; it ends the run at the end screen.
 [[noreturn]] void RunOwnParameterMode(ProgramRun& run);
 
 }  // namespace vardel

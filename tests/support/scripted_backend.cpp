@@ -23,7 +23,8 @@ void ScriptedBackend::Press(std::initializer_list<KeyText> keys) {
 
 void ScriptedBackend::PressBreak() { keys_.push_back(kBreakMarker); }
 
-InputEvent ScriptedBackend::WaitForKey(const Screen&) {
+InputEvent ScriptedBackend::WaitForKey(const Screen& screen) {
+  if (recording_) screens_.push_back(screen);
   if (keys_.empty()) return {InputEvent::Kind::kEndOfInput, {}};
   KeyText key = keys_.front();
   keys_.pop_front();

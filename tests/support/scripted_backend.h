@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/console_backend.h"
 
@@ -27,11 +28,18 @@ class ScriptedBackend : public ConsoleBackend {
   InputEvent WaitForKey(const Screen& screen) override;
   void DiscardTypedKeys() override { keys_.clear(); }
 
+  /// Keeps a copy of the screen as it stands at every wait from now on.
+  void RecordScreens() { recording_ = true; }
+  /// The screens seen at the waits since RecordScreens, oldest first.
+  const std::vector<Screen>& screensAtWaits() const { return screens_; }
+
   int bells() const { return bells_; }
   std::size_t keysLeft() const { return keys_.size(); }
 
  private:
   std::deque<KeyText> keys_;
+  std::vector<Screen> screens_;
+  bool recording_ = false;
   int bells_ = 0;
 };
 

@@ -1,0 +1,183 @@
+#include "textio/channel.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "errors/basic_error.h"
+#include "errors/error_codes.h"
+#include "textio/host_errors.h"
+
+namespace vardel {
+namespace {
+
+constexpr unsigned char kEndOfFileMark = 26;
+constexpr off_t kMarkSearchLength = 128;  // an end-of-file mark is looked for this far back
+
+int OpenFlags(OpenMode mode) {
+  // No O_TRUNC: a file opened for writing keeps its contents until data
+  // reaches it or the channel is closed.
+  switch (mode) {
+    case OpenMode::kWrite:
+      return O_WRONLY | O_CREAT;
+    case OpenMode::kAppend:
+      return O_RDWR | O_CREAT;
+    case OpenMode::kRead:
+      break;
+  }
+  return O_RDONLY;
+}
+
+int OpenRetrying(const std::string& path, int flags) {
+  int fd = -1;
+  do {
+    fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY, 0666);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+// The first byte 26 among the last 128 bytes of the file, if there is one.
+std::optional<off_t> FindEndOfFileMark(int fd, off_t size) {
+  off_t start = std::max<off_t>(0, size - kMarkSearchLength);
+  char tail[kMarkSearchLength];
+  ssize_t got = pread(fd, tail, static_cast<std::size_t>(size - start), start);
+  if (got < 0) RaiseError(ErrorForErrno(errno));
+  const void* mark = std::memchr(tail, kEndOfFileMark, static_cast<std::size_t>(got));
+  if (mark == nullptr) return std::nullopt;
+  return start + (static_cast<const char*>(mark) - tail);
+}
+
+}  // namespace
+
+std::optional<FileIdentity> IdentityOf(const std::string& completeName) {
+  struct stat info {};
+  if (stat(completeName.c_str(), &info) != 0) return std::nullopt;
+  return FileIdentity{info.st_dev, info.st_ino};
+}
+
+Channel::Channel(FileDescriptor fd, OpenMode mode, std::string completeName)
+    : fd_(std::move(fd)), mode_(mode), completeName_(std::move(completeName)) {}
+
+Channel Channel::OpenFile(const std::string& completeName, OpenMode mode) {
+  FileDescriptor fd(OpenRetrying(completeName, OpenFlags(mode)));
+  if (fd.get() < 0) RaiseFileError(errno, completeName);
+  struct stat info {};
+  if (fstat(fd.get(), &info) != 0) RaiseError(ErrorForErrno(errno));
+  if (S_ISDIR(info.st_mode)) RaiseError(kPathFileAccessError);
+  Channel channel(std::move(fd), mode, completeName);
+  channel.identity_ = FileIdentity{info.st_dev, info.st_ino};
+  if (!S_ISREG(info.st_mode)) return channel;  // a device or a pipe: no emptying, no seeking
+  if (mode == OpenMode::kWrite) channel.cutAt_ = 0;
+  if (mode == OpenMode::kAppend) {
+    // Appending overwrites the mark; what stood after it was never data.
+    channel.cutAt_ = FindEndOfFileMark(channel.fd_.get(), info.st_size);
+    if (lseek(channel.fd_.get(), channel.cutAt_.value_or(info.st_size), SEEK_SET) < 0) {
+      RaiseError(ErrorForErrno(errno));
+    }
+  }
+  return channel;
+}
+
+Channel Channel::OpenPrinter(const PrinterSettings& printer) {
+  // Each print job starts on a fresh page: a file standing for the printer is
+  // written from its start.
+  int flags = O_WRONLY | O_TRUNC | (printer.createFile ? O_CREAT : 0);
+  FileDescriptor fd(OpenRetrying(printer.device, flags));
+  if (fd.get() < 0) RaiseError(kDeviceUnavailable);
+  Channel channel(std::move(fd), OpenMode::kWrite, printer.device);
+  channel.printer_ = true;
+  return channel;
+}
+
+bool Channel::IsFile(const std::string& completeName,
+                     const std::optional<FileIdentity>& identity) const {
+  if (printer_) return false;
+  return completeName == completeName_ || (identity && identity == identity_);
+}
+
+bool Channel::AtEnd() { return Peek() < 0; }
+
+int Channel::Peek() {
+  if (!dataFlag_) return -1;
+  if (position_ == fill_) {
+    ssize_t got = -1;
+    do {
+      got = ::read(fd_.get(), buffer_.data(), buffer_.size());
+    } while (got < 0 && errno == EINTR);
+    if (got < 0) RaiseError(ErrorForErrno(errno));
+    fill_ = static_cast<std::size_t>(got);
+    position_ = 0;
+  }
+  if (fill_ == 0 || static_cast<unsigned char>(buffer_[position_]) == kEndOfFileMark) {
+    dataFlag_ = false;
+    return -1;
+  }
+  return static_cast<unsigned char>(buffer_[position_]);
+}
+
+void Channel::Take() { ++position_; }
+
+void Channel::Write(std::string_view text, bool lineEnd) {
+  if (printer_) {
+    std::string bytes = line_.Render(text, lineEnd);
+    Send(bytes.data(), bytes.size());
+    return;
+  }
+  auto collect = [this](std::string_view bytes) {
+    while (!bytes.empty()) {
+      std::size_t count = std::min(bytes.size(), kBufferSize - fill_);
+      std::copy_n(bytes.data(), count, buffer_.data() + fill_);
+      fill_ += count;
+      bytes.remove_prefix(count);
+      if (fill_ == kBufferSize) Flush();
+    }
+  };
+  collect(text);
+  if (lineEnd) collect("\r\n");
+}
+
+void Channel::Close() {
+  struct Release {
+    FileDescriptor& fd;
+    ~Release() { fd.Close(); }
+  } release{fd_};
+  if (mode_ != OpenMode::kRead && !printer_) Flush();
+  // A file opened for writing is left empty even when nothing was written; an
+  // appended file keeps its mark then.
+  if (mode_ == OpenMode::kWrite) CutPending();
+  int err = fd_.Close();
+  if (err != 0 && err != EINTR) {
+    RaiseError(ErrorForErrno(err, printer_ ? FaultPlace::kPrinter : FaultPlace::kDisk));
+  }
+}
+
+// A failed write drops the buffer: what reached the file stays, the rest of
+// the step is abandoned.
+void Channel::Flush() {
+  std::size_t count = std::exchange(fill_, 0);
+  if (count == 0) return;
+  CutPending();
+  Send(buffer_.data(), count);
+}
+
+void Channel::CutPending() {
+  if (!cutAt_) return;
+  off_t length = *std::exchange(cutAt_, std::nullopt);
+  if (ftruncate(fd_.get(), length) != 0) RaiseError(ErrorForErrno(errno));
+}
+
+void Channel::Send(const char* bytes, std::size_t count) {
+  FaultPlace place = printer_ ? FaultPlace::kPrinter : FaultPlace::kDisk;
+  while (count > 0) {
+    ssize_t sent = ::write(fd_.get(), bytes, count);
+    if (sent < 0 && errno == EINTR) continue;
+    if (sent <= 0) RaiseError(ErrorForErrno(sent < 0 ? errno : EIO, place));
+    bytes += sent;
+    count -= static_cast<std::size_t>(sent);
+  }
+}
+
+}  // namespace vardel

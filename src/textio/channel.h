@@ -1,0 +1,79 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "textio/file_descriptor.h"
+#include "textio/number_item.h"
+#include "textio/printer.h"
+
+namespace vardel {
+
+enum class OpenMode { kRead, kWrite, kAppend };
+
+/// The identity of a host file, so that two names of one file are one file.
+struct FileIdentity {
+  dev_t device = 0;
+  ino_t inode = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
+/// The identity of the file `completeName` names, if it exists.
+std::optional<FileIdentity> IdentityOf(const std::string& completeName);
+
+/// One open channel: a disk file read or written through a 512-byte buffer,
+/// or the unbuffered printer.
+class Channel : public ItemSource {
+ public:
+  /// Opens a disk file; raises the host's error for it. A file opened for
+  /// writing is emptied only when data first reaches it or at the close.
+  static Channel OpenFile(const std::string& completeName, OpenMode mode);
+  /// Opens the printer device for writing; raises 68 when it cannot.
+  static Channel OpenPrinter(const PrinterSettings& printer);
+
+  Channel(Channel&&) noexcept = default;
+  Channel& operator=(Channel&&) noexcept = default;
+  ~Channel() = default;
+
+  OpenMode mode() const { return mode_; }
+  bool isPrinter() const { return printer_; }
+  /// Whether this is the disk file `completeName` (or another name of it).
+  bool IsFile(const std::string& completeName, const std::optional<FileIdentity>& identity) const;
+
+  /// True once the data has ended; reads one byte ahead.
+  bool AtEnd();
+  int Peek() override;
+  void Take() override;
+
+  /// Sends the text and, when `lineEnd` is set, CR LF.
+  void Write(std::string_view text, bool lineEnd);
+  /// Writes what is buffered, empties a file not yet emptied, and closes. The
+  /// descriptor is released even when that raises.
+  void Close();
+
+ private:
+  static constexpr std::size_t kBufferSize = 512;
+
+  Channel(FileDescriptor fd, OpenMode mode, std::string completeName);
+  void Flush();
+  void CutPending();
+  void Send(const char* bytes, std::size_t count);
+
+  FileDescriptor fd_;
+  OpenMode mode_;
+  bool printer_ = false;
+  std::string completeName_;
+  std::optional<FileIdentity> identity_;
+  std::array<char, kBufferSize> buffer_{};
+  std::size_t fill_ = 0;      // bytes in the buffer
+  std::size_t position_ = 0;  // next byte to read from the buffer
+  bool dataFlag_ = true;      // cleared for good at the end of the data
+  std::optional<off_t> cutAt_;  // length the file takes when data first reaches it
+  PrinterLine line_;
+};
+
+}  // namespace vardel

@@ -1,0 +1,137 @@
+#include "textio/channel_table.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <exception>
+#include <ranges>
+
+#include "errors/basic_error.h"
+#include "errors/error_codes.h"
+#include "errors/interruption.h"
+#include "textio/file_matches.h"
+#include "textio/host_errors.h"
+
+namespace vardel {
+
+ChannelTable::ChannelTable(PrinterSettings printer) : printer_(std::move(printer)) {}
+
+ChannelTable::~ChannelTable() { CloseAll(); }
+
+void ChannelTable::OpenChannel(std::string_view name, int channel, OpenMode mode) {
+  BreakCheck();
+  if (channel < kFirstChannel || channel > kLastChannel) RaiseError(kBadFileNameOrNumber);
+  if (IsOpen(channel)) RaiseError(kFileAlreadyOpen);
+  ExaminedName examined = ExamineName(name, NameUse::kOpen);
+  switch (examined.kind) {
+    case NameKind::kPrinter:
+      if (mode == OpenMode::kRead) RaiseError(kBadFileMode);
+      channels_.emplace(channel, Channel::OpenPrinter(printer_));
+      return;
+    case NameKind::kOtherDevice:
+      RaiseError(kDeviceUnavailable);  // the host offers no keyboard, screen or serial device here
+    case NameKind::kDiskFile:
+      CheckOneWriter(examined.completeName, mode);
+      channels_.emplace(channel, Channel::OpenFile(examined.completeName, mode));
+      return;
+  }
+}
+
+// Several channels may read one file; a writer has it to itself.
+void ChannelTable::CheckOneWriter(const std::string& completeName, OpenMode mode) const {
+  std::optional<FileIdentity> identity = IdentityOf(completeName);
+  for (const auto& [number, open] : channels_) {
+    if (!open.IsFile(completeName, identity)) continue;
+    if (mode != OpenMode::kRead || open.mode() != OpenMode::kRead) RaiseError(kFileAlreadyOpen);
+  }
+}
+
+bool ChannelTable::IsFileOpen(const std::string& completeName) const {
+  std::optional<FileIdentity> identity = IdentityOf(completeName);
+  for (const auto& [number, open] : channels_) {
+    if (open.IsFile(completeName, identity)) return true;
+  }
+  return false;
+}
+
+template <typename Numbers>
+void ChannelTable::CloseListed(const Numbers& numbers) {
+  std::exception_ptr firstError;
+  for (int number : numbers) {
+    auto entry = channels_.find(number);
+    if (entry == channels_.end()) continue;
+    Channel channel = std::move(entry->second);
+    channels_.erase(entry);
+    try {
+      channel.Close();
+    } catch (const BasicError&) {
+      if (!firstError) firstError = std::current_exception();
+    }
+  }
+  if (firstError) std::rethrow_exception(firstError);
+}
+
+void ChannelTable::CloseChannels(std::initializer_list<int> channels) {
+  BreakCheck();
+  CloseListed(channels);
+}
+
+void ChannelTable::CloseChannelRange(int first, int last) {
+  BreakCheck();
+  CloseListed(std::views::iota(first, last + 1));
+}
+
+void ChannelTable::CloseAll() noexcept {
+  // At the end of the run nobody is left to tell of a failed write.
+  while (!channels_.empty()) {
+    try {
+      CloseListed(std::initializer_list<int>{channels_.begin()->first});
+    } catch (...) {
+    }
+  }
+}
+
+void ChannelTable::DeleteFile(std::string_view name) {
+  BreakCheck();
+  ExaminedName examined = ExamineName(name, NameUse::kDelete);
+  std::vector<std::string> files = FilesMatching(examined.completeName);
+  if (files.empty()) RaiseError(kFileNotFound);
+  // Every match is checked before the first is deleted, so that a refusal
+  // leaves all of them in place.
+  for (const std::string& file : files) {
+    if (IsFileOpen(file)) RaiseError(kFileAlreadyOpen);
+  }
+  for (const std::string& file : files) CheckMayDelete(file);
+  for (const std::string& file : files) {
+    if (unlink(file.c_str()) != 0 && errno != ENOENT) RaiseFileError(errno, file);
+  }
+}
+
+Channel& ChannelTable::OpenEntry(int channel) {
+  auto entry = channels_.find(channel);
+  if (entry == channels_.end()) RaiseError(kBadFileNameOrNumber);
+  return entry->second;
+}
+
+bool ChannelTable::AtEndOfFile(int channel) {
+  BreakCheck();
+  Channel& open = OpenEntry(channel);
+  if (open.mode() != OpenMode::kRead) RaiseError(kBadFileMode);
+  return open.AtEnd();
+}
+
+float ChannelTable::ReadNumber(int channel) {
+  BreakCheck();
+  Channel& open = OpenEntry(channel);
+  if (open.mode() != OpenMode::kRead) RaiseError(kInputPastEndOfFile);
+  return ConvertItem(CollectItem(open));
+}
+
+void ChannelTable::WriteText(int channel, std::string_view text, bool lineEnd) {
+  BreakCheck();
+  Channel& open = OpenEntry(channel);
+  if (open.mode() == OpenMode::kRead) RaiseError(kBadFileMode);
+  open.Write(text, lineEnd);
+}
+
+}  // namespace vardel

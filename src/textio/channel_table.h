@@ -1,0 +1,63 @@
+#pragma once
+
+#include <initializer_list>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "textio/channel.h"
+#include "textio/file_names.h"
+#include "textio/printer.h"
+
+namespace vardel {
+
+/// The numbered channels of the run, 1 to 255: files read or written from
+/// start to end, and the printer "lpt1:". Every failure raises its numbered
+/// error and leaves the table as it was.
+class ChannelTable {
+ public:
+  static constexpr int kFirstChannel = 1;
+  static constexpr int kLastChannel = 255;
+
+  explicit ChannelTable(PrinterSettings printer = PrinterSettings::FromEnvironment());
+  ~ChannelTable();
+  ChannelTable(const ChannelTable&) = delete;
+  ChannelTable& operator=(const ChannelTable&) = delete;
+
+  /// Opens the file or the printer `name` on `channel`. Raises 52 for a bad
+  /// channel or an empty name, 55 when the channel or (for writing) the file
+  /// is open already, 64 for a bad name, 68 for a missing printer, and the
+  /// host's error for the file.
+  void OpenChannel(std::string_view name, int channel, OpenMode mode);
+  /// Closes each listed channel that is open, writing what is buffered; the
+  /// others are skipped. Raises the first write error after closing them all.
+  void CloseChannels(std::initializer_list<int> channels);
+  void CloseChannelRange(int first, int last);
+  /// Closes every channel, writing what is buffered; never raises.
+  void CloseAll() noexcept;
+  bool IsOpen(int channel) const { return channels_.contains(channel); }
+
+  /// Deletes the files `name` denotes ("*" and "?" as wildcards). Raises 53
+  /// when none matches, 55 when one is open, 75 when one may not be deleted.
+  void DeleteFile(std::string_view name);
+
+  /// Whether no data is left on a read channel (52 if not open, 54 if not read).
+  bool AtEndOfFile(int channel);
+  /// The next number of a read channel. Raises 52 if not open, 62 past the
+  /// end of the data or on a write channel, 6 and 13 for a bad number.
+  float ReadNumber(int channel);
+  /// Writes `text` and, with `lineEnd`, CR LF (52 if not open, 54 if read).
+  void WriteText(int channel, std::string_view text, bool lineEnd);
+
+ private:
+  Channel& OpenEntry(int channel);
+  void CheckOneWriter(const std::string& completeName, OpenMode mode) const;
+  bool IsFileOpen(const std::string& completeName) const;
+  template <typename Numbers>
+  void CloseListed(const Numbers& numbers);
+
+  PrinterSettings printer_;
+  std::map<int, Channel> channels_;
+};
+
+}  // namespace vardel

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "console/console.h"
+#include "dialogue/program_run.h"
+#include "errors/error_state.h"
+#include "errors/run_end.h"
+#include "support/scripted_backend.h"
+#include "textio/channel_table.h"
+
+namespace vardel::testing {
+
+/// The whole program on a scripted console, in a fresh temporary directory
+/// that is the current directory while the test runs. The printer writes to
+/// the file "printer.out" there.
+class ProgramFixture : public ::testing::Test {
+ protected:
+  ProgramFixture();
+  ~ProgramFixture() override;
+
+  /// Runs the program from its title screen with the keys queued so far.
+  RunOutcome RunProgramToEnd();
+  /// The contents of a file in the temporary directory ("" when missing).
+  std::string FileText(const std::string& name) const;
+  /// Writes a file in the temporary directory.
+  void WriteFile(const std::string& name, const std::string& text) const;
+
+  std::filesystem::path directory;
+  ScriptedBackend keys;
+  Console console{keys};
+  ChannelTable channels;
+  ErrorState errors;
+  ProgramRun run{console, channels, errors};
+
+ private:
+  std::filesystem::path previousDirectory_;
+};
+
+}  // namespace vardel::testing
