@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <type_traits>
 #include <utility>
 
 #include "errors/basic_error.h"
@@ -18,6 +19,14 @@ namespace {
 using testing::AddressOf;
 using testing::Bits;
 using testing::ErrorOf;
+
+// A stored single only reads as Ext: no float can be taken out of it by
+// accident, and its arithmetic is the checked extended arithmetic.
+static_assert(!std::is_convertible_v<Single, float>);
+static_assert(!std::is_convertible_v<Single, double>);
+static_assert(std::is_convertible_v<Single, Ext>);
+static_assert(std::is_same_v<decltype(std::declval<Single>() / std::declval<Single>()), Ext>);
+static_assert(!std::is_assignable_v<float&, Single>);
 
 constexpr long double kInfinity = std::numeric_limits<long double>::infinity();
 constexpr long double kNaN = std::numeric_limits<long double>::quiet_NaN();

@@ -10,6 +10,7 @@
 #include "errors/error_state.h"
 #include "errors/run_end.h"
 #include "support/scripted_backend.h"
+#include "support/temp_directory.h"
 #include "textio/channel_table.h"
 
 namespace vardel::testing {
@@ -25,11 +26,17 @@ class ProgramFixture : public ::testing::Test {
   /// Runs the program from its title screen with the keys queued so far.
   RunOutcome RunProgramToEnd();
   /// The contents of a file in the temporary directory ("" when missing).
-  std::string FileText(const std::string& name) const;
+  std::string FileText(const std::string& name) const { return temp_.Read(name); }
   /// Writes a file in the temporary directory.
-  void WriteFile(const std::string& name, const std::string& text) const;
+  void WriteFile(const std::string& name, const std::string& text) const {
+    temp_.Write(name, text);
+  }
 
-  std::filesystem::path directory;
+ private:
+  TempDirectory temp_;
+
+ protected:
+  const std::filesystem::path& directory = temp_.path();
   ScriptedBackend keys;
   Console console{keys};
   ChannelTable channels;

@@ -42,6 +42,25 @@ struct TmuxOptions {
   std::vector<std::pair<std::string, std::string>> environment;
   int columns = 80;
   int rows = 25;
+
+  // Chained setters: TmuxOptions().Command("...").Size(70, 20).
+  TmuxOptions& Command(std::string text) {
+    command = std::move(text);
+    return *this;
+  }
+  TmuxOptions& WorkingDirectory(std::filesystem::path path) {
+    workingDirectory = std::move(path);
+    return *this;
+  }
+  TmuxOptions& Environment(std::string name, std::string value) {
+    environment.emplace_back(std::move(name), std::move(value));
+    return *this;
+  }
+  TmuxOptions& Size(int columnCount, int rowCount) {
+    columns = columnCount;
+    rows = rowCount;
+    return *this;
+  }
 };
 
 /// A cell's look as the pane holds it. Colours are terminal colour numbers

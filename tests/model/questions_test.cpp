@@ -12,14 +12,14 @@ namespace {
 
 using testing::Row;
 
-class ModelQuestionsTest : public ::testing::Test {
+class QuestionsTest : public ::testing::Test {
  protected:
   testing::ScriptedBackend backend;
   Console console{backend};
   ModelState m;
 };
 
-TEST_F(ModelQuestionsTest, OwnParametersAreAskedInOrderAndDerived) {
+TEST_F(QuestionsTest, OwnParametersAreAskedInOrderAndDerived) {
   for (const char* reply : {"0.1", "0.5", "10", "2"}) backend.TypeLine(reply);
   EnterOwnParameters(console, m);
   EXPECT_EQ("Enter the slope of the channel.  0.1", Row(console.screen(), 1));
@@ -33,7 +33,7 @@ TEST_F(ModelQuestionsTest, OwnParametersAreAskedInOrderAndDerived) {
   EXPECT_EQ(20.0f, m.L.value());
 }
 
-TEST_F(ModelQuestionsTest, TypedDistanceHasTheSuffixOnlyAfterACalibration) {
+TEST_F(QuestionsTest, TypedDistanceHasTheSuffixOnlyAfterACalibration) {
   m.K = 0.5f;
   m.H = 2.0f;
   m.L = 20.0f;
@@ -50,7 +50,7 @@ TEST_F(ModelQuestionsTest, TypedDistanceHasTheSuffixOnlyAfterACalibration) {
   EXPECT_EQ(6.0f, m.hp.value());
 }
 
-TEST_F(ModelQuestionsTest, StationDataAreAskedInOrderWithoutDeriving) {
+TEST_F(QuestionsTest, StationDataAreAskedInOrderWithoutDeriving) {
   for (const char* reply : {"1000", "0.1", "3", "2", "0.5", "5"}) backend.TypeLine(reply);
   EnterStationData(console, m);
   const std::string expected[] = {

@@ -121,7 +121,7 @@ const FailureCase kFailureCases[] = {
      kDivisionByZero},
 };
 
-TEST(ModelFailuresTest, EachCaseRaisesItsErrorNumber) {
+TEST(FailuresTest, EachCaseRaisesItsErrorNumber) {
   for (const FailureCase& c : kFailureCases) {
     ModelState m;
     c.base(m);
@@ -130,7 +130,7 @@ TEST(ModelFailuresTest, EachCaseRaisesItsErrorNumber) {
   }
 }
 
-TEST(ModelFailuresTest, TheBaseCasesSucceed) {
+TEST(FailuresTest, TheBaseCasesSucceed) {
   ModelState own;
   OwnParameters(own);
   EXPECT_EQ(0, ErrorOf([&] { OwnParameterRun(own); }));
@@ -139,7 +139,7 @@ TEST(ModelFailuresTest, TheBaseCasesSucceed) {
   EXPECT_EQ(0, ErrorOf([&] { ComputeTwoStationParameters(stations); }));
 }
 
-TEST(ModelFailuresTest, FlowCoefficientTriesTheMeanHeightsPowerFirst) {
+TEST(FailuresTest, FlowCoefficientTriesTheMeanHeightsPowerFirst) {
   // Both powers of C fail here; the report must name the first one written.
   ModelState onlySlope;
   StationData(onlySlope);
