@@ -222,6 +222,15 @@ TEST_F(FileSelectionTest, ReplyNAsksOnlyTheOutputNameAgain) {
   EXPECT_EQ("new\r\n", scratch.Read("new.dat"));
 }
 
+TEST_F(FileSelectionTest, ReplyNEmptiesTheStationAOutputName) {
+  scratch.Write("old.dat", "old\r\n");
+  Reply({"", "in.dat", "old.dat", "n"});
+  EXPECT_THROW(SelectStationAFiles(io, files), InputEnded);
+  EXPECT_EQ(std::string(kOutputPromptA) + "?", Row(screen(), 4));
+  EXPECT_EQ("", files.outputNameA);
+  EXPECT_FALSE(channels.IsOpen(5));
+}
+
 TEST_F(FileSelectionTest, ReplyNAtStationBAsksTheOutputNameAgain) {
   scratch.Write("old.dat", "old\r\n");
   files.location = scratch.path();

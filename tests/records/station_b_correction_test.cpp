@@ -48,14 +48,18 @@ class StationBCorrectionTest : public ::testing::Test {
 
 TEST_F(StationBCorrectionTest, TimesMoveByTPlusTravelTimeAndHeightsStay) {
   scratch.Write("inb.dat", "30,0.5\r\n45.5,1.25\r\n");
+  backend.RecordScreens();
   for (const char* reply : {"Y", "inb.dat", "outb.dat"}) backend.TypeLine(reply);
   Correct();
-  EXPECT_EQ("Enter (Y)es if you would like to correct the data of the", Row(console.screen(), 1));
-  EXPECT_EQ("recorded hydrograph at station B with the calculated value of t,",
-            Row(console.screen(), 2));
-  EXPECT_EQ("otherwise enter (N)o.  ? Y", Row(console.screen(), 3));
+  // The screen at the last key, before the existence check clears it.
+  const Screen& asked = backend.screensAtWaits().back();
+  EXPECT_EQ("Enter (Y)es if you would like to correct the data of the", Row(asked, 1));
+  EXPECT_EQ("recorded hydrograph at station B with the calculated value of t,", Row(asked, 2));
+  EXPECT_EQ("otherwise enter (N)o.  ? Y", Row(asked, 3));
   EXPECT_EQ("Enter the input filename of hydrograph data from station B.  ? inb.dat",
-            Row(console.screen(), 4));
+            Row(asked, 4));
+  EXPECT_EQ("Enter the output filename for corrected hydrograph data (station B).  ? outb.dat",
+            Row(asked, 5));
   ASSERT_EQ(2, seriesB.count);
   EXPECT_EQ(380.0f, seriesB.time[1].value());
   EXPECT_EQ(395.5f, seriesB.time[2].value());
@@ -64,15 +68,28 @@ TEST_F(StationBCorrectionTest, TimesMoveByTPlusTravelTimeAndHeightsStay) {
   EXPECT_EQ("  380.000    0.500\r\n  395.500    1.250\r\n", Output());
 }
 
-TEST_F(StationBCorrectionTest, ShiftIsOneExpressionRoundedOnce) {
-  // 2^24 + 1 + 1 is a single; the stored 2^24 + 1 would round to 2^24 first.
-  model.t = 16777216.0f;
-  model.D = 1.0f;
-  model.U = 1.0f;
-  scratch.Write("inb.dat", "1,0.5\r\n");
-  for (const char* reply : {"Y", "inb.dat", "outb.dat"}) backend.TypeLine(reply);
-  Correct();
-  EXPECT_EQ(16777218.0f, seriesB.time[1].value());
+TEST_F(StationBCorrectionTest, ShiftIsOneExpressionAddedInOrderAndRoundedOnce) {
+  constexpr float kTwo24 = 16777216.0f;
+  constexpr float kTwo64 = 18446744073709551616.0f;
+  struct Case {
+    float t, D, expected;  // the recorded time is 1 s
+  } cases[] = {
+      // 2^24 + 1 + 1 is a single; a stored 2^24 + 1 would have rounded to 2^24.
+      {kTwo24, 1.0f, kTwo24 + 2.0f},
+      // 1 + 2^64 rounds to 2^64 even in extended precision, so the time is lost.
+      {kTwo64, -kTwo64, 0.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.t);
+    model.t = c.t;
+    model.D = c.D;
+    model.U = 1.0f;
+    scratch.Write("inb.dat", "1,0.5\r\n");
+    for (const char* reply : {"Y", "inb.dat", "outb.dat"}) backend.TypeLine(reply);
+    Correct();
+    EXPECT_EQ(c.expected, seriesB.time[1].value());
+    channels.CloseChannels({5});
+  }
 }
 
 TEST_F(StationBCorrectionTest, OnlyAReplyStartingWithYCorrects) {

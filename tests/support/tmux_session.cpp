@@ -193,18 +193,20 @@ TmuxSession::~TmuxSession() {
 std::string TmuxSession::WriteScript(const TmuxOptions& options) const {
   const std::string tmux = "tmux -S " + ShellQuote(socket_);
   const std::string session = ShellQuote(directory_.string());
-  std::string command = options.command.empty() ? ShellQuote(VARDEL_BINARY) : options.command;
-  std::string environment = "LC_ALL=C.UTF-8";
-  for (const auto& [name, value] : options.environment) environment += " " + name + "=" + ShellQuote(value);
+  std::string exports = "export LC_ALL=C.UTF-8";
+  for (const auto& [name, value] : options.environment) exports += " " + name + "=" + ShellQuote(value);
   std::ofstream script(directory_ / "run.sh");
-  // The shell outlives a Ctrl+C meant for the command (the trap is reset in
-  // the command) and stays in the pane afterwards, so that tmux writes no
-  // "Pane is dead" line over the command's last screen.
+  // The shells outlive a Ctrl+C meant for the command (a trap is reset in the
+  // programs they start), so the status is the command's own. The outer one
+  // stays in the pane afterwards, so that tmux writes no "Pane is dead" line
+  // over the command's last screen.
   script << "trap true INT\n"
          << tmux << " wait-for " << kStartChannel << "\n"
          << "stty -g > " << session << "/modes.before\n"
          << "cd " << ShellQuote(workingDirectory_.string()) << " || exit 99\n"
-         << "env " << environment << " sh -c " << ShellQuote("exec " + command) << "\n"
+         << exports << "\n"
+         << "(\ntrap true INT\n"
+         << (options.command.empty() ? ShellQuote(VARDEL_BINARY) : options.command) << "\n)\n"
          << "echo $? > " << session << "/status.part && mv " << session << "/status.part " << session
          << "/status\n"
          << "stty -g > " << session << "/modes.after\n"

@@ -41,9 +41,13 @@ class ChannelTest : public ::testing::Test {
   void TearDown() override {
     table.CloseAll();
     std::filesystem::current_path(previous_);
-    std::filesystem::permissions(directory_, std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::add);
-    std::filesystem::remove_all(directory_);
+    // Directories a test made read-only are opened up again to be removed.
+    std::error_code ignored;
+    AllowWriting(directory_);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(directory_, ignored)) {
+      if (entry.is_directory(ignored)) AllowWriting(entry.path());
+    }
+    std::filesystem::remove_all(directory_, ignored);
   }
 
   std::string Path(std::string_view name) const { return (directory_ / name).string(); }
@@ -58,6 +62,12 @@ class ChannelTest : public ::testing::Test {
   }
 
   bool Exists(std::string_view name) const { return std::filesystem::exists(Path(name)); }
+
+  static void AllowWriting(const std::filesystem::path& path) {
+    std::error_code ignored;
+    std::filesystem::permissions(path, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, ignored);
+  }
 
   static bool RunsAsRoot() { return geteuid() == 0; }
 

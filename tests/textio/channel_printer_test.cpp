@@ -1,0 +1,96 @@
+#include <stdlib.h>
+
+#include <string>
+
+#include "textio/channel_fixture.h"
+#include "textio/printer.h"
+
+namespace vardel {
+namespace {
+
+using ChannelPrinterTest = ChannelTest;
+
+TEST_F(ChannelPrinterTest, LptOneInAnyCaseIsThePrinter) {
+  const std::string accepted[] = {"lpt1:", "LPT1:", "Lpt1:", "lpt1:  ", "LPT1:BIN", "lpt1: bin "};
+  for (const std::string& name : accepted) {
+    SCOPED_TRACE(name);
+    table.OpenChannel(name, 10, OpenMode::kWrite);
+    table.WriteText(10, name, true);
+    EXPECT_EQ(name + "\r\n", ReadFile("printer.txt"));
+    table.CloseChannels({10});
+  }
+  const std::string refused[] = {"lpt1:x", "LPT1:BINX", "lpt1:b in"};
+  for (const std::string& name : refused) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(kBadFileName, ErrorOf([&] { table.OpenChannel(name, 10, OpenMode::kWrite); }));
+  }
+  EXPECT_EQ(kBadFileMode, ErrorOf([&] { table.OpenChannel("lpt1:", 10, OpenMode::kRead); }));
+  EXPECT_FALSE(table.IsOpen(10));
+}
+
+TEST_F(ChannelPrinterTest, APrintJobStartsAfreshAndIsNotBuffered) {
+  WriteFile("printer.txt", "last job\r\n");
+  table.OpenChannel("lpt1:", 10, OpenMode::kAppend);
+  EXPECT_EQ("", ReadFile("printer.txt"));
+  table.WriteText(10, "RESULTS", false);
+  EXPECT_EQ("RESULTS", ReadFile("printer.txt"));
+}
+
+TEST_F(ChannelPrinterTest, AMissingPrinterGives68) {
+  setenv("VARDEL_PRINTER", "/nonexistent/dir/lp", 1);
+  ChannelTable run;
+  unsetenv("VARDEL_PRINTER");
+  EXPECT_EQ(kDeviceUnavailable, ErrorOf([&] { run.OpenChannel("lpt1:", 10, OpenMode::kWrite); }));
+  EXPECT_FALSE(run.IsOpen(10));
+  EXPECT_EQ("/dev/lp0", PrinterSettings::FromEnvironment().device);
+}
+
+TEST_F(ChannelPrinterTest, LinesAreBrokenAtEightyColumns) {
+  table.OpenChannel("lpt1:", 10, OpenMode::kWrite);
+  table.WriteText(10, std::string(70, 'a'), false);
+  table.WriteText(10, std::string(20, 'b'), true);
+  table.WriteText(10, std::string(85, 'c'), true);
+  table.CloseChannels({10});
+  EXPECT_EQ(std::string(70, 'a') + "\r\n" + std::string(20, 'b') + "\r\n" + std::string(80, 'c') +
+                "\r\n" + std::string(5, 'c') + "\r\n",
+            ReadFile("printer.txt"));
+}
+
+struct LineCase {
+  std::string before;  // written first, without a line end
+  std::string text;
+  bool lineEnd;
+  std::string sent;  // what the printer receives for `text`
+};
+
+TEST(PrinterLineTest, EveryLineEndIsOneCarriageReturnAndOneLineFeed) {
+  const LineCase cases[] = {
+      {"", "abc", true, "abc\r\n"},
+      {"", "a\r\nb", false, "a\r\nb"},
+      {"", "a\rb", false, "a\r\nb"},
+      {"", "a\nb", false, "a\nb"},
+      {"", std::string(80, 'x'), false, std::string(80, 'x') + "\r\n"},
+      {"", std::string(80, 'x'), true, std::string(80, 'x') + "\r\n\r\n"},
+      {std::string(70, 'a'), std::string(10, 'b'), false, std::string(10, 'b') + "\r\n"},
+      {std::string(70, 'a'), std::string(11, 'b'), false, "\r\n" + std::string(11, 'b')},
+      {std::string(79, 'a'), "\b\bxy", false, "\r\n\b\bxy"},
+      {std::string(79, 'a') + "\b", "xy", false, "xy\r\n"},
+      {std::string(78, 'a'), "\x07z", false, "\x07z"},
+      {std::string(79, 'a'), "", true, "\r\n"},
+  };
+  for (const LineCase& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.before + "|" + c.text));
+    PrinterLine line;
+    line.Render(c.before, false);
+    EXPECT_EQ(c.sent, line.Render(c.text, c.lineEnd));
+  }
+}
+
+TEST(PrinterLineTest, TheColumnCountsPrintableBytesSinceTheLastReturn) {
+  PrinterLine line;
+  line.Render("abc\rde\b\x01\xe9", false);
+  EXPECT_EQ(2, line.column());
+}
+
+}  // namespace
+}  // namespace vardel
