@@ -39,9 +39,10 @@ bool HasString(const char* capability) {
   return value != nullptr && value != reinterpret_cast<const char*>(-1);
 }
 
-bool SetEnvironmentAllows(const char* name) {
-  const char* value = std::getenv(name);
-  return value == nullptr || *value == '\0';
+// NO_COLOR set to anything but the empty text asks for no colours.
+bool ColoursWanted() {
+  const char* noColour = std::getenv("NO_COLOR");
+  return noColour == nullptr || *noColour == '\0';
 }
 
 // Ctrl+\, Ctrl+Z, Ctrl+V, Ctrl+O, Ctrl+S and Ctrl+Q are editor keys here: the
@@ -147,7 +148,6 @@ void CursesTerminal::Session::Configure() {
   intrflush(stdscr, FALSE);
   keypad(stdscr, TRUE);
   nodelay(stdscr, TRUE);
-  meta(stdscr, TRUE);
   if (std::getenv("ESCDELAY") == nullptr) set_escdelay(25);
   LetControlKeysThrough();
   def_prog_mode();
@@ -159,7 +159,7 @@ void CursesTerminal::Session::Configure() {
 }
 
 void CursesTerminal::Session::SetUpColours() {
-  if (!SetEnvironmentAllows("NO_COLOR") || !has_colors() || start_color() != OK) return;
+  if (!ColoursWanted() || !has_colors() || start_color() != OK) return;
   colourSupport_.colours = true;
   colourSupport_.colourCount = COLORS;
   colourSupport_.defaultColours = use_default_colors() == OK;

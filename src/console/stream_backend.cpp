@@ -49,11 +49,12 @@ InputEvent StreamBackend::NextLine() {
       if (!line.empty() && line.back() == '\r') line.pop_back();
       return {InputEvent::Kind::kLine, line};
     }
-    if (inputEnded_) return {InputEvent::Kind::kEndOfInput, {}};
+    // A signal that came with the end of the input is acted on first.
     if (SignalPending()) {
       DrainSignalWakeups();
       return {InputEvent::Kind::kSignal, {}};
     }
+    if (inputEnded_) return {InputEvent::Kind::kEndOfInput, {}};
     pollfd fds[2] = {{input_, POLLIN, 0}, {SignalWakeDescriptor(), POLLIN, 0}};
     if (poll(fds, 2, -1) < 0 && errno != EINTR) return {InputEvent::Kind::kEndOfInput, {}};
     if (fds[0].revents == 0) continue;

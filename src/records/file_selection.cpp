@@ -13,7 +13,8 @@ namespace {
 
 constexpr int kOutputChannel = 5;
 
-constexpr std::string_view kInputPromptA = "Enter the name of the input file with time, height data. ";
+constexpr std::string_view kInputPromptA =
+    "Enter the name of the input file with time, height data. ";
 constexpr std::string_view kOutputPromptA =
     "Enter the output filename for corrected hydrograph data (station A).  ";
 constexpr std::string_view kInputPromptB =

@@ -26,10 +26,12 @@ std::string FullFileName(std::string_view location, std::string_view name);
 
 /// The working-directory screen, the station-A names and the output file's
 /// existence check; leaves channel 5 open on the station-A output file.
+/// An empty file name is asked again (it would name the location itself).
 void SelectStationAFiles(RunIo& io, FileSelection& files);
 
 /// The station-B names, the closing of channel 5 and the existence check;
-/// leaves channel 5 open on the station-B output file.
+/// leaves channel 5 open on the station-B output file. The check itself is
+/// ProbeAndOpenOutput (records/output_probe.h).
 void SelectStationBFiles(RunIo& io, FileSelection& files);
 
 }  // namespace vardel

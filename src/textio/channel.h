@@ -69,9 +69,9 @@ class Channel : public ItemSource {
   std::string completeName_;
   std::optional<FileIdentity> identity_;
   std::array<char, kBufferSize> buffer_{};
-  std::size_t fill_ = 0;      // bytes in the buffer
-  std::size_t position_ = 0;  // next byte to read from the buffer
-  bool dataFlag_ = true;      // cleared for good at the end of the data
+  std::size_t fill_ = 0;        // bytes in the buffer
+  std::size_t position_ = 0;    // next byte to read from the buffer
+  bool dataFlag_ = true;        // cleared for good at the end of the data
   std::optional<off_t> cutAt_;  // length the file takes when data first reaches it
   PrinterLine line_;
 };

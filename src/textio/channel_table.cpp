@@ -78,7 +78,7 @@ void ChannelTable::CloseChannels(std::initializer_list<int> channels) {
 
 void ChannelTable::CloseChannelRange(int first, int last) {
   BreakCheck();
-  CloseListed(std::views::iota(first, last + 1));
+  if (first <= last) CloseListed(std::views::iota(first, last + 1));
 }
 
 void ChannelTable::CloseAll() noexcept {

@@ -45,16 +45,14 @@ DigitString MakeDigitString(float value) {
   // exact binary value correctly: "d.ddddddddddddddde+XX".
   char text[32];
   const auto result = std::to_chars(text, text + sizeof text, std::fabs(static_cast<double>(value)),
-                                    std::chars_format::scientific, DigitString::kMaxDigits);
-  const bool up17 = text[DigitString::kMaxDigits + 1] >= '5';
+                                    std::chars_format::scientific, DigitString::kMaxDigits - 1);
   number.digits[0] = text[0];
   std::memcpy(number.digits.data() + 1, text + 2, DigitString::kMaxDigits - 1);
-  const char* exponentText = text + DigitString::kMaxDigits + 3;  // past "e"
+  const char* exponentText = text + DigitString::kMaxDigits + 2;  // past "e"
   int exponent = 0;
   std::from_chars(exponentText + 1, result.ptr, exponent);
   number.decimalExponent = (*exponentText == '-' ? -exponent : exponent) + 1;
   number.count = DigitString::kMaxDigits;
-  if (up17) IncrementLastDigit(number);
   DropTrailingZeros(number);
   return number;
 }

@@ -14,8 +14,8 @@ namespace vardel {
 namespace {
 
 // Device names in the form "NAME:" (any case); only LPT1 is ever opened.
-constexpr std::array<std::string_view, 9> kDeviceNames = {
-    "LPT1", "KYBD", "SCRN", "CONS", "COM1", "COM2", "LPT2", "LPT3", "PIPE"};
+constexpr std::array<std::string_view, 9> kDeviceNames = {"LPT1", "KYBD", "SCRN", "CONS", "COM1",
+                                                          "COM2", "LPT2", "LPT3", "PIPE"};
 
 // Characters the program refuses in the name of a file it opens or creates.
 // The host would take most of them, but names stay portable between the

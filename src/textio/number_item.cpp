@@ -79,7 +79,8 @@ std::size_t TakeExponent(std::string_view text, std::size_t at, std::string& exp
 }
 
 NumberText ScanNumber(std::string_view text) {
-  if (text.size() >= 2 && text[0] == '&' && std::string_view("HhOo").find(text[1]) != std::string_view::npos) {
+  if (text.size() >= 2 && text[0] == '&' &&
+      std::string_view("HhOo").find(text[1]) != std::string_view::npos) {
     return ScanWhole(text);
   }
   NumberText number;

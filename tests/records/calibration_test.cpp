@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -16,6 +17,7 @@
 #include "errors/error_state.h"
 #include "errors/interruption.h"
 #include "model/model_state.h"
+#include "model/model_test_helpers.h"
 #include "model/two_stations.h"
 #include "records/file_selection.h"
 #include "records/recorded_series.h"
@@ -26,6 +28,9 @@ namespace vardel {
 namespace {
 
 const float kTolerance = std::bit_cast<float>(std::uint32_t{0x3727C5AC});
+
+using testing::LiteralPower;
+using testing::Stored;
 
 std::uint32_t Bits(Single value) { return std::bit_cast<std::uint32_t>(value.value()); }
 
@@ -51,7 +56,7 @@ class CalibrationTest : public ::testing::Test {
     model.h2 = 2.0f;
     model.U = 5.0f;
   }
-  void TearDown() override { std::system(("rm -rf " + dir).c_str()); }
+  void TearDown() override { std::filesystem::remove_all(dir); }
 
   Record PowerLawRecord(float trueK, const std::vector<float>& times) {
     ModelState truth = model;
@@ -114,6 +119,35 @@ class CalibrationTest : public ::testing::Test {
     return text;
   }
 
+  // The fit of a pass with the current t, written out: every sum and every
+  // logarithm stored as a single, the means built term by term, the squares
+  // and the root of r taken as powers (an even power of a negative base is
+  // that of its magnitude).
+  void ExpectFitOfThePass(const Record& record) {
+    const long double n = static_cast<long double>(record.time.size());
+    long double Sxy = 0, Sx = 0, Sy = 0, Mx = 0, My = 0, Sxx = 0, Syy = 0;
+    for (std::size_t k = 0; k < record.time.size(); ++k) {
+      const long double shifted =
+          Stored(static_cast<long double>(record.time[k]) + model.t.value());
+      const long double x = Stored(std::log(shifted));
+      const long double y = Stored(std::log(static_cast<long double>(record.height[k])));
+      Sxy = Stored(Sxy + x * y);
+      Sx = Stored(Sx + x);
+      Sy = Stored(Sy + y);
+      Mx = Stored(Mx + x / n);
+      My = Stored(My + y / n);
+      Sxx = Stored(Sxx + LiteralPower(x, 2));
+      Syy = Stored(Syy + LiteralPower(std::fabs(y), 2));  // heights below 1 m: y < 0
+    }
+    const long double Cxy = Stored(Sxy - Sx * My);
+    const long double Cxx = Stored(Sxx - Sx * Mx);
+    const long double Cyy = Stored(Syy - Sy * My);
+    const long double slope = Stored(Cxy / Cxx);
+    EXPECT_EQ(static_cast<float>(slope), fit.slope.value());
+    EXPECT_EQ(Stored(My - slope * Mx), fit.intercept.value());
+    EXPECT_EQ(Stored(std::fabs(Cxy / LiteralPower(Cxx * Cyy, 0.5L))), fit.r.value());
+  }
+
   // The derived parameters belong to the K the calibration left.
   void ExpectParametersOfK() {
     ModelState again = model;
@@ -134,18 +168,20 @@ class CalibrationTest : public ::testing::Test {
   LogLogFit fit;
 };
 
-// Sixteen times, each 1.6 times the one before, from 10 s to about 3 hours.
-const std::vector<float> kWideTimes = {10,  16,  26,   41,   66,   105,  168,  268,
-                                       429, 687, 1100, 1759, 2815, 4504, 7206, 11529};
+// Fifteen times, each 1.6 times the one before, from 10 s to 2 hours (a
+// count that is not a power of two, so that x / count rounds).
+const std::vector<float> kWideTimes = {10,  16,  26,   41,   66,   105,  168, 268,
+                                       429, 687, 1100, 1759, 2815, 4504, 7206};
 
-// From the attempt 0.4 the estimates close in on 0.6 by a factor of about
-// 0.12 a pass: |Knew - K| is 0.176, 0.021, 0.0024, 2.8e-4, 3.0e-5, then
-// 1.7e-6. The sixth pass is the first within the tolerance (the fifth is
-// three times above it, the sixth six times below), so six passes it is.
+// From the attempt 0.45 the estimates close in on 0.6 by a factor of about
+// 0.13 a pass: |Knew - K| is 0.13, 0.017, 0.0022, 2.9e-4, 3.7e-5, then
+// 4.1e-6. The sixth pass is the first within the tolerance, and neither
+// neighbour is near it (the fifth is 3.7 times above, the sixth 2.5 times
+// below), so six passes it is. The settled K is 4e-6 below 0.6.
 TEST_F(CalibrationTest, PowerLawRecordGivesBackItsK) {
   const Record record = PowerLawRecord(0.6f, kWideTimes);
   WriteRecord(record);
-  const CalibrationOutcome outcome = Calibrate(0.4f);
+  const CalibrationOutcome outcome = Calibrate(0.45f);
   EXPECT_TRUE(outcome.settled);
   EXPECT_FALSE(outcome.repeating);
   EXPECT_EQ(6, outcome.passes);
@@ -153,14 +189,14 @@ TEST_F(CalibrationTest, PowerLawRecordGivesBackItsK) {
   EXPECT_NEAR(1.0f, fit.r.value(), 1e-5f);
   EXPECT_NEAR(-1.0f / model.K.value(), fit.slope.value(), 1e-4f);
   ExpectParametersOfK();
-  ASSERT_EQ(16, seriesA.count);
+  ASSERT_EQ(15, seriesA.count);
   EXPECT_EQ(ExpectedLines(record), CorrectedFile());
 }
 
 // The same calibration held to five passes stops one short of settling.
 TEST_F(CalibrationTest, PassLimitEndsUnsettledWithNothingWritten) {
   WriteRecord(PowerLawRecord(0.6f, kWideTimes));
-  const CalibrationOutcome outcome = Calibrate(0.4f, 5);
+  const CalibrationOutcome outcome = Calibrate(0.45f, 5);
   EXPECT_FALSE(outcome.settled);
   EXPECT_FALSE(outcome.repeating);
   EXPECT_EQ(5, outcome.passes);
@@ -180,6 +216,7 @@ TEST_F(CalibrationTest, AttemptWithinToleranceIsKeptAfterOnePass) {
   EXPECT_NE(0.6f, Knew);
   EXPECT_NEAR(0.6f, Knew, kTolerance);
   EXPECT_EQ(ExpectedLines(record), CorrectedFile());
+  ExpectFitOfThePass(record);
 }
 
 TEST_F(CalibrationTest, RecordWithoutALineIsAnUntrappedError) {
@@ -195,7 +232,7 @@ TEST_F(CalibrationTest, RecordWithoutALineIsAnUntrappedError) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     WriteRecordText(c.text);
-    std::remove((dir + "/corrected.dat").c_str());
+    std::filesystem::remove(dir + "/corrected.dat");
     try {
       Calibrate(0.5f);
       ADD_FAILURE() << "the calibration returned";
@@ -209,17 +246,25 @@ TEST_F(CalibrationTest, RecordWithoutALineIsAnUntrappedError) {
 }
 
 // Ten seconds of record against a t of about 220 s: the shifted times differ
-// by under 5 %, the centred sums are mostly rounding, and the estimate jumps
-// about 0.6 by some 0.05 a pass until it meets a K it had before.
+// by under 5 %, the centred sums are mostly rounding, and the estimate
+// wanders between about 0.55 and 0.63 (some 0.01 a pass) until, at pass 196
+// here, it meets a K that an earlier pass used. One pass fewer allowed shows
+// that no earlier estimate was taken for a repeat.
 TEST_F(CalibrationTest, EstimatesThatCycleEndUnsettledWithNothingWritten) {
   WriteRecord(PowerLawRecord(0.6f, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
   const CalibrationOutcome outcome = Calibrate(0.5f);
-  std::printf("passes %d\n", outcome.passes);
   EXPECT_FALSE(outcome.settled);
   EXPECT_TRUE(outcome.repeating);
+  EXPECT_GT(outcome.passes, 2);
   EXPECT_LT(outcome.passes, kMaxCalibrationPasses);
   ExpectParametersOfK();
   EXPECT_EQ("", CorrectedFile());
+
+  std::filesystem::remove(dir + "/corrected.dat");
+  const CalibrationOutcome shorter = Calibrate(0.5f, outcome.passes - 1);
+  EXPECT_FALSE(shorter.settled);
+  EXPECT_FALSE(shorter.repeating);
+  EXPECT_EQ(outcome.passes - 1, shorter.passes);
 }
 
 }  // namespace

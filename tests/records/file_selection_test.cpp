@@ -10,6 +10,8 @@
 
 #include "console/console.h"
 #include "console/screen.h"
+#include "errors/basic_error.h"
+#include "errors/error_codes.h"
 #include "errors/error_state.h"
 #include "errors/program_end.h"
 #include "records/scratch_directory.h"
@@ -291,6 +293,20 @@ TEST_F(FileSelectionTest, AnotherErrorOfTheCheckGivesTheFatalReport) {
                                       "Debug and restart program."}),
             TextRows(screen()));
   EXPECT_EQ("ERROR DETECTED.   76 ", screen().RowText(1).substr(0, 21));
+  EXPECT_FALSE(files.createdFlag);
+  EXPECT_FALSE(channels.IsOpen(5));
+}
+
+TEST_F(FileSelectionTest, AnOutputThatCannotBeCreatedIsAnUntrappedError) {
+  // /sys reports a missing file, then refuses to create it, even to root.
+  if (!std::filesystem::is_directory("/sys/kernel")) GTEST_SKIP() << "no /sys here";
+  Reply({"/sys", "in.dat", "vardel_out.dat"});
+  try {
+    SelectStationAFiles(io, files);
+    FAIL() << "the run should have ended";
+  } catch (const UntrappedError& untrapped) {
+    EXPECT_EQ(kPathFileAccessError, untrapped.error.code);
+  }
   EXPECT_FALSE(files.createdFlag);
   EXPECT_FALSE(channels.IsOpen(5));
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -31,7 +32,7 @@ class RecordedSeriesTest : public ::testing::Test {
     ASSERT_NE(nullptr, mkdtemp(pattern));
     dir = pattern;
   }
-  void TearDown() override { std::system(("rm -rf " + dir).c_str()); }
+  void TearDown() override { std::filesystem::remove_all(dir); }
 
   std::string WriteRecord(const std::string& name, const std::string& bytes) {
     std::string path = dir + "/" + name;
@@ -109,7 +110,8 @@ TEST_F(RecordedSeriesTest, ReadsPairsUntilTheEndOrTheZeroPair) {
 }
 
 TEST_F(RecordedSeriesTest, ReadingAgainStartsFromTheBeginning) {
-  const std::string five = WriteRecord("five.dat", "10,0.15\r\n20,0.42\r\n30,0.35\r\n40,0.3\r\n50,0.2\r\n");
+  const std::string five =
+      WriteRecord("five.dat", "10,0.15\r\n20,0.42\r\n30,0.35\r\n40,0.3\r\n50,0.2\r\n");
   const std::string three = WriteRecord("three.dat", "1,2\r\n3,4\r\n5,6\r\n");
   RecordedSeries series;
   ReadRecordedSeries(io, five, series);

@@ -7,7 +7,6 @@
 
 #include "console/console.h"
 #include "errors/error_state.h"
-#include "errors/program_end.h"
 #include "model/model_state.h"
 #include "records/file_selection.h"
 #include "records/recorded_series.h"

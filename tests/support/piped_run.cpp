@@ -5,20 +5,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <stdexcept>
 
 namespace vardel::testing {
 namespace {
 
-void Check(bool ok, const char* what) {
-  if (!ok) throw std::runtime_error(std::string(what) + " failed");
-}
-
-[[noreturn]] void StartChild(int in[2], int out[2], int err[2], const std::filesystem::path& directory,
-                             const std::vector<std::pair<std::string, std::string>>& environment) {
+[[noreturn]] void StartChild(int in[2], int out[2], int err[2],
+                             const std::filesystem::path& directory,
+                             const Environment& environment) {
   dup2(in[0], STDIN_FILENO);
   dup2(out[1], STDOUT_FILENO);
   dup2(err[1], STDERR_FILENO);
@@ -32,65 +29,107 @@ void Check(bool ok, const char* what) {
   _exit(127);
 }
 
-// Feeds the input and collects both outputs without letting any pipe fill up.
-void Exchange(int input, int output, int errors, std::string rest, PipedResult& result) {
-  fcntl(input, F_SETFL, O_NONBLOCK);
-  bool outputOpen = true, errorsOpen = true;
-  if (rest.empty()) {
-    close(input);
-    input = -1;
-  }
-  while (outputOpen || errorsOpen) {
-    pollfd fds[3] = {{output, POLLIN, 0}, {errors, POLLIN, 0}, {input, POLLOUT, 0}};
-    if (poll(fds, input >= 0 ? 3 : 2, 20000) <= 0) break;  // a hung program ends the test
-    char buffer[4096];
-    for (int i = 0; i < 2; ++i) {
-      if (!fds[i].revents) continue;
-      ssize_t got = read(fds[i].fd, buffer, sizeof buffer);
-      if (got > 0) {
-        (i == 0 ? result.output : result.errors).append(buffer, static_cast<std::size_t>(got));
-      } else {
-        (i == 0 ? outputOpen : errorsOpen) = false;
-      }
-    }
-    if (input >= 0 && fds[2].revents) {
-      ssize_t written = write(input, rest.data(), rest.size());
-      if (written > 0) rest.erase(0, static_cast<std::size_t>(written));
-      if (rest.empty() || (written < 0 && errno != EAGAIN)) {
-        close(input);
-        input = -1;
-      }
-    }
-  }
-  if (input >= 0) close(input);
-}
-
 }  // namespace
 
-PipedResult RunPiped(const std::string& input, const std::filesystem::path& directory,
-                     const std::vector<std::pair<std::string, std::string>>& environment) {
+PipedProcess::PipedProcess(const std::filesystem::path& directory,
+                           const Environment& environment) {
   int in[2], out[2], err[2];
-  Check(pipe(in) == 0 && pipe(out) == 0 && pipe(err) == 0, "pipe");
-  pid_t child = fork();
-  Check(child >= 0, "fork");
-  if (child == 0) StartChild(in, out, err, directory, environment);
+  if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0) throw std::runtime_error("pipe failed");
+  pid_ = fork();
+  if (pid_ < 0) throw std::runtime_error("fork failed");
+  if (pid_ == 0) StartChild(in, out, err, directory, environment);
   close(in[0]);
   close(out[1]);
   close(err[1]);
-  PipedResult result;
-  Exchange(in[1], out[0], err[0], input, result);
-  close(out[0]);
-  close(err[0]);
+  input_ = in[1];
+  output_ = out[0];
+  errors_ = err[0];
+  fcntl(input_, F_SETFL, O_NONBLOCK);
+}
+
+PipedProcess::~PipedProcess() {
+  if (pid_ > 0) Finish();
+}
+
+void PipedProcess::Write(std::string_view text) {
+  pendingInput_ += text;
+  Pump(0);
+}
+
+void PipedProcess::CloseInput() {
+  while (!pendingInput_.empty() && input_ >= 0 && Pump(100)) {
+  }
+  if (input_ >= 0) close(input_);
+  input_ = -1;
+}
+
+// One round of moving data: input out, output and errors in. False when
+// nothing more can happen (both outputs closed) or the wait timed out.
+bool PipedProcess::Pump(int timeoutMs) {
+  pollfd fds[3] = {{output_, POLLIN, 0},
+                   {errors_, POLLIN, 0},
+                   {input_, static_cast<short>(pendingInput_.empty() ? 0 : POLLOUT), 0}};
+  if (output_ < 0 && errors_ < 0) return false;
+  if (poll(fds, 3, timeoutMs) <= 0) return false;
+  char buffer[4096];
+  for (int i = 0; i < 2; ++i) {
+    if (!fds[i].revents) continue;
+    ssize_t got = read(fds[i].fd, buffer, sizeof buffer);
+    if (got > 0) {
+      (i == 0 ? result_.output : result_.errors).append(buffer, static_cast<std::size_t>(got));
+    } else {
+      close(fds[i].fd);
+      (i == 0 ? output_ : errors_) = -1;
+    }
+  }
+  if (input_ >= 0 && (fds[2].revents & (POLLOUT | POLLERR))) {
+    ssize_t written = write(input_, pendingInput_.data(), pendingInput_.size());
+    if (written > 0) {
+      pendingInput_.erase(0, static_cast<std::size_t>(written));
+    } else if (errno != EAGAIN) {
+      pendingInput_.clear();  // the program has closed its input
+    }
+  }
+  return true;
+}
+
+bool PipedProcess::WaitForOutput(std::string_view text, std::chrono::milliseconds deadline) {
+  auto end = std::chrono::steady_clock::now() + deadline;
+  while (result_.output.find(text) == std::string::npos) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    if (!Pump(20) && output_ < 0) return result_.output.find(text) != std::string::npos;
+  }
+  return true;
+}
+
+void PipedProcess::Signal(int signal) { kill(pid_, signal); }
+
+PipedResult PipedProcess::Finish() {
+  CloseInput();
+  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while ((output_ >= 0 || errors_ >= 0) && std::chrono::steady_clock::now() < end) Pump(100);
   int status = 0;
   pid_t reaped = 0;
-  for (int tries = 0; tries < 2000 && (reaped = waitpid(child, &status, WNOHANG)) == 0; ++tries)
+  for (int tries = 0; tries < 2000 && (reaped = waitpid(pid_, &status, WNOHANG)) == 0; ++tries)
     usleep(5000);
-  if (reaped == 0) {  // still running after 10 s: it hangs
-    kill(child, SIGKILL);
-    waitpid(child, &status, 0);
+  if (reaped == 0) {  // still running: it hangs
+    kill(pid_, SIGKILL);
+    waitpid(pid_, &status, 0);
   }
-  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  return result;
+  for (int* fd : {&output_, &errors_}) {
+    if (*fd >= 0) close(*fd);
+    *fd = -1;
+  }
+  pid_ = -1;
+  result_.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return result_;
+}
+
+PipedResult RunPiped(const std::string& input, const std::filesystem::path& directory,
+                     const Environment& environment) {
+  PipedProcess process(directory, environment);
+  process.Write(input);
+  return process.Finish();
 }
 
 std::string Lines(const std::vector<std::string>& answers) {

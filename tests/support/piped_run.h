@@ -1,11 +1,17 @@
 #pragma once
 
+#include <sys/types.h>
+
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 namespace vardel::testing {
+
+using Environment = std::vector<std::pair<std::string, std::string>>;
 
 /// What a run of the built program through pipes gave.
 struct PipedResult {
@@ -14,11 +20,40 @@ struct PipedResult {
   int status = -1;     // exit status, or 128 + the signal that ended it
 };
 
-/// Runs the built program with `input` on its standard input (a pipe that
-/// is closed after the input) in `directory`, with `environment` added to
-/// the test's own environment.
+/// The built program running with pipes for its standard input, output and
+/// error, in `directory`, with `environment` added to the test's own.
+class PipedProcess {
+ public:
+  PipedProcess(const std::filesystem::path& directory, const Environment& environment = {});
+  ~PipedProcess();
+  PipedProcess(const PipedProcess&) = delete;
+  PipedProcess& operator=(const PipedProcess&) = delete;
+
+  /// Writes to the program's input (it is never blocked by a full pipe).
+  void Write(std::string_view text);
+  /// Closes the program's input: it sees the end of its input.
+  void CloseInput();
+  /// Reads the program's output until it holds `text`; false at the deadline
+  /// or when the program has closed its output first.
+  bool WaitForOutput(std::string_view text,
+                     std::chrono::milliseconds deadline = std::chrono::seconds(10));
+  void Signal(int signal);
+  /// Closes the input, collects the rest of the output and waits for the end
+  /// (a program still running after 10 s is killed).
+  PipedResult Finish();
+
+ private:
+  bool Pump(int timeoutMs);
+
+  pid_t pid_ = -1;
+  int input_ = -1, output_ = -1, errors_ = -1;
+  std::string pendingInput_;
+  PipedResult result_;
+};
+
+/// Runs the program with `input` on its standard input, then the input's end.
 PipedResult RunPiped(const std::string& input, const std::filesystem::path& directory,
-                     const std::vector<std::pair<std::string, std::string>>& environment = {});
+                     const Environment& environment = {});
 
 /// The answers of a scripted run, one per line, joined with LF.
 std::string Lines(const std::vector<std::string>& answers);

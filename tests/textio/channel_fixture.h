@@ -31,7 +31,8 @@ int ErrorOf(Step&& step) {
 class ChannelTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vardel-channels-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "vardel-channels-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     directory_ = pattern;
     previous_ = std::filesystem::current_path();

@@ -13,18 +13,21 @@ using ChannelOpenTest = ChannelTest;
 
 TEST_F(ChannelOpenTest, ChannelNumbersAndNamesAreChecked) {
   WriteFile("data.txt", "1\r\n");
-  EXPECT_EQ(kBadFileNameOrNumber, ErrorOf([&] { table.OpenChannel("data.txt", 0, OpenMode::kRead); }));
-  EXPECT_EQ(kBadFileNameOrNumber, ErrorOf([&] { table.OpenChannel("data.txt", 256, OpenMode::kRead); }));
+  EXPECT_EQ(kBadFileNameOrNumber,
+            ErrorOf([&] { table.OpenChannel("data.txt", 0, OpenMode::kRead); }));
+  EXPECT_EQ(kBadFileNameOrNumber,
+            ErrorOf([&] { table.OpenChannel("data.txt", 256, OpenMode::kRead); }));
   EXPECT_EQ(kBadFileNameOrNumber, ErrorOf([&] { table.OpenChannel("", 4, OpenMode::kWrite); }));
   table.OpenChannel("data.txt", 255, OpenMode::kRead);
-  EXPECT_EQ(kFileAlreadyOpen, ErrorOf([&] { table.OpenChannel("other.txt", 255, OpenMode::kWrite); }));
+  EXPECT_EQ(kFileAlreadyOpen,
+            ErrorOf([&] { table.OpenChannel("other.txt", 255, OpenMode::kWrite); }));
   EXPECT_FALSE(Exists("other.txt"));
 }
 
 TEST_F(ChannelOpenTest, ForbiddenCharactersInTheFileNameGive64) {
   const std::string refused[] = {"a*.txt", "a?.txt", "tab\there", std::string("nul\0", 4),
-                                 "a:b",    "a+b",    "a,b",      "a;b",
-                                 "a<b",    "a=b",    "a>b",      "a[b]",
+                                 "a:b",    "a+b",    "a,b",       "a;b",
+                                 "a<b",    "a=b",    "a>b",       "a[b]",
                                  "a|b",    "\"a\"",  "dir\\name", "dir*/name"};
   for (const std::string& name : refused) {
     SCOPED_TRACE(testing::PrintToString(name));
@@ -109,10 +112,14 @@ TEST_F(ChannelOpenTest, RefusedAccessGives75) {
   chmod(Path("readonly.txt").c_str(), 0444);
   chmod(Path("writeonly.txt").c_str(), 0222);
   chmod(Path("locked").c_str(), 0555);
-  EXPECT_EQ(kPathFileAccessError, ErrorOf([&] { table.OpenChannel("readonly.txt", 5, OpenMode::kWrite); }));
-  EXPECT_EQ(kPathFileAccessError, ErrorOf([&] { table.OpenChannel("writeonly.txt", 5, OpenMode::kRead); }));
-  EXPECT_EQ(kPathFileAccessError, ErrorOf([&] { table.OpenChannel("writeonly.txt", 5, OpenMode::kAppend); }));
-  EXPECT_EQ(kPathFileAccessError, ErrorOf([&] { table.OpenChannel("locked/new.txt", 5, OpenMode::kWrite); }));
+  EXPECT_EQ(kPathFileAccessError,
+            ErrorOf([&] { table.OpenChannel("readonly.txt", 5, OpenMode::kWrite); }));
+  EXPECT_EQ(kPathFileAccessError,
+            ErrorOf([&] { table.OpenChannel("writeonly.txt", 5, OpenMode::kRead); }));
+  EXPECT_EQ(kPathFileAccessError,
+            ErrorOf([&] { table.OpenChannel("writeonly.txt", 5, OpenMode::kAppend); }));
+  EXPECT_EQ(kPathFileAccessError,
+            ErrorOf([&] { table.OpenChannel("locked/new.txt", 5, OpenMode::kWrite); }));
   EXPECT_EQ("1\r\n", ReadFile("readonly.txt"));
 }
 

@@ -28,8 +28,13 @@ TEST_F(ChannelReadTest, ReadsTheItemsOfAFile) {
       {"10,0.15\n20,0.42\n", {10, 0.152f, 0.42f}},
       {"12abc,abc,,1E3,1d3,\"7\"\r\n", {12, 0, 0, 1000, 1000, 0}},
       {"1\n\r2,3", {12, 3}},
-      {std::string("1\0" "2,3", 5), {12, 3}},
-      {"10,0.15\r\n\x1a" "20,0.42\r\n", {10, 0.15f}},
+      {std::string("1\0"
+                   "2,3",
+                   5),
+       {12, 3}},
+      {"10,0.15\r\n\x1a"
+       "20,0.42\r\n",
+       {10, 0.15f}},
       {"7\x1a", {7}},
       {"", {}},
   };
@@ -54,7 +59,9 @@ TEST_F(ChannelReadTest, LineEndsAndBlanksLeftAtTheEndAreData) {
 }
 
 TEST_F(ChannelReadTest, NothingAfterAnEndOfFileMarkIsRead) {
-  WriteFile("data.txt", "\x1a" "10,20\r\n");
+  WriteFile("data.txt",
+            "\x1a"
+            "10,20\r\n");
   table.OpenChannel("data.txt", 4, OpenMode::kRead);
   EXPECT_TRUE(table.AtEndOfFile(4));
   EXPECT_EQ(kInputPastEndOfFile, ErrorOf([&] { table.ReadNumber(4); }));

@@ -11,7 +11,8 @@ namespace {
 using FileDeleteTest = ChannelTest;
 
 TEST_F(FileDeleteTest, DeletesTheNamedFileOrEveryFileTheWildcardsMatch) {
-  for (const char* name : {"a.dat", "b.dat", "ab.dat", "c.txt", ".hidden.dat"}) WriteFile(name, "1");
+  for (const char* name : {"a.dat", "b.dat", "ab.dat", "c.txt", ".hidden.dat"})
+    WriteFile(name, "1");
   std::filesystem::create_directory(Path("d.dat"));
   table.DeleteFile("c.txt");
   EXPECT_FALSE(Exists("c.txt"));

@@ -1,10 +1,11 @@
+#include "textio/file_names.h"
+
 #include <unistd.h>
 
 #include <filesystem>
 #include <string>
 
 #include "textio/channel_fixture.h"
-#include "textio/file_names.h"
 
 namespace vardel {
 namespace {

@@ -1,0 +1,92 @@
+// The recorded mode's ways out, driven through pipes.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <regex>
+
+#include "support/piped_run.h"
+#include "support/recorded_data.h"
+#include "support/temp_directory.h"
+
+namespace vardel::testing {
+namespace {
+
+// Title, warning, menu 1 and the station data; `attemptK` replaces 0.6.
+std::vector<std::string> StationAnswers(const char* h2 = "2") {
+  std::vector<std::string> answers = {"", "", "1"};
+  for (const char* value : kStationData) answers.push_back(value);
+  answers[6] = h2;
+  return answers;
+}
+
+std::vector<std::string> Then(std::vector<std::string> answers,
+                              std::initializer_list<std::string> more) {
+  answers.insert(answers.end(), more);
+  return answers;
+}
+
+TEST(RecordedModePipeTest, MissingStationAInputIsUntrappedAndLeavesTheOutputCreated) {
+  TempDirectory directory;
+  PipedResult run =
+      RunPiped(Lines(Then(StationAnswers(), {"", "missing.dat", "outa.txt"})), directory.path());
+  EXPECT_EQ(255, run.status);
+  EXPECT_TRUE(std::regex_search(
+      run.output, std::regex("\nFile not found in line No line number in module Vardel   at "
+                             "address [0-9A-F]{4}:[0-9A-F]{4}\n$")))
+      << run.output;
+  EXPECT_TRUE(std::filesystem::exists(directory.path() / "outa.txt"));
+  EXPECT_EQ("", directory.Read("outa.txt"));
+}
+
+TEST(RecordedModePipeTest, MoreThan100PairsGiveTheFatalReport) {
+  TempDirectory directory;
+  directory.Write("big.dat", StationARecord(101));
+  PipedResult run =
+      RunPiped(Lines(Then(StationAnswers(), {"", "big.dat", "outa.txt"})), directory.path());
+  EXPECT_EQ(0, run.status);
+  EXPECT_TRUE(run.output.ends_with(
+      "ERROR DETECTED.   9 \nLINE DETECTED.   0 \nDebug and restart program.\n"))
+      << run.output;
+  EXPECT_EQ(std::string::npos, run.output.find("Hit any key"));
+}
+
+TEST(RecordedModePipeTest, EqualPeakHeightsDivideByZero) {
+  TempDirectory directory;
+  PipedResult run = RunPiped(Lines(StationAnswers("3")), directory.path());
+  EXPECT_EQ(255, run.status);
+  EXPECT_NE(std::string::npos,
+            run.output.find("\nDivision by zero in line No line number in module Vardel   at"));
+}
+
+TEST(RecordedModePipeTest, TerminationWhileAFileIsOpenWritesItsLines) {
+  TempDirectory directory;
+  directory.Write("sta.dat", StationARecord());
+  PipedProcess process(directory.path());
+  process.Write(Lines(Then(StationAnswers(), {"", "sta.dat", "outa.txt"})));
+  // The results screen waits for its key with the corrected file still open
+  // and its lines still in the channel's buffer.
+  ASSERT_TRUE(process.WaitForOutput("else press any key."));
+  EXPECT_EQ("", directory.Read("outa.txt"));
+  process.Signal(SIGTERM);
+  PipedResult run = process.Finish();
+  EXPECT_EQ(128 + SIGTERM, run.status);
+  std::string corrected = directory.Read("outa.txt");
+  EXPECT_EQ(12 * 20u, corrected.size());
+  EXPECT_TRUE(corrected.starts_with("  236.")) << corrected;
+}
+
+TEST(RecordedModePipeTest, BreakWhileAFileIsOpenWritesItsLines) {
+  TempDirectory directory;
+  directory.Write("sta.dat", StationARecord());
+  PipedProcess process(directory.path());
+  process.Write(Lines(Then(StationAnswers(), {"", "sta.dat", "outa.txt"})));
+  ASSERT_TRUE(process.WaitForOutput("else press any key."));
+  process.Signal(SIGINT);
+  PipedResult run = process.Finish();
+  EXPECT_EQ(0, run.status);
+  EXPECT_TRUE(run.output.ends_with("*Break*\n")) << run.output;
+  EXPECT_EQ(12 * 20u, directory.Read("outa.txt").size());
+}
+
+}  // namespace
+}  // namespace vardel::testing

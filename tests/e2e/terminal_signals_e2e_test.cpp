@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "support/tmux_session.h"
+
+namespace vardel::testing {
+namespace {
+
+// SIGTERM and SIGHUP while the program waits for a key on the terminal.
+
+class TerminalSignalsE2eTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
+  }
+
+  // The program, with its process number left in a file.
+  static TmuxOptions ProgramTellingItsPid() {
+    // $$ of the pane's shells is not the program's: a shell of its own execs it.
+    return TmuxOptions().Command("sh -c 'echo $$ > vardel.pid; exec \"$0\"' '" + std::string(VARDEL_BINARY) +
+                                 "'");
+  }
+
+  static pid_t PidOf(const TmuxSession& tmux) {
+    std::ifstream in(tmux.workingDirectory() / "vardel.pid");
+    pid_t pid = 0;
+    in >> pid;
+    return pid;
+  }
+};
+
+TEST_F(TerminalSignalsE2eTest, TerminationGivesTheTerminalBackAsFound) {
+  TmuxSession tmux(ProgramTellingItsPid());
+  ASSERT_TRUE(tmux.WaitForRow(25, "press any key to continue"));
+  ASSERT_GT(PidOf(tmux), 0);
+  kill(PidOf(tmux), SIGTERM);
+  EXPECT_EQ(tmux.WaitForExit(), 128 + SIGTERM);
+  EXPECT_EQ(tmux.ModesAfter(), tmux.ModesBefore());
+  // The screen's text is left, the line end after its row 25 scrolling it by one.
+  EXPECT_TRUE(tmux.WaitForRow(24, "press any key to continue"));
+}
+
+TEST_F(TerminalSignalsE2eTest, HangUpEndsTheRunAtOnce) {
+  TmuxSession tmux(ProgramTellingItsPid());
+  ASSERT_TRUE(tmux.WaitForRow(25, "press any key to continue"));
+  ASSERT_GT(PidOf(tmux), 0);
+  kill(PidOf(tmux), SIGHUP);
+  EXPECT_EQ(tmux.WaitForExit(), 128 + SIGHUP);
+}
+
+TEST_F(TerminalSignalsE2eTest, ResizeInTheMiddleOfAReplyKeepsIt) {
+  TmuxSession tmux;
+  ASSERT_TRUE(tmux.WaitForRow(25, "press any key to continue"));
+  tmux.Type("x");
+  ASSERT_TRUE(tmux.WaitForText("PRESS ANY KEY."));
+  tmux.Type("x");
+  ASSERT_TRUE(tmux.WaitForText(" Enter 1 or 2"));
+  tmux.Type("12");
+  ASSERT_TRUE(tmux.WaitForText(" Enter 1 or 2                           12"));
+  tmux.Resize(90, 30);
+  tmux.Type("3");
+  EXPECT_TRUE(tmux.WaitForRow(15, " Enter 1 or 2                           123"));
+  EXPECT_TRUE(tmux.WaitForRow(13, " (2)   input parameters of your own?"));
+  EXPECT_TRUE(tmux.WaitForCursor({15, 44}));
+}
+
+}  // namespace
+}  // namespace vardel::testing
