@@ -106,7 +106,8 @@ bool FitsWhole(const NumberText& number, std::int64_t low, std::int64_t high) {
   auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), magnitude, base);
   if (ec != std::errc() || magnitude > static_cast<std::uint64_t>(high) + 1) return false;
   std::int64_t value = static_cast<std::int64_t>(magnitude);
-  return (number.negative ? -value : value) >= low && (number.negative ? -value : value) <= high;
+  if (number.negative) value = -value;
+  return value >= low && value <= high;
 }
 
 // "%" asks for a 16-bit and "&" for a 32-bit whole number behind the number.

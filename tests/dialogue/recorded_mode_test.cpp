@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include "support/program_fixture.h"
+#include "support/recorded_data.h"
+
+namespace vardel {
+namespace {
+
+using testing::Row;
+
+class RecordedModeTest : public testing::ProgramFixture {
+ protected:
+  // Title, warning, menu 1, the station data and the station-A files; the
+  // calibration settles and the results screen waits for its key.
+  void CalibrateFrom(const char* outputName = "outa.txt") {
+    WriteFile("sta.dat", testing::StationARecord());
+    keys.Type("xx");
+    keys.TypeLine("1");
+    for (const char* value : testing::kStationData) keys.TypeLine(value);
+    keys.TypeLine("");
+    keys.TypeLine("sta.dat");
+    keys.TypeLine(outputName);
+    keys.Type("n");  // no printer copy
+  }
+};
+
+TEST_F(RecordedModeTest, LocationMenuAcceptsOnlyExactlyOneTwoOrThree) {
+  CalibrateFrom();
+  keys.TypeLine("y");
+  keys.TypeLine("2.5");
+  keys.TypeLine("4");
+  keys.TypeLine("");
+  keys.TypeLine("3");
+  EXPECT_EQ(1, RunProgramToEnd().status);  // the input ends at the distance question
+  const Screen& screen = console.screen();
+  EXPECT_EQ("Enter 1 to calculate theoretical hydrograph at the first station.", Row(screen, 1));
+  EXPECT_EQ("        from the theoretical point of inception of the debris flow.         3",
+            Row(screen, 4));
+  EXPECT_EQ("Enter the distance at which you want the hydrograph.  ?", Row(screen, 5));
+}
+
+TEST_F(RecordedModeTest, PointsQuestionRefusesAbove150AndZero) {
+  CalibrateFrom();
+  keys.TypeLine("y");
+  keys.TypeLine("1");
+  keys.TypeLine("151");
+  keys.TypeLine("0");
+  keys.TypeLine("-3");
+  EXPECT_EQ(1, RunProgramToEnd().status);  // the input ends at the file name
+  const Screen& screen = console.screen();
+  EXPECT_EQ("Enter the number of points on the theoretical hydrograph.  ? 151", Row(screen, 1));
+  EXPECT_EQ("Input must be less than or equal to 150.", Row(screen, 2));
+  EXPECT_EQ("Enter the number of points on the theoretical hydrograph.  ? 0", Row(screen, 3));
+  EXPECT_EQ("Enter the number of points on the theoretical hydrograph.  ? -3", Row(screen, 4));
+  EXPECT_EQ(-3, run.model.n);
+}
+
+TEST_F(RecordedModeTest, NoHydrographGoesStraightToTheRestartQuestion) {
+  CalibrateFrom();
+  keys.TypeLine("n");
+  EXPECT_EQ(1, RunProgramToEnd().status);  // the input ends at the restart key
+  EXPECT_EQ("Press Space bar to RUN program again, or any other key to EXIT.",
+            Row(console.screen(), 1));
+  EXPECT_EQ("", Row(console.screen(), 2));
+}
+
+TEST_F(RecordedModeTest, StationTargetsGivePeaksH1AndH2) {
+  CalibrateFrom();
+  keys.TypeLine("Y");
+  for (const char* choice : {"1", "2"}) {
+    keys.TypeLine(choice);
+    keys.TypeLine("3");
+    keys.TypeLine(std::string("h") + choice + ".txt");
+    keys.TypeLine("n");
+    keys.TypeLine(*choice == '1' ? "y" : "n");
+  }
+  keys.TypeLine("n");  // no station-B correction
+  keys.Type("x");      // end
+  EXPECT_EQ(0, RunProgramToEnd().status);
+  EXPECT_TRUE(FileText("h1.txt").ends_with("    3.000\r\n")) << FileText("h1.txt");
+  EXPECT_TRUE(FileText("h2.txt").ends_with("    2.000\r\n")) << FileText("h2.txt");
+}
+
+TEST_F(RecordedModeTest, SpaceBarRestartsAtTheMenuAndAsksTheOutputNamesAgain) {
+  CalibrateFrom();
+  keys.TypeLine("n");
+  keys.Type(" ");
+  keys.TypeLine("1");
+  for (const char* value : testing::kStationData) keys.TypeLine(value);
+  EXPECT_EQ(1, RunProgramToEnd().status);
+  EXPECT_EQ("", run.files.outputNameA);
+  EXPECT_EQ("sta.dat", run.files.inputNameA);  // everything else is kept
+  EXPECT_TRUE(run.files.createdFlag);
+  EXPECT_FALSE(channels.IsOpen(5));
+  EXPECT_TRUE(Row(console.screen(), 1).starts_with("The current drive and working directory are "));
+}
+
+TEST_F(RecordedModeTest, AnArrowKeyAtTheRestartQuestionEnds) {
+  CalibrateFrom();
+  keys.TypeLine("n");
+  keys.Press({ExtendedKey(scan::kUp)});
+  EXPECT_EQ(0, RunProgramToEnd().status);
+  EXPECT_EQ(std::string(32, ' ') + "ALL DONE.", Row(console.screen(), 12));
+}
+
+}  // namespace
+}  // namespace vardel
