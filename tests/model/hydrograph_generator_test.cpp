@@ -1,0 +1,121 @@
+#include "model/hydrograph_generator.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "errors/basic_error.h"
+#include "model/peak_height.h"
+#include "model/two_stations.h"
+#include "support/program_fixture.h"
+#include "textio/number_template.h"
+
+namespace vardel {
+namespace {
+
+class HydrographGeneratorTest : public testing::ProgramFixture {
+ protected:
+  // The reach of D = 1000, S = 0.1, h1 = 3, h2 = 2, K = 0.5, U = 5.
+  void CalibratedReach() {
+    ModelState& m = run.model;
+    m.D = 1000.0f;
+    m.S = 0.1f;
+    m.h1 = 3.0f;
+    m.h2 = 2.0f;
+    m.K = 0.5f;
+    m.U = 5.0f;
+    ComputeTwoStationParameters(m);
+  }
+  void Generate(std::int16_t n, const char* names) {
+    run.model.n = n;
+    keys.Type(names);
+    GenerateHydrograph(console, channels, run.model, run.table);
+  }
+};
+
+TEST_F(HydrographGeneratorTest, ThreePointsAtTheFirstStationEndAtItsPeakTime) {
+  CalibratedReach();
+  TargetFirstStation(run.model);
+  Generate(3, "dim.txt\rn\r");
+  std::string peakLine = FormatWithTemplate("#####.### ####.###", {run.model.t.value(), 3.0f});
+  std::string text = FileText("dim.txt");
+  ASSERT_EQ(3 * 20u, text.size());
+  EXPECT_EQ("    1.800\r\n", text.substr(9, 11));
+  EXPECT_EQ("    2.400\r\n", text.substr(29, 11));
+  // The peak's time is t to within a few units in the last place.
+  EXPECT_EQ(peakLine + "\r\n", text.substr(40)) << text;
+  EXPECT_FALSE(channels.IsOpen(7));
+  EXPECT_FALSE(channels.IsOpen(8));
+}
+
+TEST_F(HydrographGeneratorTest, DimensionlessFileIsOpenedFirstAndHoldsTauAndEta) {
+  run.model.S = 0.1f;
+  run.model.K = 0.5f;
+  run.model.C = 10.0f;
+  run.model.H = 2.0f;
+  ComputeDerivedParameters(run.model);
+  run.model.x = 20.0f;
+  ComputePeakAtDistance(run.model);
+  // A dimensional file that cannot be opened fails after the dimensionless
+  // file was created.
+  EXPECT_THROW(Generate(2, "no/such/dir.txt\ry\rnondim.txt\r"), BasicError);
+  EXPECT_TRUE(std::filesystem::exists(directory / "nondim.txt"));
+  channels.CloseAll();  // the end of the run would close it
+  Generate(2, "dim.txt\ryes\rnondim.txt\r");
+  EXPECT_EQ("    0.192    0.750\r\n    0.000    1.000\r\n", FileText("nondim.txt"));
+  EXPECT_EQ(0.75f, run.table.cells[1][HydrographTable::kEtaColumn].value());
+  EXPECT_EQ(0.0f, run.table.cells[2][HydrographTable::kTauColumn].value());
+}
+
+TEST_F(HydrographGeneratorTest, HundredFiftyPointsStartAt3Over152OfThePeak) {
+  CalibratedReach();
+  TargetFirstStation(run.model);
+  Generate(150, "big.txt\rn\r");
+  std::string text = FileText("big.txt");
+  ASSERT_EQ(150 * 20u, text.size());
+  char height[16];
+  std::snprintf(height, sizeof height, "%8.3f", 3.0 * 3 / 152);
+  EXPECT_EQ(height, text.substr(10, 8));
+}
+
+TEST_F(HydrographGeneratorTest, CountsBelowOneWriteEmptyFiles) {
+  CalibratedReach();
+  TargetFirstStation(run.model);
+  for (std::int16_t n : {0, -1}) {
+    SCOPED_TRACE(n);
+    WriteFile("old.txt", "old\r\n");
+    Generate(n, "old.txt\ry\rold2.txt\r");
+    EXPECT_EQ("", FileText("old.txt"));
+    EXPECT_TRUE(std::filesystem::exists(directory / "old2.txt"));
+  }
+}
+
+TEST_F(HydrographGeneratorTest, MinusTwoPointsDivideByZeroBeforeAnyQuestion) {
+  CalibratedReach();
+  TargetFirstStation(run.model);
+  run.model.n = -2;
+  try {
+    GenerateHydrograph(console, channels, run.model, run.table);
+    FAIL() << "no error";
+  } catch (const BasicError& error) {
+    EXPECT_EQ(kDivisionByZero, error.code);
+  }
+  EXPECT_EQ("", testing::Row(console.screen(), 1));
+}
+
+TEST_F(HydrographGeneratorTest, ZeroPeakDividesByZero) {
+  CalibratedReach();
+  TargetFirstStation(run.model);
+  run.model.hp = 0.0f;
+  run.model.n = 2;
+  keys.Type("z.txt\rn\r");
+  try {
+    GenerateHydrograph(console, channels, run.model, run.table);
+    FAIL() << "no error";
+  } catch (const BasicError& error) {
+    EXPECT_EQ(kDivisionByZero, error.code);
+  }
+}
+
+}  // namespace
+}  // namespace vardel
