@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "model/two_stations.h"
 #include "support/program_fixture.h"
 #include "support/recorded_data.h"
 
@@ -101,6 +106,47 @@ TEST_F(RecordedModeTest, AnArrowKeyAtTheRestartQuestionEnds) {
   keys.Press({ExtendedKey(scan::kUp)});
   EXPECT_EQ(0, RunProgramToEnd().status);
   EXPECT_EQ(std::string(32, ' ') + "ALL DONE.", Row(console.screen(), 12));
+}
+
+// A short record far from the peak: the estimates of K wander and come back
+// to a value they had, so the calibration cannot settle.
+TEST_F(RecordedModeTest, UnsettledCalibrationSaysSoAndOffersTheRestart) {
+  ModelState truth;
+  truth.D = 1000.0f;
+  truth.S = 0.1f;
+  truth.h1 = 3.0f;
+  truth.h2 = 2.0f;
+  truth.U = 5.0f;
+  truth.K = 0.6f;
+  ComputeTwoStationParameters(truth);
+  const double t = truth.t.value();
+  std::string record;
+  for (int time = 1; time <= 10; ++time) {
+    char line[64];
+    std::snprintf(line, sizeof line, "%d,%.9g\r\n", time,
+                  static_cast<float>(3 * std::pow(t / (time + t), 1 / 0.6)));
+    record += line;
+  }
+  WriteFile("cycle.dat", record);
+  keys.Type("xx");
+  keys.TypeLine("1");
+  for (const char* value : {"1000", "0.1", "3", "2", "0.5", "5"}) keys.TypeLine(value);
+  keys.TypeLine("");
+  keys.TypeLine("cycle.dat");
+  keys.TypeLine("outa.txt");
+  keys.Type(" ");
+  keys.RecordScreens();
+  EXPECT_EQ(1, RunProgramToEnd().status);  // the input ends at the main menu again
+  const std::vector<Screen>& screens = keys.screensAtWaits();
+  auto unsettled = std::find_if(screens.begin(), screens.end(), [](const Screen& screen) {
+    return Row(screen, 1).starts_with("K did not settle: after ");
+  });
+  ASSERT_NE(screens.end(), unsettled);
+  EXPECT_EQ("Nothing was written to the corrected data file of station A.", Row(*unsettled, 3));
+  EXPECT_EQ("Press Space bar to RUN program again, or any other key to EXIT.", Row(*unsettled, 6));
+  EXPECT_EQ("", FileText("outa.txt"));
+  EXPECT_EQ(" Enter 1 or 2", Row(console.screen(), 15));
+  EXPECT_FALSE(channels.IsOpen(5));
 }
 
 }  // namespace
