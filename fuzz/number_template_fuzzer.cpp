@@ -27,6 +27,8 @@ namespace {
 constexpr std::size_t kMaxTemplate = 255;
 constexpr int kMaxPositions = 24;
 
+bool IsDigit(char ch) { return ch >= '0' && ch <= '9'; }
+
 struct Field {
   std::size_t start = 0;  // in the template
   std::size_t length = 0;
@@ -77,9 +79,11 @@ class FieldReader {
     const std::size_t lead = i;
     ReadNumber(i, width);
     Check(i == width, "a field that fits holds only its number");
-    Check(integerDigits_ <= field_.p - (negative_ ? 1 : 0), "the number fits the field");
-    if (integerDigits_ == 0 && lead > 0)
-      Check(false, "a value below 1 with a spare position shows its leading 0");
+    const int sign = negative_ ? 1 : 0;
+    Check(integerDigits_ + leadingZeros_ + sign + static_cast<int>(lead) == field_.p,
+          "a number that fits is right-justified in its integer positions");
+    Check(leadingZeros_ == (integerDigits_ == 0 && sign < field_.p ? 1 : 0),
+          "a value below 1 shows a leading 0 exactly when a position is spare");
     CheckValue(0);
     return width;
   }
@@ -99,10 +103,14 @@ class FieldReader {
     Check(i + 4 <= line_.size() && line_[i] == 'E' && (line_[i + 1] == '+' || line_[i + 1] == '-'),
           "the scientific form ends in E, a sign and two digits");
     const char exponent[3] = {line_[i + 2], line_[i + 3], 0};
-    Check(std::isdigit(exponent[0]) && std::isdigit(exponent[1]), "the exponent has two digits");
+    Check(IsDigit(exponent[0]) && IsDigit(exponent[1]), "the exponent has two digits");
     const int d = std::max(field_.p - 1, 0) + (field_.p <= 1 && field_.q == 0 ? 1 : 0);
     Check(integerDigits_ + leadingZeros_ == d, "the scientific form shows p - 1 digits before the point");
     Check(scientific != negative_, "a positive value has a blank in front of its digits");
+    const int sign = negative_ ? 1 : 0;
+    const double smallestTooWide = std::pow(10.0, field_.p + 4 - sign) - 0.5 * std::pow(10.0, -field_.q);
+    Check(std::fabs(value_) >= smallestTooWide * (1 - 1e-12),
+          "the scientific form only for a value over 4 positions too wide");
     CheckValue((line_[i + 1] == '-' ? -1 : 1) * std::atoi(exponent));
     return i + 4;
   }
@@ -112,7 +120,7 @@ class FieldReader {
     negative_ = i < end && line_[i] == '-';
     if (negative_) ++i;
     const std::size_t digitsStart = i;
-    while (i < end && std::isdigit(static_cast<unsigned char>(line_[i]))) ++i;
+    while (i < end && IsDigit(line_[i])) ++i;
     integerDigits_ = static_cast<int>(i - digitsStart);
     leadingZeros_ = 0;
     if (integerDigits_ > 0 && line_[digitsStart] == '0') {
@@ -125,20 +133,20 @@ class FieldReader {
       Check(i < end && line_[i] == '.', "a field with a point shows it");
       ++i;
       const std::size_t fraction = i;
-      while (i < end && std::isdigit(static_cast<unsigned char>(line_[i]))) ++i;
+      while (i < end && IsDigit(line_[i])) ++i;
       Check(static_cast<int>(i - fraction) == field_.q, "a field shows q fraction digits");
     }
     digits_ = std::string(line_.substr(digitsStart, i - digitsStart));
   }
 
   // The printed digits times 10^exponent are the value, to half a unit of the
-  // last place shown; the 16-digit decimal string adds a relative 1e-15.
+  // last place shown; the 16-digit decimal string and the check's own arithmetic add 2e-15 of it.
   void CheckValue(int exponent) const {
     const double magnitude = digits_.empty() || digits_ == "." ? 0.0 : std::strtod(digits_.c_str(), nullptr);
     const double printed = (negative_ ? -magnitude : magnitude) * std::pow(10.0, exponent);
     const double unit = std::pow(10.0, exponent - field_.q);
     const double error = std::fabs(printed - static_cast<double>(value_));
-    Check(error <= unit * 0.5 * (1 + 1e-12) + std::fabs(value_) * 1e-15,
+    Check(error <= unit * 0.5 * (1 + 1e-12) + std::fabs(value_) * 2e-15,
           "the printed digits are the value rounded to the field", line_);
     Check(negative_ == std::signbit(value_), "the sign is the value's");
   }
@@ -151,6 +159,17 @@ class FieldReader {
   int leadingZeros_ = 0;
   std::string digits_;
 };
+
+// Whether a field's text can be told from the literal text behind it: an
+// overflowing field is wider than the field, so a digit or an "E" right
+// behind it in the template would read as part of its number.
+bool FieldsEndClearly(std::string_view numberTemplate, const std::vector<Field>& fields) {
+  return std::none_of(fields.begin(), fields.end(), [&](const Field& field) {
+    const std::size_t behind = field.start + field.length;
+    return behind < numberTemplate.size() &&
+           (IsDigit(numberTemplate[behind]) || numberTemplate[behind] == 'E');
+  });
+}
 
 // Walks the template as the values use it: literal text copied, each value in
 // the next field, the template restarted after its last field.
@@ -211,6 +230,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   vardel::fuzz::Check(!fields.empty() && finite, "a template without a field or a value not finite fails");
-  vardel::fuzz::CheckLine(numberTemplate, fields, values, line);
+  if (vardel::fuzz::FieldsEndClearly(numberTemplate, fields))
+    vardel::fuzz::CheckLine(numberTemplate, fields, values, line);
   return 0;
 }
