@@ -4,6 +4,7 @@
 #include <time.h>
 
 #include <cstdio>
+#include <exception>
 #include <new>
 
 #include "console/console.h"
@@ -84,6 +85,11 @@ Ending Run(Console& console, const std::function<void()>& program) {
   } catch (const InputEnded&) {
     std::fputs("vardel: the input ended while the program waited for an answer\n", stderr);
     return {{1, false}};
+  } catch (const std::exception& fault) {
+    // A fault of the program itself: its files are still closed with their data.
+    std::fprintf(stderr, "vardel: internal error: %s\n", fault.what());
+    ShowUntrapped(console, BasicError{0, 0});
+    return {{255, false}, true};
   }
 }
 
