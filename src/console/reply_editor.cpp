@@ -88,9 +88,11 @@ ReplyEditor::Outcome ReplyEditor::HandleExtended(std::uint8_t scanCode) {
       text_.erase(cursor_);
       insert_ = false;
       return Outcome::kEdited;
-    case scan::kRight:
-      insert_ = false;
-      return MoveRight();
+    case scan::kRight: {
+      Outcome outcome = MoveRight();
+      if (outcome != Outcome::kBell) insert_ = false;  // a refused key changes nothing
+      return outcome;
+    }
     case scan::kLeft:
       if (cursor_ > 0) --cursor_;
       break;

@@ -88,6 +88,11 @@ TEST(ReplyEditorTest, ReplyIsBoundTo255Characters) {
   EXPECT_EQ(ReplyEditor::Outcome::kBell, editor.HandleKey(kRight));
   EXPECT_EQ(ReplyEditor::Outcome::kBell, editor.HandleKey(Ch('\t')));
   EXPECT_EQ(255u, editor.text().size());
+  // A refused Right arrow leaves the insert mode as it was, too.
+  editor.HandleKey(kIns);
+  EXPECT_EQ(ReplyEditor::Outcome::kBell, editor.HandleKey(kRight));
+  EXPECT_TRUE(editor.insertMode());
+  editor.HandleKey(kIns);
   // Overwriting within the reply is still allowed.
   editor.HandleKey(kHome);
   EXPECT_EQ(ReplyEditor::Outcome::kEdited, editor.HandleKey(Ch('y')));
