@@ -105,10 +105,12 @@ class FieldReader {
     const char exponent[3] = {line_[i + 2], line_[i + 3], 0};
     Check(IsDigit(exponent[0]) && IsDigit(exponent[1]), "the exponent has two digits");
     const int d = std::max(field_.p - 1, 0) + (field_.p <= 1 && field_.q == 0 ? 1 : 0);
-    Check(integerDigits_ + leadingZeros_ == d, "the scientific form shows p - 1 digits before the point");
+    Check(integerDigits_ + leadingZeros_ == d,
+          "the scientific form shows p - 1 digits before the point");
     Check(scientific != negative_, "a positive value has a blank in front of its digits");
     const int sign = negative_ ? 1 : 0;
-    const double smallestTooWide = std::pow(10.0, field_.p + 4 - sign) - 0.5 * std::pow(10.0, -field_.q);
+    const double smallestTooWide =
+        std::pow(10.0, field_.p + 4 - sign) - 0.5 * std::pow(10.0, -field_.q);
     Check(std::fabs(value_) >= smallestTooWide * (1 - 1e-12),
           "the scientific form only for a value over 4 positions too wide");
     CheckValue((line_[i + 1] == '-' ? -1 : 1) * std::atoi(exponent));
@@ -142,7 +144,8 @@ class FieldReader {
   // The printed digits times 10^exponent are the value, to half a unit of the
   // last place shown; the 16-digit decimal string and the check's own arithmetic add 2e-15 of it.
   void CheckValue(int exponent) const {
-    const double magnitude = digits_.empty() || digits_ == "." ? 0.0 : std::strtod(digits_.c_str(), nullptr);
+    const double magnitude =
+        digits_.empty() || digits_ == "." ? 0.0 : std::strtod(digits_.c_str(), nullptr);
     const double printed = (negative_ ? -magnitude : magnitude) * std::pow(10.0, exponent);
     const double unit = std::pow(10.0, exponent - field_.q);
     const double error = std::fabs(printed - static_cast<double>(value_));
@@ -160,14 +163,15 @@ class FieldReader {
   std::string digits_;
 };
 
-// Whether a field's text can be told from the literal text behind it: an
-// overflowing field is wider than the field, so a digit or an "E" right
-// behind it in the template would read as part of its number.
+// Whether a field's text can be told from the text behind it: an overflowing
+// field is wider than the field, so a digit or an "E" right behind it (or, at
+// the end of the template, a field that starts it again) would read as part
+// of its number.
 bool FieldsEndClearly(std::string_view numberTemplate, const std::vector<Field>& fields) {
   return std::none_of(fields.begin(), fields.end(), [&](const Field& field) {
-    const std::size_t behind = field.start + field.length;
-    return behind < numberTemplate.size() &&
-           (IsDigit(numberTemplate[behind]) || numberTemplate[behind] == 'E');
+    const std::size_t end = field.start + field.length;
+    const char behind = end < numberTemplate.size() ? numberTemplate[end] : numberTemplate[0];
+    return IsDigit(behind) || behind == 'E' || behind == '#';
   });
 }
 
@@ -216,20 +220,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view numberTemplate(reinterpret_cast<const char*>(data + 1 + 4 * count),
                                         std::min(rest, vardel::fuzz::kMaxTemplate));
   const std::vector<vardel::fuzz::Field> fields = vardel::fuzz::FindFields(numberTemplate);
-  const bool finite = std::all_of(values.begin(), values.end(), [](float v) { return std::isfinite(v); });
-  const bool sizesFit = std::all_of(fields.begin(), fields.end(), [](const vardel::fuzz::Field& field) {
-    return static_cast<int>(field.length) <= vardel::fuzz::kMaxPositions;
-  });
+  const bool finite =
+      std::all_of(values.begin(), values.end(), [](float v) { return std::isfinite(v); });
+  const bool sizesFit =
+      std::all_of(fields.begin(), fields.end(), [](const vardel::fuzz::Field& field) {
+        return static_cast<int>(field.length) <= vardel::fuzz::kMaxPositions;
+      });
   std::string line;
   try {
     line = vardel::FormatWithTemplate(numberTemplate, values);
   } catch (const vardel::BasicError& error) {
-    vardel::fuzz::Check(error.code == vardel::kIllegalFunctionCall, "a template fails only with error 5");
-    vardel::fuzz::Check(fields.empty() || !finite || !sizesFit,
-                        "error 5 only for no field, a field over 24 positions or a value not finite");
+    vardel::fuzz::Check(error.code == vardel::kIllegalFunctionCall,
+                        "a template fails only with error 5");
+    vardel::fuzz::Check(
+        fields.empty() || !finite || !sizesFit,
+        "error 5 only for no field, a field over 24 positions or a value not finite");
     return 0;
   }
-  vardel::fuzz::Check(!fields.empty() && finite, "a template without a field or a value not finite fails");
+  vardel::fuzz::Check(!fields.empty() && finite,
+                      "a template without a field or a value not finite fails");
   if (vardel::fuzz::FieldsEndClearly(numberTemplate, fields))
     vardel::fuzz::CheckLine(numberTemplate, fields, values, line);
   return 0;

@@ -35,14 +35,17 @@ class SilentConsole : public ConsoleBackend {
   InputEvent WaitForKey(const Screen&) override { return {InputEvent::Kind::kEndOfInput, {}}; }
 };
 
+// The file that holds the data, in a directory of its own removed at the end
+// (the name is never destroyed, so that the exit handler can still use it).
 const std::string& RecordPath() {
-  static const std::string path = [] {
+  static const std::string* const path = [] {
     std::string pattern = (std::filesystem::temp_directory_path() / "vardel-fuzz-XXXXXX").string();
     Check(mkdtemp(pattern.data()) != nullptr, "a temporary directory can be made");
-    std::atexit([] { std::filesystem::remove_all(std::filesystem::path(RecordPath()).parent_path()); });
-    return pattern + "/RECORD.TXT";
+    std::atexit(
+        [] { std::filesystem::remove_all(std::filesystem::path(RecordPath()).parent_path()); });
+    return new std::string(pattern + "/RECORD.TXT");
   }();
-  return path;
+  return *path;
 }
 
 void WriteRecord(const std::uint8_t* data, std::size_t size) {
@@ -71,9 +74,9 @@ Numbers ReadAllNumbers(std::size_t size) {
     }
   } catch (const BasicError& error) {
     numbers.error = error.code;
-    Check(error.code == kInputPastEndOfFile || error.code == kOverflow ||
-              error.code == kTypeMismatch,
-          "reading numbers raises only 62, 6 and 13");
+    Check(
+        error.code == kInputPastEndOfFile || error.code == kOverflow || error.code == kTypeMismatch,
+        "reading numbers raises only 62, 6 and 13");
     if (error.code == kInputPastEndOfFile)
       Check(channels.AtEndOfFile(kChannel), "after error 62 the data has ended");
   }
@@ -123,8 +126,9 @@ void CheckSeriesReader(const Numbers& numbers) {
   Check(2 * static_cast<std::size_t>(series.count) == expected->size(), "every pair is kept");
   for (int k = 1; k <= series.count; ++k) {
     const std::size_t i = 2 * static_cast<std::size_t>(k - 1);
-    Check(series.time[k].value() == (*expected)[i] && series.height[k].value() == (*expected)[i + 1],
-          "pair k is the k-th pair of the file");
+    Check(
+        series.time[k].value() == (*expected)[i] && series.height[k].value() == (*expected)[i + 1],
+        "pair k is the k-th pair of the file");
   }
 }
 

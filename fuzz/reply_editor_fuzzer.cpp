@@ -81,7 +81,8 @@ class KeyScript : public ConsoleBackend {
   // Within the text region the reply stands on the screen from its origin,
   // rows counted on past column 80, and the cursor is on the editor's cell.
   void CheckReplyDrawn(const Screen& screen) const {
-    if (origin_.row > Screen::kTextRows) return;  // row 25 does not scroll: a long reply wraps onto itself
+    if (origin_.row > Screen::kTextRows)
+      return;  // row 25 does not scroll: a long reply wraps onto itself
     const int originRow = origin_.row - static_cast<int>(screen.scrollCount() - origin_.scrolls);
     const std::string& text = editor_.text();
     auto cellOf = [&](std::size_t index) {

@@ -1,10 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
 
-#include "model/two_stations.h"
 #include "support/program_fixture.h"
 #include "support/recorded_data.h"
 
@@ -111,23 +108,8 @@ TEST_F(RecordedModeTest, AnArrowKeyAtTheRestartQuestionEnds) {
 // A short record far from the peak: the estimates of K wander and come back
 // to a value they had, so the calibration cannot settle.
 TEST_F(RecordedModeTest, UnsettledCalibrationSaysSoAndOffersTheRestart) {
-  ModelState truth;
-  truth.D = 1000.0f;
-  truth.S = 0.1f;
-  truth.h1 = 3.0f;
-  truth.h2 = 2.0f;
-  truth.U = 5.0f;
-  truth.K = 0.6f;
-  ComputeTwoStationParameters(truth);
-  const double t = truth.t.value();
-  std::string record;
-  for (int time = 1; time <= 10; ++time) {
-    char line[64];
-    std::snprintf(line, sizeof line, "%d,%.9g\r\n", time,
-                  static_cast<float>(3 * std::pow(t / (time + t), 1 / 0.6)));
-    record += line;
-  }
-  WriteFile("cycle.dat", record);
+  WriteFile("cycle.dat",
+            testing::RecordText(testing::PowerLawRecord(0.6f, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10})));
   keys.Type("xx");
   keys.TypeLine("1");
   for (const char* value : {"1000", "0.1", "3", "2", "0.5", "5"}) keys.TypeLine(value);

@@ -12,6 +12,7 @@
 #include "errors/basic_error.h"
 #include "model/checked_array.h"
 #include "model/model_test_helpers.h"
+#include "support/error_of.h"
 
 namespace vardel {
 namespace {

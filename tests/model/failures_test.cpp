@@ -4,6 +4,8 @@
 #include "model/model_test_helpers.h"
 #include "model/peak_height.h"
 #include "model/two_stations.h"
+#include "support/error_of.h"
+#include "support/worked_reach.h"
 
 namespace vardel {
 namespace {
@@ -13,10 +15,7 @@ using testing::ErrorOf;
 
 // The own parameters of the worked example, aimed at distance 20 (xi = 1).
 void OwnParameters(ModelState& m) {
-  m.S = 0.1f;
-  m.K = 0.5f;
-  m.C = 10.0f;
-  m.H = 2.0f;
+  m = testing::WorkedOwnParameters();
   m.x = 20.0f;
 }
 
@@ -27,14 +26,7 @@ void OwnParameterRun(ModelState& m) {
 }
 
 // The station data of the worked example.
-void StationData(ModelState& m) {
-  m.D = 1000.0f;
-  m.S = 0.1f;
-  m.h1 = 3.0f;
-  m.h2 = 2.0f;
-  m.K = 0.5f;
-  m.U = 5.0f;
-}
+void StationData(ModelState& m) { m = testing::WorkedReach(0.5f); }
 
 struct FailureCase {
   const char* name;

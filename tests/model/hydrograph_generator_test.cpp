@@ -7,7 +7,9 @@
 #include "errors/basic_error.h"
 #include "model/peak_height.h"
 #include "model/two_stations.h"
+#include "support/error_of.h"
 #include "support/program_fixture.h"
+#include "support/worked_reach.h"
 #include "textio/number_template.h"
 
 namespace vardel {
@@ -15,16 +17,10 @@ namespace {
 
 class HydrographGeneratorTest : public testing::ProgramFixture {
  protected:
-  // The reach of D = 1000, S = 0.1, h1 = 3, h2 = 2, K = 0.5, U = 5.
+  // The worked reach with K = 0.5, derived.
   void CalibratedReach() {
-    ModelState& m = run.model;
-    m.D = 1000.0f;
-    m.S = 0.1f;
-    m.h1 = 3.0f;
-    m.h2 = 2.0f;
-    m.K = 0.5f;
-    m.U = 5.0f;
-    ComputeTwoStationParameters(m);
+    run.model = testing::WorkedReach(0.5f);
+    ComputeTwoStationParameters(run.model);
   }
   void Generate(std::int16_t n, const char* names) {
     run.model.n = n;
@@ -49,10 +45,7 @@ TEST_F(HydrographGeneratorTest, ThreePointsAtTheFirstStationEndAtItsPeakTime) {
 }
 
 TEST_F(HydrographGeneratorTest, DimensionlessFileIsOpenedFirstAndHoldsTauAndEta) {
-  run.model.S = 0.1f;
-  run.model.K = 0.5f;
-  run.model.C = 10.0f;
-  run.model.H = 2.0f;
+  run.model = testing::WorkedOwnParameters();
   ComputeDerivedParameters(run.model);
   run.model.x = 20.0f;
   ComputePeakAtDistance(run.model);
@@ -94,12 +87,8 @@ TEST_F(HydrographGeneratorTest, MinusTwoPointsDivideByZeroBeforeAnyQuestion) {
   CalibratedReach();
   TargetFirstStation(run.model);
   run.model.n = -2;
-  try {
-    GenerateHydrograph(console, channels, run.model, run.table);
-    FAIL() << "no error";
-  } catch (const BasicError& error) {
-    EXPECT_EQ(kDivisionByZero, error.code);
-  }
+  EXPECT_EQ(kDivisionByZero,
+            testing::ErrorOf([&] { GenerateHydrograph(console, channels, run.model, run.table); }));
   EXPECT_EQ("", testing::Row(console.screen(), 1));
 }
 
@@ -109,12 +98,8 @@ TEST_F(HydrographGeneratorTest, ZeroPeakDividesByZero) {
   run.model.hp = 0.0f;
   run.model.n = 2;
   keys.Type("z.txt\rn\r");
-  try {
-    GenerateHydrograph(console, channels, run.model, run.table);
-    FAIL() << "no error";
-  } catch (const BasicError& error) {
-    EXPECT_EQ(kDivisionByZero, error.code);
-  }
+  EXPECT_EQ(kDivisionByZero,
+            testing::ErrorOf([&] { GenerateHydrograph(console, channels, run.model, run.table); }));
 }
 
 }  // namespace

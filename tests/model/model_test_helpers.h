@@ -3,31 +3,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <functional>
-
-#include "errors/basic_error.h"
 
 namespace vardel::testing {
-
-/// The error number a step raises; 0 when it succeeds.
-inline int ErrorOf(const std::function<void()>& step) {
-  try {
-    step();
-  } catch (const BasicError& error) {
-    return error.code;
-  }
-  return 0;
-}
-
-/// The address a failing step reports; 0 when it succeeds.
-inline std::uint32_t AddressOf(const std::function<void()>& step) {
-  try {
-    step();
-  } catch (const BasicError& error) {
-    return error.address;
-  }
-  return 0;
-}
 
 inline std::uint32_t Bits(float value) {
   std::uint32_t bits = 0;

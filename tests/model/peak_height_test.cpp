@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "model/model_test_helpers.h"
+#include "support/worked_reach.h"
 
 namespace vardel {
 namespace {
@@ -16,13 +17,6 @@ using testing::Stored;
 // The own parameters of the worked example: L = 20, a = 1.5, b = 0.5.
 class PeakHeightTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    m.S = 0.1f;
-    m.K = 0.5f;
-    m.C = 10.0f;
-    m.H = 2.0f;
-  }
-
   // The peak at distance x, written out step by step over the stored singles.
   struct Peak {
     float xi, a, b, hp;
@@ -39,7 +33,7 @@ class PeakHeightTest : public ::testing::Test {
     return p;
   }
 
-  ModelState m;
+  ModelState m = testing::WorkedOwnParameters();
 };
 
 TEST_F(PeakHeightTest, DerivesLengthScaleAndVelocity) {

@@ -6,11 +6,13 @@
 
 #include "errors/basic_error.h"
 #include "model/model_test_helpers.h"
+#include "support/error_of.h"
 
 namespace vardel {
 namespace {
 
 using testing::AddressOf;
+using testing::ErrorOf;
 
 long double Literal(long double base, long double exponent) {
   return testing::LiteralPower(base, exponent);
@@ -67,12 +69,11 @@ constexpr PowerCase kPowerCases[] = {
 TEST(PowerTest, TableOfCases) {
   for (const PowerCase& c : kPowerCases) {
     SCOPED_TRACE(::testing::Message() << "Power(" << c.base << ", " << c.exponent << ")");
-    try {
-      const long double result = Power(c.base, c.exponent).value();
-      EXPECT_EQ(0, c.code);
+    long double result = 0;
+    const int code = ErrorOf([&] { result = Power(c.base, c.exponent).value(); });
+    EXPECT_EQ(c.code, code);
+    if (code == 0) {
       EXPECT_EQ(c.expected, result);
-    } catch (const BasicError& error) {
-      EXPECT_EQ(c.code, error.code);
     }
   }
 }

@@ -7,6 +7,7 @@
 
 #include "model/model_test_helpers.h"
 #include "model/peak_height.h"
+#include "support/worked_reach.h"
 
 namespace vardel {
 namespace {
@@ -40,16 +41,7 @@ bool IsOutput(const char* name) {
 // The worked example: D = 1000, S = 0.1, h1 = 3, h2 = 2, K = 0.5, U = 5.
 class TwoStationsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    m.D = 1000.0f;
-    m.S = 0.1f;
-    m.h1 = 3.0f;
-    m.h2 = 2.0f;
-    m.K = 0.5f;
-    m.U = 5.0f;
-  }
-
-  ModelState m;
+  ModelState m = testing::WorkedReach(0.5f);
 };
 
 TEST_F(TwoStationsTest, MatchesTheFormulasWrittenOut) {

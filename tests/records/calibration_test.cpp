@@ -6,10 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -21,7 +18,12 @@
 #include "model/two_stations.h"
 #include "records/file_selection.h"
 #include "records/recorded_series.h"
+#include "support/error_of.h"
+#include "support/recorded_data.h"
+#include "support/run_io_fixture.h"
 #include "support/scripted_backend.h"
+#include "support/temp_directory.h"
+#include "support/worked_reach.h"
 #include "textio/channel_table.h"
 
 namespace vardel {
@@ -29,67 +31,29 @@ namespace {
 
 const float kTolerance = std::bit_cast<float>(std::uint32_t{0x3727C5AC});
 
+using testing::ErrorOf;
 using testing::LiteralPower;
+using testing::PowerLawRecord;
 using testing::Stored;
+using Record = testing::StationRecord;
 
 std::uint32_t Bits(Single value) { return std::bit_cast<std::uint32_t>(value.value()); }
 
-struct Record {
-  std::vector<float> time;
-  std::vector<float> height;
-};
-
-// Station data of the worked reach: D = 1000 m, S = 0.1, h1 = 3 m, h2 = 2 m,
-// U = 5 m/s. A record made for a true K follows h = h1 (t / (time + t))^(1/K),
-// t being what the two-station derivation gives for that K, so that its
-// shifted times and heights lie exactly on a line of slope -1/K in log-log.
-class CalibrationTest : public ::testing::Test {
+// The station data of the worked reach, and records of it made for a true K
+// (PowerLawRecord), so that the K the calibration finds is known.
+class CalibrationTest : public testing::RunIoTest {
  protected:
-  void SetUp() override {
-    ClearPendingSignals();
-    char pattern[] = "/tmp/vardel_calibration_XXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(pattern));
-    dir = pattern;
-    model.D = 1000.0f;
-    model.S = 0.1f;
-    model.h1 = 3.0f;
-    model.h2 = 2.0f;
-    model.U = 5.0f;
-  }
-  void TearDown() override { std::filesystem::remove_all(dir); }
+  void SetUp() override { ClearPendingSignals(); }
 
-  Record PowerLawRecord(float trueK, const std::vector<float>& times) {
-    ModelState truth = model;
-    truth.K = trueK;
-    ComputeTwoStationParameters(truth);
-    const long double t = truth.t.value();
-    Record record{times, {}};
-    for (float time : times) {
-      record.height.push_back(static_cast<float>(
-          model.h1.value() * std::pow(t / (time + t), 1.0L / trueK)));
-    }
-    return record;
-  }
-
-  void WriteRecord(const Record& record) {
-    std::string text;
-    char line[64];
-    for (std::size_t k = 0; k < record.time.size(); ++k) {
-      std::snprintf(line, sizeof line, "%.9g,%.9g\r\n", record.time[k], record.height[k]);
-      text += line;
-    }
-    WriteRecordText(text);
-  }
-  void WriteRecordText(const std::string& text) {
-    std::ofstream(dir + "/record.dat", std::ios::binary) << text;
-  }
+  void WriteRecord(const Record& record) { WriteRecordText(testing::RecordText(record)); }
+  void WriteRecordText(const std::string& text) { scratch.Write("record.dat", text); }
 
   // The attempt K, the first derivation, then the calibration with the
   // station-A dialogue answered once.
   CalibrationOutcome Calibrate(float attemptK, int maxPasses = kMaxCalibrationPasses) {
     model.K = attemptK;
     ComputeTwoStationParameters(model);
-    keys.TypeLine(dir);
+    keys.TypeLine(scratch.path().string());
     keys.TypeLine("record.dat");
     keys.TypeLine("corrected.dat");
     CalibrationOutcome outcome = CalibrateK(io, model, files, seriesA, fit, maxPasses);
@@ -99,9 +63,8 @@ class CalibrationTest : public ::testing::Test {
   }
 
   std::string CorrectedFile() {
-    std::ifstream in(dir + "/corrected.dat", std::ios::binary);
-    EXPECT_TRUE(in) << "the output file was not created";
-    return {std::istreambuf_iterator<char>(in), {}};
+    EXPECT_TRUE(scratch.Exists("corrected.dat")) << "the output file was not created";
+    return scratch.Read("corrected.dat");
   }
 
   // The lines the settled calibration must write: the recorded time moved by
@@ -156,13 +119,8 @@ class CalibrationTest : public ::testing::Test {
     EXPECT_EQ(Bits(again.C), Bits(model.C));
   }
 
-  std::string dir;
-  testing::ScriptedBackend keys;
-  Console console{keys};
-  ChannelTable channels;
-  ErrorState errors;
-  RunIo io{console, channels, errors};
-  ModelState model;
+  testing::TempDirectory scratch;
+  ModelState model = testing::WorkedReach();  // K: the attempt of each calibration
   FileSelection files;
   RecordedSeries seriesA;
   LogLogFit fit;
@@ -232,13 +190,8 @@ TEST_F(CalibrationTest, RecordWithoutALineIsAnUntrappedError) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     WriteRecordText(c.text);
-    std::filesystem::remove(dir + "/corrected.dat");
-    try {
-      Calibrate(0.5f);
-      ADD_FAILURE() << "the calibration returned";
-    } catch (const BasicError& error) {
-      EXPECT_EQ(c.error, error.code);
-    }
+    std::filesystem::remove(scratch.path() / "corrected.dat");
+    EXPECT_EQ(c.error, ErrorOf([&] { Calibrate(0.5f); }));
     EXPECT_FALSE(errors.handlerInForce());
     channels.CloseChannels({5});
     EXPECT_EQ("", CorrectedFile());
@@ -260,7 +213,7 @@ TEST_F(CalibrationTest, EstimatesThatCycleEndUnsettledWithNothingWritten) {
   ExpectParametersOfK();
   EXPECT_EQ("", CorrectedFile());
 
-  std::filesystem::remove(dir + "/corrected.dat");
+  std::filesystem::remove(scratch.path() / "corrected.dat");
   const CalibrationOutcome shorter = Calibrate(0.5f, outcome.passes - 1);
   EXPECT_FALSE(shorter.settled);
   EXPECT_FALSE(shorter.repeating);

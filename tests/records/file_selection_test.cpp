@@ -14,8 +14,9 @@
 #include "errors/error_codes.h"
 #include "errors/error_state.h"
 #include "errors/program_end.h"
-#include "records/scratch_directory.h"
+#include "support/run_io_fixture.h"
 #include "support/scripted_backend.h"
+#include "support/temp_directory.h"
 #include "textio/channel_table.h"
 
 namespace vardel {
@@ -67,35 +68,34 @@ bool HasColours(const Screen& screen, int row, int first, int last, Colours colo
   return true;
 }
 
-class FileSelectionTest : public ::testing::Test {
+class FileSelectionTest : public testing::RunIoTest {
  protected:
   void Reply(std::initializer_list<std::string_view> replies) {
-    for (std::string_view reply : replies) backend.TypeLine(reply);
+    for (std::string_view reply : replies) keys.TypeLine(reply);
   }
   // Writes one line on channel 5 and closes it, so the file can be read.
   void FinishOutput(std::string_view line) {
     channels.WriteText(5, line, true);
     channels.CloseChannels({5});
   }
-  std::string Full(std::string_view name) const { return scratch.path() + "/" + std::string(name); }
+  std::string Full(std::string_view name) const {
+    return scratch.path().string() + "/" + std::string(name);
+  }
   const Screen& screen() const { return console.screen(); }
 
-  testing::ScratchDirectory scratch;
-  testing::ScriptedBackend backend;
-  Console console{backend};
-  ChannelTable channels;
-  ErrorState errors;
-  RunIo io{console, channels, errors};
+  testing::TempDirectory scratch;
+  testing::CurrentDirectoryScope inScratch{scratch.path()};
   FileSelection files;
 };
 
 TEST_F(FileSelectionTest, WorkingDirectoryScreenThenAMissingOutputIsCreatedSilently) {
-  backend.RecordScreens();
+  keys.RecordScreens();
   Reply({"", "in.dat", "out.dat"});
   SelectStationAFiles(io, files);
 
-  const Screen& first = backend.screensAtWaits().front();
-  EXPECT_EQ("The current drive and working directory are " + scratch.path(), Row(first, 1));
+  const Screen& first = keys.screensAtWaits().front();
+  EXPECT_EQ("The current drive and working directory are " + scratch.path().string(),
+            Row(first, 1));
   EXPECT_EQ("This will be the location of your input and output files.", Row(first, 2));
   EXPECT_EQ("Press [RETURN] to accept the current drive and working directory,", Row(first, 3));
   EXPECT_EQ("or else enter the new drive and path. ", first.RowText(4).substr(0, 38));
@@ -103,7 +103,7 @@ TEST_F(FileSelectionTest, WorkingDirectoryScreenThenAMissingOutputIsCreatedSilen
   EXPECT_TRUE(HasColours(first, 3, 7, 14, kReverseColours));
   EXPECT_TRUE(HasColours(first, 3, 15, 80, kNormalColours));
 
-  EXPECT_EQ(scratch.path(), files.location);
+  EXPECT_EQ(scratch.path().string(), files.location);
   EXPECT_EQ("in.dat", files.inputNameA);
   EXPECT_EQ("out.dat", files.outputNameA);
   EXPECT_TRUE(files.createdFlag);
@@ -115,7 +115,7 @@ TEST_F(FileSelectionTest, WorkingDirectoryScreenThenAMissingOutputIsCreatedSilen
 
 TEST_F(FileSelectionTest, TypedLocationWithTrailingSlashAndEmptyNamesAskedAgain) {
   std::filesystem::create_directory("runs");
-  std::string location = scratch.path() + "/runs/";
+  std::string location = scratch.path().string() + "/runs/";
   Reply({location, "", "in.dat", "", "out.dat"});
   SelectStationAFiles(io, files);
   EXPECT_EQ(location, files.location);
@@ -160,7 +160,7 @@ TEST_F(FileSelectionTest, StationAWantsExactlyOneLetter) {
     SCOPED_TRACE(c.replies.front());
     scratch.Write("old.dat", "old\r\n");
     Reply({"", "in.dat", "old.dat"});
-    for (std::string_view reply : c.replies) backend.TypeLine(reply);
+    for (std::string_view reply : c.replies) keys.TypeLine(reply);
     SelectStationAFiles(io, files);
     for (int row = 3; row < 3 + c.asked; ++row) {
       EXPECT_EQ(Trimmed(std::string(kQuestion) + std::string(c.replies[row - 3])),
@@ -181,9 +181,9 @@ TEST_F(FileSelectionTest, StationBTakesTheFirstLetter) {
   for (const AnswerCase& c : cases) {
     SCOPED_TRACE(c.replies.front());
     scratch.Write("old.dat", "old\r\n");
-    files.location = scratch.path();
+    files.location = scratch.path().string();
     Reply({"inb.dat", "old.dat"});
-    for (std::string_view reply : c.replies) backend.TypeLine(reply);
+    for (std::string_view reply : c.replies) keys.TypeLine(reply);
     SelectStationBFiles(io, files);
     EXPECT_EQ("inb.dat", files.inputNameB);
     EXPECT_EQ("old.dat", files.outputNameB);
@@ -206,17 +206,17 @@ const Screen* ScreenAtPrompt(const std::vector<Screen>& screens, int row, std::s
 
 TEST_F(FileSelectionTest, ReplyNAsksOnlyTheOutputNameAgain) {
   scratch.Write("old.dat", "old\r\n");
-  backend.RecordScreens();
+  keys.RecordScreens();
   Reply({"", "in.dat", "old.dat", "N", "new.dat"});
   SelectStationAFiles(io, files);
 
-  const Screen* again = ScreenAtPrompt(backend.screensAtWaits(), 4, kOutputPromptA);
+  const Screen* again = ScreenAtPrompt(keys.screensAtWaits(), 4, kOutputPromptA);
   ASSERT_NE(nullptr, again);
   EXPECT_EQ((std::vector<std::string>{Full("old.dat") + " already exits.",
                                       std::string(kQuestion) + "N",
                                       std::string(kOutputPromptA) + "?"}),
             TextRows(*again));
-  EXPECT_EQ(scratch.path(), files.location);
+  EXPECT_EQ(scratch.path().string(), files.location);
   EXPECT_EQ("in.dat", files.inputNameA);
   EXPECT_EQ("new.dat", files.outputNameA);
   FinishOutput("new");
@@ -235,11 +235,11 @@ TEST_F(FileSelectionTest, ReplyNEmptiesTheStationAOutputName) {
 
 TEST_F(FileSelectionTest, ReplyNAtStationBAsksTheOutputNameAgain) {
   scratch.Write("old.dat", "old\r\n");
-  files.location = scratch.path();
-  backend.RecordScreens();
+  files.location = scratch.path().string();
+  keys.RecordScreens();
   Reply({"inb.dat", "old.dat", "no", "new.dat"});
   SelectStationBFiles(io, files);
-  EXPECT_NE(nullptr, ScreenAtPrompt(backend.screensAtWaits(), 4, kOutputPromptB));
+  EXPECT_NE(nullptr, ScreenAtPrompt(keys.screensAtWaits(), 4, kOutputPromptB));
   EXPECT_EQ("inb.dat", files.inputNameB);
   EXPECT_EQ("new.dat", files.outputNameB);
   FinishOutput("new");
@@ -282,7 +282,7 @@ TEST_F(FileSelectionTest, StationBSameNameAsAnExistingStationAFileIsAsked) {
 }
 
 TEST_F(FileSelectionTest, AnotherErrorOfTheCheckGivesTheFatalReport) {
-  Reply({scratch.path() + "/missing", "in.dat", "out.dat"});
+  Reply({scratch.path().string() + "/missing", "in.dat", "out.dat"});
   try {
     SelectStationAFiles(io, files);
     FAIL() << "the run should have ended";

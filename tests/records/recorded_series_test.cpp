@@ -2,16 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "console/console.h"
 #include "errors/error_state.h"
 #include "errors/interruption.h"
 #include "errors/program_end.h"
+#include "support/error_of.h"
+#include "support/run_io_fixture.h"
 #include "support/scripted_backend.h"
+#include "support/temp_directory.h"
 #include "textio/channel_table.h"
 
 namespace vardel {
@@ -24,28 +24,17 @@ std::string Pairs(int count) {
   return text;
 }
 
-class RecordedSeriesTest : public ::testing::Test {
+class RecordedSeriesTest : public testing::RunIoTest {
  protected:
-  void SetUp() override {
-    ClearPendingSignals();
-    char pattern[] = "/tmp/vardel_records_XXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(pattern));
-    dir = pattern;
-  }
-  void TearDown() override { std::filesystem::remove_all(dir); }
+  void SetUp() override { ClearPendingSignals(); }
 
+  // The path of the file written.
   std::string WriteRecord(const std::string& name, const std::string& bytes) {
-    std::string path = dir + "/" + name;
-    std::ofstream(path, std::ios::binary) << bytes;
-    return path;
+    scratch.Write(name, bytes);
+    return (scratch.path() / name).string();
   }
 
-  std::string dir;
-  testing::ScriptedBackend keys;
-  Console console{keys};
-  ChannelTable channels;
-  ErrorState errors;
-  RunIo io{console, channels, errors};
+  testing::TempDirectory scratch;
 };
 
 struct ReadCase {
@@ -130,12 +119,8 @@ TEST_F(RecordedSeriesTest, ReadingAgainStartsFromTheBeginning) {
 
 TEST_F(RecordedSeriesTest, MissingFileIsUntrapped) {
   RecordedSeries series;
-  try {
-    ReadRecordedSeries(io, dir + "/missing.dat", series);
-    ADD_FAILURE() << "the read returned";
-  } catch (const BasicError& error) {
-    EXPECT_EQ(kFileNotFound, error.code);
-  }
+  const std::string missing = (scratch.path() / "missing.dat").string();
+  EXPECT_EQ(kFileNotFound, testing::ErrorOf([&] { ReadRecordedSeries(io, missing, series); }));
   EXPECT_FALSE(errors.handlerInForce());
   EXPECT_FALSE(channels.IsOpen(4));
 }

@@ -2,10 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -18,6 +14,8 @@
 #include "model/two_stations.h"
 #include "records/calibration.h"
 #include "support/scripted_backend.h"
+#include "support/temp_directory.h"
+#include "support/worked_reach.h"
 #include "textio/channel_table.h"
 
 namespace vardel {
@@ -30,17 +28,10 @@ const std::string kHeading[] = {
 };
 const std::string kUnits = "  (m)       (m)       (m)      (m)     (m)     (m)    (s) ";
 
-// The reach of the two-station example: D = 1000 m, S = 0.1, h1 = 3 m,
-// h2 = 2 m, K = 0.5, U = 5 m/s; x (about 1975 m) and L (about 199.5 m) do not
-// fit their fields.
-ModelState WorkedReach() {
-  ModelState m;
-  m.D = 1000.0f;
-  m.S = 0.1f;
-  m.h1 = 3.0f;
-  m.h2 = 2.0f;
-  m.K = 0.5f;
-  m.U = 5.0f;
+// The worked reach derived with K = 0.5: x (about 1975 m) and L (about
+// 199.5 m) do not fit their fields.
+ModelState DerivedWorkedReach() {
+  ModelState m = testing::WorkedReach(0.5f);
   ComputeTwoStationParameters(m);
   return m;
 }
@@ -86,7 +77,7 @@ std::vector<std::string> PrinterLines(const std::string& row) {
 }
 
 TEST(ResultsReportTest, LinesOfTheWorkedReach) {
-  const ModelState m = WorkedReach();
+  const ModelState m = DerivedWorkedReach();
   EXPECT_EQ(ScreenLines(kWorkedRow), ResultsScreenLines(m, SomeFit()));
   EXPECT_EQ(PrinterLines(kWorkedRow), ResultsPrinterLines(m, SomeFit()));
 }
@@ -111,15 +102,9 @@ TEST(ResultsReportTest, RowKeepsItsColumnsWhenEveryValueFits) {
 // The printer is a plain file here; every line reaches it with CR LF.
 class ResultsScreenTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ClearPendingSignals();
-    char pattern[] = "/tmp/vardel_report_XXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(pattern));
-    dir = pattern;
-  }
-  void TearDown() override { std::filesystem::remove_all(dir); }
+  void SetUp() override { ClearPendingSignals(); }
 
-  std::string dir;
+  testing::TempDirectory scratch;
 };
 
 TEST_F(ResultsScreenTest, PrintsOnYOnly) {
@@ -136,15 +121,15 @@ TEST_F(ResultsScreenTest, PrintsOnYOnly) {
       {"arrow up", ExtendedKey(scan::kUp), false},
       {"extended key coded as Y", ExtendedKey('Y'), false},
   };
-  const ModelState m = WorkedReach();
+  const ModelState m = DerivedWorkedReach();
   std::string printed;
   for (const std::string& line : PrinterLines(kWorkedRow)) printed += line + "\r\n";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string printer = dir + "/printer-" + std::to_string(&c - cases);
+    const std::string printer = "printer-" + std::to_string(&c - cases);
     testing::ScriptedBackend keys;
     Console console{keys};
-    ChannelTable channels{PrinterSettings{printer, true}};
+    ChannelTable channels{PrinterSettings{(scratch.path() / printer).string(), true}};
     ErrorState errors;
     RunIo io{console, channels, errors};
     console.ShowLine("left from the dialogue before");
@@ -162,11 +147,10 @@ TEST_F(ResultsScreenTest, PrintsOnYOnly) {
     EXPECT_EQ(1, console.screen().cursorColumn());
     EXPECT_EQ(0u, keys.keysLeft());
     EXPECT_FALSE(channels.IsOpen(10));
-    std::ifstream in(printer, std::ios::binary);
     if (c.prints) {
-      EXPECT_EQ(printed, std::string(std::istreambuf_iterator<char>(in), {}));
+      EXPECT_EQ(printed, scratch.Read(printer));
     } else {
-      EXPECT_FALSE(in) << "the printer was opened";
+      EXPECT_FALSE(scratch.Exists(printer)) << "the printer was opened";
     }
   }
 }

@@ -10,8 +10,9 @@
 #include "model/model_state.h"
 #include "records/file_selection.h"
 #include "records/recorded_series.h"
-#include "records/scratch_directory.h"
+#include "support/run_io_fixture.h"
 #include "support/scripted_backend.h"
+#include "support/temp_directory.h"
 #include "textio/channel_table.h"
 
 namespace vardel {
@@ -19,13 +20,13 @@ namespace {
 
 using testing::Row;
 
-class StationBCorrectionTest : public ::testing::Test {
+class StationBCorrectionTest : public testing::RunIoTest {
  protected:
   void SetUp() override {
     model.t = 100.0f;
     model.D = 500.0f;
     model.U = 2.0f;
-    files.location = scratch.path();
+    files.location = scratch.path().string();
   }
   void Correct() { CorrectStationB(io, model, files, seriesB); }
   // Closes channel 5 and gives what the station-B output file holds.
@@ -34,12 +35,8 @@ class StationBCorrectionTest : public ::testing::Test {
     return scratch.Read(name);
   }
 
-  testing::ScratchDirectory scratch;
-  testing::ScriptedBackend backend;
-  Console console{backend};
-  ChannelTable channels;
-  ErrorState errors;
-  RunIo io{console, channels, errors};
+  testing::TempDirectory scratch;
+  testing::CurrentDirectoryScope inScratch{scratch.path()};
   ModelState model;
   FileSelection files;
   RecordedSeries seriesB;
@@ -47,11 +44,11 @@ class StationBCorrectionTest : public ::testing::Test {
 
 TEST_F(StationBCorrectionTest, TimesMoveByTPlusTravelTimeAndHeightsStay) {
   scratch.Write("inb.dat", "30,0.5\r\n45.5,1.25\r\n");
-  backend.RecordScreens();
-  for (const char* reply : {"Y", "inb.dat", "outb.dat"}) backend.TypeLine(reply);
+  keys.RecordScreens();
+  for (const char* reply : {"Y", "inb.dat", "outb.dat"}) keys.TypeLine(reply);
   Correct();
   // The screen at the last key, before the existence check clears it.
-  const Screen& asked = backend.screensAtWaits().back();
+  const Screen& asked = keys.screensAtWaits().back();
   EXPECT_EQ("Enter (Y)es if you would like to correct the data of the", Row(asked, 1));
   EXPECT_EQ("recorded hydrograph at station B with the calculated value of t,", Row(asked, 2));
   EXPECT_EQ("otherwise enter (N)o.  ? Y", Row(asked, 3));
@@ -84,7 +81,7 @@ TEST_F(StationBCorrectionTest, ShiftIsOneExpressionAddedInOrderAndRoundedOnce) {
     model.D = c.D;
     model.U = 1.0f;
     scratch.Write("inb.dat", "1,0.5\r\n");
-    for (const char* reply : {"Y", "inb.dat", "outb.dat"}) backend.TypeLine(reply);
+    for (const char* reply : {"Y", "inb.dat", "outb.dat"}) keys.TypeLine(reply);
     Correct();
     EXPECT_EQ(c.expected, seriesB.time[1].value());
     channels.CloseChannels({5});
@@ -99,15 +96,15 @@ TEST_F(StationBCorrectionTest, OnlyAReplyStartingWithYCorrects) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.reply);
     scratch.Write("inb.dat", "30,0.5\r\n");
-    std::remove((scratch.path() + "/outb.dat").c_str());
+    std::remove((scratch.path() / "outb.dat").c_str());
     console.ClearScreen();
-    backend.TypeLine(c.reply);
+    keys.TypeLine(c.reply);
     if (c.corrects) {
-      backend.TypeLine("inb.dat");
-      backend.TypeLine("outb.dat");
+      keys.TypeLine("inb.dat");
+      keys.TypeLine("outb.dat");
     }
     Correct();
-    EXPECT_EQ(0u, backend.keysLeft());
+    EXPECT_EQ(0u, keys.keysLeft());
     EXPECT_EQ(c.corrects, scratch.Exists("outb.dat"));
     if (c.corrects) {
       EXPECT_EQ("  380.000    0.500\r\n", Output());
@@ -123,7 +120,7 @@ TEST_F(StationBCorrectionTest, ClosesTheStationAOutputAndAppendsAfterItWhenCreat
   channels.OpenChannel("outb.dat", 5, OpenMode::kWrite);
   channels.WriteText(5, "A", true);
   scratch.Write("inb.dat", "30,0.5\r\n");
-  for (const char* reply : {"yes", "inb.dat", "outb.dat"}) backend.TypeLine(reply);
+  for (const char* reply : {"yes", "inb.dat", "outb.dat"}) keys.TypeLine(reply);
   Correct();
   EXPECT_EQ("A\r\n  380.000    0.500\r\n", Output());
 }
@@ -133,7 +130,7 @@ TEST_F(StationBCorrectionTest, AFileWithNoPairsLeavesTheOutputUnchanged) {
   for (std::string_view data : {"", "0,0\r\n30,0.5\r\n"}) {
     SCOPED_TRACE(data);
     scratch.Write("inb.dat", data);
-    for (const char* reply : {"Y", "inb.dat", "outb.dat", "A"}) backend.TypeLine(reply);
+    for (const char* reply : {"Y", "inb.dat", "outb.dat", "A"}) keys.TypeLine(reply);
     Correct();
     EXPECT_EQ(0, seriesB.count);
     EXPECT_EQ("old\r\n", Output());

@@ -15,17 +15,7 @@ PrinterSettings PrinterFile(const std::filesystem::path& directory) {
 
 }  // namespace
 
-ProgramFixture::ProgramFixture()
-    : channels(PrinterFile(directory)),
-      previousDirectory_(std::filesystem::current_path()) {
-  std::filesystem::current_path(directory);
-  ClearPendingSignals();
-}
-
-ProgramFixture::~ProgramFixture() {
-  channels.CloseAll();
-  std::filesystem::current_path(previousDirectory_);
-}
+ProgramFixture::ProgramFixture() : channels(PrinterFile(directory)) { ClearPendingSignals(); }
 
 RunOutcome ProgramFixture::RunProgramToEnd() {
   return RunToEnd(console, keys, channels, [&] { RunProgram(run); });

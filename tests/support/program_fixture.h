@@ -21,7 +21,7 @@ namespace vardel::testing {
 class ProgramFixture : public ::testing::Test {
  protected:
   ProgramFixture();
-  ~ProgramFixture() override;
+  ~ProgramFixture() override { channels.CloseAll(); }
 
   /// Runs the program from its title screen with the keys queued so far.
   RunOutcome RunProgramToEnd();
@@ -44,7 +44,9 @@ class ProgramFixture : public ::testing::Test {
   ProgramRun run{console, channels, errors};
 
  private:
-  std::filesystem::path previousDirectory_;
+  // Last, so that the directory is current only once everything else is
+  // made, and is left as soon as the channels are closed.
+  CurrentDirectoryScope inDirectory_{temp_.path()};
 };
 
 }  // namespace vardel::testing

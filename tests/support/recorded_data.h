@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace vardel::testing {
 
@@ -13,5 +14,18 @@ inline constexpr const char* kStationData[] = {"1000", "0.1", "3", "2", "0.6", "
 std::string StationARecord(int pairs = 12);
 /// A short station-B record.
 std::string StationBRecord();
+
+/// Station-A pairs, time in s and height in m.
+struct StationRecord {
+  std::vector<float> time;
+  std::vector<float> height;
+};
+/// The record of the worked reach for a flow whose true K is `trueK`:
+/// h = h1 (t / (time + t))^(1/K), t being what the two-station derivation
+/// gives for that K, so that the shifted pairs lie on a line of slope -1/K in
+/// log-log.
+StationRecord PowerLawRecord(float trueK, const std::vector<float>& times);
+/// The pairs as CR LF lines "time,height", every digit of the singles kept.
+std::string RecordText(const StationRecord& record);
 
 }  // namespace vardel::testing

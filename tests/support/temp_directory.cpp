@@ -7,27 +7,62 @@
 #include <stdexcept>
 
 namespace vardel::testing {
+namespace {
+
+void AllowWriting(const std::filesystem::path& path) {
+  std::error_code ignored;
+  std::filesystem::permissions(path, std::filesystem::perms::owner_all,
+                               std::filesystem::perm_options::add, ignored);
+}
+
+}  // namespace
 
 TempDirectory::TempDirectory() {
   std::string pattern = (std::filesystem::temp_directory_path() / "vardel-test-XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  path_ = pattern;
+  path_ = std::filesystem::canonical(pattern);
 }
 
 TempDirectory::~TempDirectory() {
+  // Directories a test made read-only are opened up again to be removed; each
+  // one is opened before the walk descends into it.
+  // Links are not followed: what they point at is not the test's to change.
+  AllowWriting(path_);
+  std::error_code walkError;
+  for (std::filesystem::recursive_directory_iterator entry(path_, walkError), end;
+       !walkError && entry != end; entry.increment(walkError)) {
+    std::error_code typeError;
+    if (entry->symlink_status(typeError).type() == std::filesystem::file_type::directory) {
+      AllowWriting(entry->path());
+    }
+  }
   std::error_code ignored;
   std::filesystem::remove_all(path_, ignored);
 }
 
-std::string TempDirectory::Read(const std::string& name) const {
+std::string TempDirectory::Read(std::string_view name) const {
   std::ifstream file(path_ / name, std::ios::binary);
   std::ostringstream text;
   text << file.rdbuf();
   return text.str();
 }
 
-void TempDirectory::Write(const std::string& name, const std::string& text) const {
+void TempDirectory::Write(std::string_view name, std::string_view text) const {
   std::ofstream(path_ / name, std::ios::binary) << text;
+}
+
+bool TempDirectory::Exists(std::string_view name) const {
+  return std::filesystem::exists(path_ / name);
+}
+
+CurrentDirectoryScope::CurrentDirectoryScope(const std::filesystem::path& directory)
+    : previous_(std::filesystem::current_path()) {
+  std::filesystem::current_path(directory);
+}
+
+CurrentDirectoryScope::~CurrentDirectoryScope() {
+  std::error_code ignored;  // a destructor must not throw
+  std::filesystem::current_path(previous_, ignored);
 }
 
 }  // namespace vardel::testing

@@ -121,12 +121,6 @@ std::string TrimRight(std::string_view text) {
 
 std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
 
-std::filesystem::path MakeSessionDirectory() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "vardel-tmux-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  return pattern;
-}
-
 // Counts bells outside operating-system commands (ESC ] ... BEL), which end
 // with the same byte.
 int CountBells(std::string_view output) {
@@ -163,10 +157,10 @@ bool TmuxSession::Available() {
   return available;
 }
 
-TmuxSession::TmuxSession(TmuxOptions options)
-    : directory_(MakeSessionDirectory()), columns_(options.columns), rows_(options.rows) {
-  socket_ = (directory_ / "socket").string();
-  workingDirectory_ = options.workingDirectory.empty() ? directory_ / "work" : options.workingDirectory;
+TmuxSession::TmuxSession(TmuxOptions options) : columns_(options.columns), rows_(options.rows) {
+  socket_ = (directory_.path() / "socket").string();
+  workingDirectory_ =
+      options.workingDirectory.empty() ? directory_.path() / "work" : options.workingDirectory;
   std::filesystem::create_directories(workingDirectory_);
   const std::string script = WriteScript(options);
   target_ = "vardel:0.0";
@@ -176,7 +170,8 @@ TmuxSession::TmuxSession(TmuxOptions options)
         "new-session", "-d", "-s", "vardel", "-x", std::to_string(columns_), "-y",
         std::to_string(rows_), "sh " + ShellQuote(script)});
   // The command waits for the start signal, so that all of its output reaches the log.
-  Tmux({"pipe-pane", "-t", target_, "cat >> " + ShellQuote((directory_ / "output.log").string())});
+  Tmux({"pipe-pane", "-t", target_,
+        "cat >> " + ShellQuote((directory_.path() / "output.log").string())});
   Tmux({"wait-for", "-S", kStartChannel});
 }
 
@@ -185,16 +180,14 @@ TmuxSession::~TmuxSession() {
     Tmux({"kill-server"});
   } catch (const std::runtime_error&) {
   }
-  std::error_code ignored;
-  std::filesystem::remove_all(directory_, ignored);
 }
 
 std::string TmuxSession::WriteScript(const TmuxOptions& options) const {
   const std::string tmux = "tmux -S " + ShellQuote(socket_);
-  const std::string session = ShellQuote(directory_.string());
+  const std::string session = ShellQuote(directory_.path().string());
   std::string exports = "export LC_ALL=C.UTF-8";
   for (const auto& [name, value] : options.environment) exports += " " + name + "=" + ShellQuote(value);
-  std::ofstream script(directory_ / "run.sh");
+  std::ofstream script(directory_.path() / "run.sh");
   // The shells outlive a Ctrl+C meant for the command (a trap is reset in the
   // programs they start), so the status is the command's own. The outer one
   // stays in the pane afterwards, so that tmux writes no "Pane is dead" line
@@ -211,12 +204,12 @@ std::string TmuxSession::WriteScript(const TmuxOptions& options) const {
          << "stty -g > " << session << "/modes.after\n"
          << tmux << " wait-for -S " << kDoneChannel << "\n"
          << "exec sleep 100000\n";
-  return (directory_ / "run.sh").string();
+  return (directory_.path() / "run.sh").string();
 }
 
 std::string TmuxSession::Tmux(std::vector<std::string> arguments) const {
   arguments.insert(arguments.begin(), {"tmux", "-S", socket_});
-  Spawned spawned = Spawn(arguments, true, (directory_ / "tmux-errors.log").string());
+  Spawned spawned = Spawn(arguments, true, (directory_.path() / "tmux-errors.log").string());
   std::string output = ReadAll(spawned.output);
   if (WaitStatus(spawned.pid) != 0)
     throw std::runtime_error("tmux " + arguments[3] + " failed: " + ReadSessionFile("tmux-errors.log"));
@@ -224,10 +217,7 @@ std::string TmuxSession::Tmux(std::vector<std::string> arguments) const {
 }
 
 std::string TmuxSession::ReadSessionFile(std::string_view name) const {
-  std::ifstream in(directory_ / name, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  return directory_.Read(name);
 }
 
 void TmuxSession::Type(std::string_view text) {
@@ -335,7 +325,7 @@ std::optional<int> TmuxSession::WaitForExit(std::chrono::milliseconds deadline) 
   if (exitStatus_) return exitStatus_;
   // wait-for remembers a signal sent before it started waiting.
   Spawned waiter = Spawn({"tmux", "-S", socket_, "wait-for", kDoneChannel}, false,
-                         (directory_ / "tmux-errors.log").string());
+                         (directory_.path() / "tmux-errors.log").string());
   const Clock::time_point end = Clock::now() + deadline;
   int status = 0;
   pid_t done = 0;

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "support/temp_directory.h"
+
 namespace vardel::testing {
 
 // Drives a program in a real terminal: a tmux pane of its own private tmux
@@ -153,7 +155,7 @@ class TmuxSession {
   ::testing::AssertionResult WaitUntil(Ready ready, std::chrono::milliseconds deadline,
                                        std::string_view what) const;
 
-  std::filesystem::path directory_;
+  TempDirectory directory_;  // the socket, the script, the logs
   std::filesystem::path workingDirectory_;
   std::string socket_;
   std::string target_;

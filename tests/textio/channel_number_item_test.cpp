@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "errors/basic_error.h"
+#include "support/error_of.h"
 #include "textio/number_item.h"
 
 namespace vardel {
@@ -60,7 +60,7 @@ TEST(ConvertItemTest, ReadsTheNumberAtTheStartOfTheItem) {
       {"0." + std::string(50, '0') + "1E52", 10},
   };
   for (const ItemCase& c : cases) {
-    SCOPED_TRACE(testing::PrintToString(c.item));
+    SCOPED_TRACE(::testing::PrintToString(c.item));
     float value = ConvertItem(c.item);
     EXPECT_EQ(c.value, value);
     EXPECT_FALSE(std::signbit(value) && value == 0) << "a zero is always positive";
@@ -91,12 +91,7 @@ TEST(ConvertItemTest, RefusesNumbersTooLargeAndWrongTypeMarks) {
   };
   for (const RefusedItem& c : cases) {
     SCOPED_TRACE(c.item);
-    try {
-      ConvertItem(c.item);
-      ADD_FAILURE() << "no error";
-    } catch (const BasicError& error) {
-      EXPECT_EQ(c.error, error.code);
-    }
+    EXPECT_EQ(c.error, testing::ErrorOf([&] { ConvertItem(c.item); }));
   }
 }
 

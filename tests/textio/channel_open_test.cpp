@@ -30,7 +30,7 @@ TEST_F(ChannelOpenTest, ForbiddenCharactersInTheFileNameGive64) {
                                  "a<b",    "a=b",    "a>b",       "a[b]",
                                  "a|b",    "\"a\"",  "dir\\name", "dir*/name"};
   for (const std::string& name : refused) {
-    SCOPED_TRACE(testing::PrintToString(name));
+    SCOPED_TRACE(::testing::PrintToString(name));
     EXPECT_EQ(kBadFileName, ErrorOf([&] { table.OpenChannel(name, 5, OpenMode::kWrite); }));
     EXPECT_FALSE(table.IsOpen(5));
   }

@@ -79,7 +79,7 @@ TEST(PrinterLineTest, EveryLineEndIsOneCarriageReturnAndOneLineFeed) {
       {std::string(79, 'a'), "", true, "\r\n"},
   };
   for (const LineCase& c : cases) {
-    SCOPED_TRACE(testing::PrintToString(c.before + "|" + c.text));
+    SCOPED_TRACE(::testing::PrintToString(c.before + "|" + c.text));
     PrinterLine line;
     line.Render(c.before, false);
     EXPECT_EQ(c.sent, line.Render(c.text, c.lineEnd));

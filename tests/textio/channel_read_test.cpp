@@ -39,7 +39,7 @@ TEST_F(ChannelReadTest, ReadsTheItemsOfAFile) {
       {"", {}},
   };
   for (const ReadCase& c : cases) {
-    SCOPED_TRACE(testing::PrintToString(c.bytes));
+    SCOPED_TRACE(::testing::PrintToString(c.bytes));
     WriteFile("data.txt", c.bytes);
     table.OpenChannel("data.txt", 4, OpenMode::kRead);
     for (float expected : c.values) EXPECT_EQ(expected, table.ReadNumber(4));

@@ -58,7 +58,7 @@ TEST_F(ChannelWriteTest, AppendStartsOnTheEndOfFileMarkOrAtTheEnd) {
       {"", "20,2\r\n"},
   };
   for (const AppendCase& c : cases) {
-    SCOPED_TRACE(testing::PrintToString(c.before));
+    SCOPED_TRACE(::testing::PrintToString(c.before));
     WriteFile("out.txt", c.before);
     table.OpenChannel("out.txt", 5, OpenMode::kAppend);
     table.WriteText(5, "20,2", true);

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "errors/basic_error.h"
 #include "errors/error_codes.h"
+#include "support/error_of.h"
 
 namespace vardel {
 namespace {
@@ -99,12 +99,7 @@ TEST(FormatWithTemplateTest, InitializerListMatchesSpan) {
 }
 
 int ErrorOf(const char* numberTemplate, float value) {
-  try {
-    FormatWithTemplate(numberTemplate, {value});
-  } catch (const BasicError& error) {
-    return error.code;
-  }
-  return 0;
+  return testing::ErrorOf([&] { FormatWithTemplate(numberTemplate, {value}); });
 }
 
 TEST(FormatWithTemplateTest, RefusesTemplatesWithoutAUsableField) {

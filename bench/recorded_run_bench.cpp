@@ -1,0 +1,167 @@
+// A complete recorded-mode run driven through a pipe: station files of 100
+// pairs, the results printed to a file standing for the printer, hydrographs
+// of 150 points at both stations (dimensional and dimensionless), the
+// corrected station-B file, then the end screen. The baseline, measured first
+// in the same run, is the same process start with its input ending at once.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace vardel {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+namespace fs = std::filesystem;
+
+constexpr int kPairs = 100;
+const char* const kOutputs[] = {"outa.txt",   "outb.txt",     "first.txt",  "firstnd.txt",
+                                "second.txt", "secondnd.txt", "printer.out"};
+
+// The station data D = 1000, S = 0.1, h1 = 3, h2 = 2, attempt K 0.6, U = 5;
+// station A falls as h = 3 t^2 (time + t)^-2 with t = 236.7 s (a flow with K = 0.5).
+const char* const kAnswers[] = {
+    "",  "",        "1",        "1000",       "0.1", "3",
+    "2", "0.6",     "5",                                              // to the station data
+    "",  "sta.dat", "outa.txt", "y",                                  // station A, printer copy
+    "y", "1",       "150",      "first.txt",  "y",   "firstnd.txt",   // hydrograph at station A
+    "y", "2",       "150",      "second.txt", "y",   "secondnd.txt",  // hydrograph at station B
+    "n", "y",       "stb.dat",  "outb.txt",   "q"};                   // station B, end
+
+std::string Record(double peak, double t) {
+  std::string text;
+  for (int i = 0; i < kPairs; ++i) {
+    const double time = i * 10.0;
+    char line[64];
+    std::snprintf(line, sizeof line, "%g,%.5f\r\n", time, peak * t * t / std::pow(time + t, 2));
+    text += line;
+  }
+  return text;
+}
+
+// A directory with the two station files, removed at the end.
+class RunDirectory {
+ public:
+  RunDirectory() {
+    std::string pattern = (fs::temp_directory_path() / "vardel-bench-XXXXXX").string();
+    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+    std::ofstream(path_ / "sta.dat", std::ios::binary) << Record(3.0, 236.7);
+    std::ofstream(path_ / "stb.dat", std::ios::binary) << Record(2.0, 436.7);
+  }
+  ~RunDirectory() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  // A run finds no output file of an earlier one (it would be asked about it).
+  void RemoveOutputs() const {
+    for (const char* name : kOutputs) fs::remove(path_ / name);
+  }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+// Runs the program in `directory` with `input` written to its standard input
+// through a pipe and its transcript read from another; the exit status and
+// the wall-clock time from the start to the end of the process.
+int RunProgram(const fs::path& directory, const std::string& input, double& elapsedMs) {
+  int in[2], out[2];
+  if (pipe(in) != 0 || pipe(out) != 0) return -1;
+  const Clock::time_point start = Clock::now();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(in[0], STDIN_FILENO);
+    dup2(out[1], STDOUT_FILENO);
+    dup2(out[1], STDERR_FILENO);
+    for (int fd : {in[0], in[1], out[0], out[1]}) close(fd);
+    if (chdir(directory.c_str()) != 0) _exit(126);
+    execl(VARDEL_BINARY, VARDEL_BINARY, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(in[0]);
+  close(out[1]);
+  // The answers are far less than a pipe holds: written at once, then the end.
+  if (!input.empty()) {
+    [[maybe_unused]] const ssize_t written = write(in[1], input.data(), input.size());
+  }
+  close(in[1]);
+  char buffer[8192];
+  while (read(out[0], buffer, sizeof buffer) > 0) {
+  }
+  close(out[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  elapsedMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string Answers() {
+  std::string text;
+  for (const char* answer : kAnswers) text += std::string(answer) + "\n";
+  return text;
+}
+
+// What a complete run leaves: every file of it, each line 20 bytes.
+bool RunWasComplete(const fs::path& directory) {
+  const auto lines = [&](const char* name) {
+    std::error_code error;
+    const auto size = fs::file_size(directory / name, error);
+    return error ? 0 : size / 20;
+  };
+  return lines("outa.txt") == kPairs && lines("outb.txt") == kPairs && lines("first.txt") == 150 &&
+         lines("secondnd.txt") == 150 && lines("printer.out") > 0;
+}
+
+double baselineMs = 0;
+
+void MeasureRuns(benchmark::State& state, const std::string& input, int expectedStatus,
+                 double& meanMs) {
+  RunDirectory directory;
+  setenv("VARDEL_PRINTER", (directory.path() / "printer.out").c_str(), 1);
+  double totalMs = 0;
+  for (auto _ : state) {
+    directory.RemoveOutputs();
+    double elapsedMs = 0;
+    if (RunProgram(directory.path(), input, elapsedMs) != expectedStatus) {
+      state.SkipWithError("the run did not end as expected");
+      return;
+    }
+    totalMs += elapsedMs;
+    state.SetIterationTime(elapsedMs / 1000.0);
+  }
+  if (expectedStatus == 0 && !RunWasComplete(directory.path())) {
+    state.SkipWithError("the run did not write every file");
+    return;
+  }
+  meanMs = totalMs / static_cast<double>(state.iterations());
+  state.counters["run_ms"] = meanMs;
+}
+
+void BM_RecordedRunBaselineEndOfInput(benchmark::State& state) {
+  MeasureRuns(state, "", 1, baselineMs);
+}
+BENCHMARK(BM_RecordedRunBaselineEndOfInput)
+    ->Iterations(200)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+void BM_RecordedRunThroughPipe(benchmark::State& state) {
+  double meanMs = 0;
+  MeasureRuns(state, Answers(), 0, meanMs);
+  if (baselineMs > 0) state.counters["ratio_to_baseline"] = meanMs / baselineMs;
+}
+BENCHMARK(BM_RecordedRunThroughPipe)
+    ->Iterations(200)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace vardel

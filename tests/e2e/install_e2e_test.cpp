@@ -1,0 +1,131 @@
+// The installed program: `cmake --install` of this build into a fresh prefix,
+// then the installed manual page and binary as a user meets them.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/temp_directory.h"
+
+namespace vardel::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct CommandResult {
+  int status = -1;
+  std::string output;  // standard output
+  std::string errors;  // standard error
+};
+
+std::string Quote(const std::string& text) {
+  std::string quoted = "'";
+  for (char ch : text) quoted += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
+  return quoted + "'";
+}
+
+// The version the project declares, which the program and its page both show.
+std::string ProjectVersion() {
+  std::ifstream in(fs::path(VARDEL_SOURCE_DIR) / "CMakeLists.txt");
+  std::stringstream text;
+  text << in.rdbuf();
+  std::smatch match;
+  const std::string cmake = text.str();
+  std::regex_search(cmake, match, std::regex(R"(project\(vardel VERSION ([0-9.]+))"));
+  return match.size() > 1 ? match[1].str() : "(no version)";
+}
+
+class InstallTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    prefix_ = new TempDirectory;
+    const fs::path buildDirectory = fs::path(VARDEL_BINARY).parent_path();
+    install_ = new CommandResult(Run("cmake --install " + Quote(buildDirectory.string()) +
+                                     " --prefix " + Quote(prefix_->path().string())));
+  }
+  static void TearDownTestSuite() {
+    delete install_;
+    delete prefix_;
+  }
+
+  void SetUp() override { ASSERT_EQ(0, install_->status) << install_->output << install_->errors; }
+
+  // Runs a shell command with its output and errors kept in files of the prefix.
+  static CommandResult Run(const std::string& command) {
+    const fs::path out = prefix_->path() / "command.out";
+    const fs::path err = prefix_->path() / "command.err";
+    const int status =
+        std::system((command + " >" + Quote(out.string()) + " 2>" + Quote(err.string())).c_str());
+    CommandResult result;
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.output = prefix_->Read("command.out");
+    result.errors = prefix_->Read("command.err");
+    fs::remove(out);
+    fs::remove(err);
+    return result;
+  }
+
+  static bool Available(const std::string& program) {
+    return Run("command -v " + program).status == 0;
+  }
+
+  static fs::path Page() { return prefix_->path() / "share/man/man1/vardel.1"; }
+  static fs::path Binary() { return prefix_->path() / "bin/vardel"; }
+
+  static TempDirectory* prefix_;
+  static CommandResult* install_;
+};
+
+TempDirectory* InstallTest::prefix_ = nullptr;
+CommandResult* InstallTest::install_ = nullptr;
+
+TEST_F(InstallTest, PutsTheProgramInBinAndItsPageInManSection1) {
+  EXPECT_TRUE(fs::is_regular_file(Page()));
+  const fs::perms executable =
+      fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+  EXPECT_EQ(executable, fs::status(Binary()).permissions() & executable);
+}
+
+TEST_F(InstallTest, InstalledBinaryAnswersVersionAndHelp) {
+  const CommandResult version = Run(Quote(Binary().string()) + " --version </dev/null");
+  EXPECT_EQ(0, version.status) << version.errors;
+  EXPECT_EQ("vardel " + ProjectVersion() + "\n", version.output);
+  const CommandResult help = Run(Quote(Binary().string()) + " --help </dev/null");
+  EXPECT_EQ(0, help.status) << help.errors;
+  EXPECT_TRUE(help.output.starts_with("Usage: vardel\n")) << help.output;
+}
+
+TEST_F(InstallTest, ManualPageReadsWithoutWarnings) {
+  if (!Available("man")) GTEST_SKIP() << "man is not installed";
+  const std::string page = Quote(Page().string());
+  const CommandResult shown = Run("MANWIDTH=80 MANPAGER=cat man -l " + page);
+  EXPECT_EQ(0, shown.status) << shown.errors;
+  const std::vector<std::string> texts = {"VARDEL(1)",
+                                          "vardel [--help] [--version]",
+                                          "Plain-stream mode",
+                                          "VARDEL_PRINTER",
+                                          "EXIT STATUS",
+                                          "255",
+                                          "128 + signal",
+                                          "set -sg escape-time 10",
+                                          "Vardel " + ProjectVersion()};
+  for (const std::string& text : texts) {
+    EXPECT_NE(std::string::npos, shown.output.find(text)) << text << "\n" << shown.output;
+  }
+  const CommandResult checked = Run("MANWIDTH=80 MANPAGER=cat man --warnings -l " + page);
+  EXPECT_EQ("", checked.errors);
+  if (Available("groff")) {
+    const CommandResult strict = Run("groff -ww -man -z " + page);
+    EXPECT_EQ(0, strict.status);
+    EXPECT_EQ("", strict.errors);
+  }
+}
+
+}  // namespace
+}  // namespace vardel::testing
