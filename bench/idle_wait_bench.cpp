@@ -107,8 +107,8 @@ void EndChild(Child& child) {
 }
 
 struct CpuTime {
-  double ticksMs = 0;     // utime + stime of /proc/PID/stat
-  double runtimeMs = 0;   // the scheduler's exact count, /proc/PID/schedstat
+  double ticksMs = 0;    // utime + stime of /proc/PID/stat
+  double runtimeMs = 0;  // the scheduler's exact count, /proc/PID/schedstat
 };
 
 CpuTime ReadCpuTime(pid_t pid) {
@@ -120,9 +120,10 @@ CpuTime ReadCpuTime(pid_t pid) {
   if (after != std::string::npos) {
     unsigned long utime = 0;
     unsigned long stime = 0;
-    std::sscanf(text.c_str() + after + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &utime,
-                &stime);
-    time.ticksMs = 1000.0 * static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+    std::sscanf(text.c_str() + after + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu",
+                &utime, &stime);
+    time.ticksMs =
+        1000.0 * static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
   }
   std::ifstream schedstat("/proc/" + std::to_string(pid) + "/schedstat");
   unsigned long long runtimeNs = 0;

@@ -1,19 +1,21 @@
 // A complete recorded-mode run driven through a pipe: station files of 100
 // pairs, the results printed to a file standing for the printer, hydrographs
 // of 150 points at both stations (dimensional and dimensionless), the
-// corrected station-B file, then the end screen. The baseline, measured first
-// in the same run, is the same process start with its input ending at once.
+// corrected station-B file, then the end screen. The baseline, measured in
+// the same run, is the same process start with its input ending at once.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace vardel {
 namespace {
@@ -120,43 +122,38 @@ bool RunWasComplete(const fs::path& directory) {
          lines("secondnd.txt") == 150 && lines("printer.out") > 0;
 }
 
-double baselineMs = 0;
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values.empty() ? 0 : values[values.size() / 2];
+}
 
-void MeasureRuns(benchmark::State& state, const std::string& input, int expectedStatus,
-                 double& meanMs) {
+// Each iteration runs the baseline and then the whole run, so that both see
+// the same load of the machine; the figures are the medians of the runs.
+void BM_RecordedRunThroughPipe(benchmark::State& state) {
   RunDirectory directory;
   setenv("VARDEL_PRINTER", (directory.path() / "printer.out").c_str(), 1);
-  double totalMs = 0;
+  const std::string answers = Answers();
+  std::vector<double> runs, baselines;
   for (auto _ : state) {
     directory.RemoveOutputs();
-    double elapsedMs = 0;
-    if (RunProgram(directory.path(), input, elapsedMs) != expectedStatus) {
-      state.SkipWithError("the run did not end as expected");
+    double baselineMs = 0;
+    double runMs = 0;
+    if (RunProgram(directory.path(), "", baselineMs) != 1 ||
+        RunProgram(directory.path(), answers, runMs) != 0) {
+      state.SkipWithError("a run did not end as expected");
       return;
     }
-    totalMs += elapsedMs;
-    state.SetIterationTime(elapsedMs / 1000.0);
+    baselines.push_back(baselineMs);
+    runs.push_back(runMs);
+    state.SetIterationTime(runMs / 1000.0);
   }
-  if (expectedStatus == 0 && !RunWasComplete(directory.path())) {
+  if (!RunWasComplete(directory.path())) {
     state.SkipWithError("the run did not write every file");
     return;
   }
-  meanMs = totalMs / static_cast<double>(state.iterations());
-  state.counters["run_ms"] = meanMs;
-}
-
-void BM_RecordedRunBaselineEndOfInput(benchmark::State& state) {
-  MeasureRuns(state, "", 1, baselineMs);
-}
-BENCHMARK(BM_RecordedRunBaselineEndOfInput)
-    ->Iterations(200)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-
-void BM_RecordedRunThroughPipe(benchmark::State& state) {
-  double meanMs = 0;
-  MeasureRuns(state, Answers(), 0, meanMs);
-  if (baselineMs > 0) state.counters["ratio_to_baseline"] = meanMs / baselineMs;
+  state.counters["run_ms"] = Median(runs);
+  state.counters["baseline_ms"] = Median(baselines);
+  state.counters["ratio_to_baseline"] = Median(runs) / Median(baselines);
 }
 BENCHMARK(BM_RecordedRunThroughPipe)
     ->Iterations(200)

@@ -1,7 +1,7 @@
 // Start-up to the first screen on a terminal: the built program on a
 // pseudo-terminal of 80 x 25 until "press any key to continue" has been
-// written, then ended by SIGTERM. The baseline, measured first in the same
-// run, is an ncurses program that shows that one line and does nothing else.
+// written, then ended by SIGTERM. The baseline, measured in the same run, is
+// an ncurses program that shows that one line and does nothing else.
 #include <benchmark/benchmark.h>
 #include <poll.h>
 #include <pty.h>
@@ -10,9 +10,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <string>
+#include <vector>
 
 namespace vardel {
 namespace {
@@ -74,51 +76,37 @@ StartTiming StartAndEnd(const char* program) {
   return timing;
 }
 
-// The baseline's mean first-screen and total times, for the ratios of the
-// program's benchmark that runs after it.
-double baselineFirstScreenMs = 0;
-double baselineTotalMs = 0;
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values.empty() ? 0 : values[values.size() / 2];
+}
 
-void MeasureStart(benchmark::State& state, const char* program, double& firstScreenMean,
-                  double& totalMean) {
+// Each iteration starts the baseline and then the program, so that both see
+// the same load of the machine; the figures are the medians of the runs.
+void BM_StartUpToFirstScreen(benchmark::State& state) {
   setenv("TERM", "xterm-256color", 1);
-  double firstScreenMs = 0;
-  double totalMs = 0;
+  std::vector<double> firstScreen, total, baselineFirstScreen, baselineTotal;
   for (auto _ : state) {
-    const StartTiming timing = StartAndEnd(program);
-    if (!timing.ok) {
+    const StartTiming baseline = StartAndEnd(VARDEL_EMPTY_CURSES);
+    const StartTiming program = StartAndEnd(VARDEL_BINARY);
+    if (!baseline.ok || !program.ok) {
       state.SkipWithError("the first screen was not shown");
       return;
     }
-    firstScreenMs += timing.firstScreenMs;
-    totalMs += timing.totalMs;
-    state.SetIterationTime(timing.firstScreenMs / 1000.0);
+    baselineFirstScreen.push_back(baseline.firstScreenMs);
+    baselineTotal.push_back(baseline.totalMs);
+    firstScreen.push_back(program.firstScreenMs);
+    total.push_back(program.totalMs);
+    state.SetIterationTime(program.firstScreenMs / 1000.0);
   }
-  const double runs = static_cast<double>(state.iterations());
-  firstScreenMean = firstScreenMs / runs;
-  totalMean = totalMs / runs;
-  state.counters["first_screen_ms"] = firstScreenMean;
-  state.counters["start_and_end_ms"] = totalMean;
+  state.counters["first_screen_ms"] = Median(firstScreen);
+  state.counters["baseline_first_screen_ms"] = Median(baselineFirstScreen);
+  state.counters["first_screen_ratio"] = Median(firstScreen) / Median(baselineFirstScreen);
+  state.counters["start_and_end_ms"] = Median(total);
+  state.counters["baseline_start_and_end_ms"] = Median(baselineTotal);
+  state.counters["start_and_end_ratio"] = Median(total) / Median(baselineTotal);
 }
-
-void BM_StartUpBaselineEmptyCurses(benchmark::State& state) {
-  MeasureStart(state, VARDEL_EMPTY_CURSES, baselineFirstScreenMs, baselineTotalMs);
-}
-BENCHMARK(BM_StartUpBaselineEmptyCurses)
-    ->Iterations(100)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-
-void BM_StartUpToFirstScreen(benchmark::State& state) {
-  double firstScreenMs = 0;
-  double totalMs = 0;
-  MeasureStart(state, VARDEL_BINARY, firstScreenMs, totalMs);
-  if (baselineFirstScreenMs > 0) {
-    state.counters["first_screen_ratio"] = firstScreenMs / baselineFirstScreenMs;
-    state.counters["start_and_end_ratio"] = totalMs / baselineTotalMs;
-  }
-}
-BENCHMARK(BM_StartUpToFirstScreen)->Iterations(100)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartUpToFirstScreen)->Iterations(200)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace vardel

@@ -64,3 +64,70 @@ std::optional<std::uint8_t> UnicodeToCp437(char32_t ch) {
 }
 
 }  // namespace vardel
+
+namespace vardel {
+namespace {
+
+// The length of the UTF-8 sequence that starts at `text[0]` and its code
+// point; 0 when the bytes there are not a well-formed sequence.
+std::size_t DecodeUtf8(std::string_view text, char32_t& ch) {
+  auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  unsigned char first = byte(0);
+  std::size_t length = first >= 0xF0 && first < 0xF5 ? 4 : first >= 0xE0 ? 3 : first >= 0xC2 ? 2 : 0;
+  if (length == 0 || first >= 0xF5 || text.size() < length) return 0;
+  ch = first & (0x7F >> length);
+  for (std::size_t i = 1; i < length; ++i) {
+    if ((byte(i) & 0xC0) != 0x80) return 0;
+    ch = (ch << 6) | (byte(i) & 0x3F);
+  }
+  bool overlong = (length == 3 && ch < 0x800) || (length == 4 && ch < 0x10000);
+  return overlong || ch > 0x10FFFF ? 0 : length;
+}
+
+void AppendUtf8(char32_t ch, std::string& out) {
+  if (ch < 0x80) {
+    out += static_cast<char>(ch);
+  } else if (ch < 0x800) {
+    out += static_cast<char>(0xC0 | (ch >> 6));
+    out += static_cast<char>(0x80 | (ch & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (ch >> 12));
+    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (ch & 0x3F));
+  }
+}
+
+}  // namespace
+
+std::string Utf8ToCp437(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  while (!text.empty()) {
+    char32_t ch = 0;
+    std::size_t length = static_cast<unsigned char>(text[0]) < 0x80 ? 0 : DecodeUtf8(text, ch);
+    if (length == 0) {
+      out += text[0];
+      text.remove_prefix(1);
+      continue;
+    }
+    if (auto byte = UnicodeToCp437(ch)) out += static_cast<char>(*byte);
+    text.remove_prefix(length);
+  }
+  return out;
+}
+
+std::string Cp437ToUtf8(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char ch : text) {
+    auto byte = static_cast<std::uint8_t>(ch);
+    if (byte < 0x80) {
+      out += ch;
+    } else {
+      AppendUtf8(Cp437ToUnicode(byte), out);
+    }
+  }
+  return out;
+}
+
+}  // namespace vardel

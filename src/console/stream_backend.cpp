@@ -5,6 +5,7 @@
 
 #include <cerrno>
 
+#include "console/code_page.h"
 #include "errors/interruption.h"
 
 namespace vardel {
@@ -15,7 +16,7 @@ StreamBackend::StreamBackend(int input, int output)
 StreamBackend::~StreamBackend() { Flush(); }
 
 void StreamBackend::TextShown(std::string_view text) {
-  pendingOutput_ += text;
+  pendingOutput_ += Cp437ToUtf8(text);
   if (!text.empty()) lineHasText_ = true;
 }
 
@@ -47,7 +48,7 @@ InputEvent StreamBackend::NextLine() {
       std::string line = inputBuffer_.substr(0, end);
       inputBuffer_.erase(0, end == std::string::npos ? end : end + 1);
       if (!line.empty() && line.back() == '\r') line.pop_back();
-      return {InputEvent::Kind::kLine, line};
+      return {InputEvent::Kind::kLine, Utf8ToCp437(line)};
     }
     // A signal that came with the end of the input is acted on first.
     if (SignalPending()) {

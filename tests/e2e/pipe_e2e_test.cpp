@@ -79,6 +79,17 @@ TEST(PipeEndToEndTest, ZeroOverZeroIsAnOverflow) {
   EXPECT_NE(std::string::npos, run.output.find("\nOverflow in line No line number in module"));
 }
 
+TEST(PipeEndToEndTest, NonAsciiAnswersAreTakenAsInTheTerminal) {
+  TempDirectory directory;
+  PipedResult run = RunPiped(Lines(Answers({"2", "0.1", "0.5", "10", "2", "Y", "2", "20",
+                                            "caf\xC3\xA9\xE2\x82\xAC.txt", "n", "N"})),
+                             directory.path());
+  EXPECT_EQ(0, run.status) << run.errors;
+  // é is the code page's byte 130 in the name; €, which the code page lacks, is dropped.
+  EXPECT_TRUE(std::filesystem::exists(directory.path() / "caf\x82.txt"));
+  EXPECT_NE(std::string::npos, run.output.find("(dimensional).  caf\xC3\xA9.txt\n"));
+}
+
 TEST(PipeEndToEndTest, HelpAndVersionAnswerAndEnd) {
   TempDirectory directory;
   // Arguments cannot be passed through RunPiped; the binary is run directly.

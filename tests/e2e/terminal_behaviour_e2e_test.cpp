@@ -57,10 +57,9 @@ TEST_F(TerminalBehaviourTest, HangUpWritesTheLinesOfTheOpenFile) {
   TmuxSession tmux(InDirectory().Command("sh -c 'echo $$ > vardel.pid; exec \"$0\"' '" +
                                          std::string(VARDEL_BINARY) + "'"));
   ASSERT_TRUE(tmux.WaitForText("press any key to continue"));
-  tmux.Type("xx");
-  for (const std::string& answer : ToTheResultsScreen()) {
-    if (answer != "x") tmux.TypeLine(answer);
-  }
+  const std::vector<std::string> answers = ToTheResultsScreen();
+  tmux.Type(answers[0] + answers[1]);  // the title's and the warning's key waits
+  for (std::size_t i = 2; i < answers.size(); ++i) tmux.TypeLine(answers[i]);
   ASSERT_TRUE(tmux.WaitForText(kPrinterQuestion));
   EXPECT_EQ("", directory_.Read("outa.txt"));
   pid_t pid = 0;
