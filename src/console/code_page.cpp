@@ -73,7 +73,10 @@ namespace {
 std::size_t DecodeUtf8(std::string_view text, char32_t& ch) {
   auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
   unsigned char first = byte(0);
-  std::size_t length = first >= 0xF0 && first < 0xF5 ? 4 : first >= 0xE0 ? 3 : first >= 0xC2 ? 2 : 0;
+  std::size_t length = first >= 0xF0 && first < 0xF5 ? 4
+                       : first >= 0xE0               ? 3
+                       : first >= 0xC2               ? 2
+                                                     : 0;
   if (length == 0 || first >= 0xF5 || text.size() < length) return 0;
   ch = first & (0x7F >> length);
   for (std::size_t i = 1; i < length; ++i) {

@@ -27,9 +27,8 @@ Refusal CheckTypeMark(char mark, bool digitsOnly, double value) {
     return digitsOnly && value >= -32768 && value <= 32767 ? Refusal::kNone
                                                            : Refusal::kTypeMismatch;
   if (mark == '&')
-    return digitsOnly && value >= -2147483648.0 && value <= 2147483647.0
-               ? Refusal::kNone
-               : Refusal::kTypeMismatch;
+    return digitsOnly && value >= -2147483648.0 && value <= 2147483647.0 ? Refusal::kNone
+                                                                         : Refusal::kTypeMismatch;
   return Refusal::kNone;  // "!" and "#" fit any number
 }
 
@@ -75,8 +74,8 @@ NumberValue ReadDecimalNumber(std::string_view text) {
     if (text[i] == '-') number += '-';  // from_chars takes no plus sign
     ++i;
   }
-  int integerDigits = 0;   // significant digits before the point
-  int leadingZeros = 0;    // zeros after the point before the first other digit
+  int integerDigits = 0;  // significant digits before the point
+  int leadingZeros = 0;   // zeros after the point before the first other digit
   bool seenPoint = false, seenDigit = false, seenNonZero = false;
   for (; i < text.size() && (IsDigit(text[i]) || (text[i] == '.' && !seenPoint)); ++i) {
     char ch = text[i];

@@ -9,10 +9,10 @@ bool IsWordCharacter(char ch) {
 
 // Control codes and their meaning in the editor; the codes not listed are
 // stored in the reply like printable characters.
-constexpr char kCtrlB = 2, kCtrlC = 3, kCtrlE = 5, kCtrlF = 6, kBell = 7, kBackspace = 8,
-               kTab = 9, kCtrlJ = 10, kCtrlK = 11, kFormFeed = 12, kEnter = 13, kCtrlN = 14,
-               kCtrlR = 18, kCtrlT = 20, kCtrlU = 21, kEscape = 27, kRightCode = 28,
-               kLeftCode = 29, kCode30 = 30, kCode31 = 31;
+constexpr char kCtrlB = 2, kCtrlC = 3, kCtrlE = 5, kCtrlF = 6, kBell = 7, kBackspace = 8, kTab = 9,
+               kCtrlJ = 10, kCtrlK = 11, kFormFeed = 12, kEnter = 13, kCtrlN = 14, kCtrlR = 18,
+               kCtrlT = 20, kCtrlU = 21, kEscape = 27, kRightCode = 28, kLeftCode = 29,
+               kCode30 = 30, kCode31 = 31;
 
 }  // namespace
 
@@ -131,9 +131,8 @@ ReplyEditor::Outcome ReplyEditor::Type(char ch) {
 
 ReplyEditor::Outcome ReplyEditor::TypeTab() {
   std::size_t blanks = 8 - cursor_ % 8;
-  std::size_t added = insert_ ? blanks
-                              : (cursor_ + blanks > text_.size() ? cursor_ + blanks - text_.size()
-                                                                 : 0);
+  std::size_t added =
+      insert_ ? blanks : (cursor_ + blanks > text_.size() ? cursor_ + blanks - text_.size() : 0);
   if (text_.size() + added > kMaxLength) return Outcome::kBell;
   for (std::size_t i = 0; i < blanks; ++i) Type(' ');
   return Outcome::kEdited;

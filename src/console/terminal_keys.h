@@ -14,7 +14,9 @@ namespace vardel {
 struct KeyCode {
   bool extended = false;
   std::uint8_t code = 0;
-  KeyText Text() const { return extended ? ExtendedKey(code) : CharacterKey(static_cast<char>(code)); }
+  KeyText Text() const {
+    return extended ? ExtendedKey(code) : CharacterKey(static_cast<char>(code));
+  }
 };
 
 /// A key that terminals send as an escape sequence: the terminfo capability

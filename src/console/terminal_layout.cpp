@@ -33,9 +33,9 @@ std::vector<std::string> BreakAtBlanks(std::string_view text, std::size_t width)
 }  // namespace
 
 std::vector<std::string> TooSmallNotice(int columns, int rows) {
-  const std::string text = "Vardel needs a terminal of at least 80 columns and 25 rows; this one has " +
-                           std::to_string(columns) + " x " + std::to_string(rows) +
-                           ". Enlarge it to go on.";
+  const std::string text =
+      "Vardel needs a terminal of at least 80 columns and 25 rows; this one has " +
+      std::to_string(columns) + " x " + std::to_string(rows) + ". Enlarge it to go on.";
   return BreakAtBlanks(text, static_cast<std::size_t>(columns > 0 ? columns : 1));
 }
 

@@ -6,9 +6,9 @@ namespace vardel {
 
 /// What the terminal can do with colours.
 struct TerminalColourSupport {
-  bool colours = false;          // false without colours or when NO_COLOR is set
-  int colourCount = 8;           // COLORS: 8 or 16 and more
-  bool defaultColours = false;   // -1 stands for the terminal's own colours
+  bool colours = false;         // false without colours or when NO_COLOR is set
+  int colourCount = 8;          // COLORS: 8 or 16 and more
+  bool defaultColours = false;  // -1 stands for the terminal's own colours
 };
 
 /// How a cell is painted: curses colour numbers (-1 for the terminal's own

@@ -11,11 +11,10 @@ namespace vardel {
 namespace {
 
 std::string AskDrawQuestion(Console& console) {
-  return AskYesNo(console, " theoretical point of inception of the debris flow (Y/N) ?  ", false,
-                  [&] {
-                    console.ShowLine(
-                        " Do you want to draw an hydrograph at a certain distance from the  ");
-                  });
+  return AskYesNo(
+      console, " theoretical point of inception of the debris flow (Y/N) ?  ", false, [&] {
+        console.ShowLine(" Do you want to draw an hydrograph at a certain distance from the  ");
+      });
 }
 
 void DrawOneHydrograph(ProgramRun& run) {

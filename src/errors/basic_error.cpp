@@ -4,7 +4,7 @@
 
 namespace vardel {
 
-std::uint32_t StepAddress(const std::source_location& where) {
+std::uint32_t StepAddress(const SourcePlace& where) {
   // FNV-1a over the function name and the line: stable across runs and
   // builds of the same source, and different for different places.
   std::uint32_t hash = 2166136261u;
@@ -12,13 +12,11 @@ std::uint32_t StepAddress(const std::source_location& where) {
     hash ^= byte;
     hash *= 16777619u;
   };
-  for (char ch : std::string_view(where.function_name())) mix(static_cast<unsigned char>(ch));
-  for (std::uint32_t line = where.line(); line != 0; line /= 10) mix('0' + line % 10);
+  for (char ch : std::string_view(where.function)) mix(static_cast<unsigned char>(ch));
+  for (std::uint32_t line = where.line; line != 0; line /= 10) mix('0' + line % 10);
   return hash;
 }
 
-void RaiseError(int code, std::source_location where) {
-  throw BasicError{code, StepAddress(where)};
-}
+void RaiseError(int code, SourcePlace where) { throw BasicError{code, StepAddress(where)}; }
 
 }  // namespace vardel

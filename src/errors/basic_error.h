@@ -1,11 +1,22 @@
 #pragma once
 
 #include <cstdint>
-#include <source_location>
 
 #include "errors/error_codes.h"
 
 namespace vardel {
+
+/// The place in the program that raises an error: the calling function and
+/// line, filled in by default arguments where the raising call is written.
+struct SourcePlace {
+  const char* function = "";
+  unsigned line = 0;
+
+  static constexpr SourcePlace Current(const char* function = __builtin_FUNCTION(),
+                                       unsigned line = __builtin_LINE()) {
+    return SourcePlace{function, line};
+  }
+};
 
 /// A numbered error on its way to a handler or to the untrapped-error report.
 /// `address` identifies the place that raised it (segment in the high half,
@@ -22,10 +33,9 @@ struct UntrappedError {
 };
 
 /// Abandons the current step with error `code`.
-[[noreturn]] void RaiseError(int code,
-                             std::source_location where = std::source_location::current());
+[[noreturn]] void RaiseError(int code, SourcePlace where = SourcePlace::Current());
 
 /// The stable address of a place in the program, as the reports show it.
-std::uint32_t StepAddress(const std::source_location& where);
+std::uint32_t StepAddress(const SourcePlace& where);
 
 }  // namespace vardel

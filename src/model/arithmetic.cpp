@@ -11,7 +11,7 @@ namespace {
 // model must report are read off the result instead. Operands are always
 // finite (every stored and intermediate value passed through here), so an
 // infinite result is an overflow and a NaN result an invalid operation.
-Ext Checked(long double result, std::source_location where = std::source_location::current()) {
+Ext Checked(long double result, SourcePlace where = SourcePlace::Current()) {
   if (std::isnan(result) || std::isinf(result)) RaiseError(kOverflow, where);
   return Ext(result);
 }
@@ -47,12 +47,12 @@ Single& Single::operator=(Ext value) {
   return *this;
 }
 
-Ext SquareRoot(Ext value, std::source_location where) {
+Ext SquareRoot(Ext value, SourcePlace where) {
   if (!(value.value() >= 0.0L)) RaiseError(kIllegalFunctionCall, where);
   return Ext(std::sqrt(value.value()));
 }
 
-Ext NaturalLog(Ext value, std::source_location where) {
+Ext NaturalLog(Ext value, SourcePlace where) {
   const long double argument = value.value();
   if (!(argument > 0.0L) || !std::isnormal(argument)) RaiseError(kIllegalFunctionCall, where);
   return Ext(std::log(argument));
@@ -60,7 +60,7 @@ Ext NaturalLog(Ext value, std::source_location where) {
 
 Ext Abs(Ext value) { return Ext(std::fabs(value.value())); }
 
-std::int16_t AddInt16(std::int16_t left, std::int16_t right, std::source_location where) {
+std::int16_t AddInt16(std::int16_t left, std::int16_t right, SourcePlace where) {
   std::int16_t sum = 0;
   if (__builtin_add_overflow(left, right, &sum)) RaiseError(kOverflow, where);
   return sum;

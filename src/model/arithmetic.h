@@ -3,7 +3,8 @@
 #include <compare>
 #include <concepts>
 #include <cstdint>
-#include <source_location>
+
+#include "errors/basic_error.h"
 
 namespace vardel {
 
@@ -61,17 +62,17 @@ class Single {
 };
 
 /// The square root in extended precision; a negative argument raises 5.
-Ext SquareRoot(Ext value, std::source_location where = std::source_location::current());
+Ext SquareRoot(Ext value, SourcePlace where = SourcePlace::Current());
 
 /// The natural logarithm in extended precision of a positive normal number;
 /// zero, a negative number or a special value raises 5.
-Ext NaturalLog(Ext value, std::source_location where = std::source_location::current());
+Ext NaturalLog(Ext value, SourcePlace where = SourcePlace::Current());
 
 /// The magnitude; never fails.
 Ext Abs(Ext value);
 
 /// A 16-bit signed sum; a result outside -32768..32767 raises 6.
 std::int16_t AddInt16(std::int16_t left, std::int16_t right,
-                      std::source_location where = std::source_location::current());
+                      SourcePlace where = SourcePlace::Current());
 
 }  // namespace vardel

@@ -13,8 +13,7 @@ constexpr long double kLargestExponentOfTwo = 16384.0L;
 constexpr long double kLargestWholeExponent = 0x1p64L;
 
 // 2^(exponent * log2 magnitude), the product rounded to 64 bits first.
-Ext PowerOfMagnitude(long double magnitude, long double exponent,
-                     const std::source_location& where) {
+Ext PowerOfMagnitude(long double magnitude, long double exponent, const SourcePlace& where) {
   const long double product = exponent * std::log2(magnitude);
   if (product >= kLargestExponentOfTwo) RaiseError(kOverflow, where);
   if (product <= -kLargestExponentOfTwo) return Ext(0.0L);
@@ -27,7 +26,7 @@ bool IsWholeNumber(long double value) { return std::trunc(value) == value; }
 
 }  // namespace
 
-Ext Power(Ext base, Ext exponent, std::source_location where) {
+Ext Power(Ext base, Ext exponent, SourcePlace where) {
   const long double b = base.value();
   const long double e = exponent.value();
   if (std::isnan(b) || std::isnan(e)) RaiseError(kIllegalFunctionCall, where);

@@ -1,7 +1,6 @@
 #pragma once
 
-#include <source_location>
-
+#include "errors/basic_error.h"
 #include "model/arithmetic.h"
 
 namespace vardel {
@@ -11,6 +10,6 @@ namespace vardel {
 /// zero base with a negative exponent, or a negative base with an exponent
 /// that is not a whole number below 2^64 in magnitude, raises 5; an exponent
 /// times log2 of 16384 or more raises 6, of -16384 or less gives 0.
-Ext Power(Ext base, Ext exponent, std::source_location where = std::source_location::current());
+Ext Power(Ext base, Ext exponent, SourcePlace where = SourcePlace::Current());
 
 }  // namespace vardel

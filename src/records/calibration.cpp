@@ -35,10 +35,10 @@ void ShiftTimes(RecordedSeries& series, Single t) {
 
 void WriteCorrectedData(ChannelTable& channels, const RecordedSeries& series) {
   for (int k = 1; k <= series.count; ++k) {
-    channels.WriteText(kCorrectedChannel,
-                       FormatWithTemplate(kCorrectedLine,
-                                          {series.time[k].value(), series.height[k].value()}),
-                       true);
+    channels.WriteText(
+        kCorrectedChannel,
+        FormatWithTemplate(kCorrectedLine, {series.time[k].value(), series.height[k].value()}),
+        true);
   }
 }
 

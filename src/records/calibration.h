@@ -19,9 +19,9 @@ struct LogLogFit {
 
 /// How a calibration ended.
 struct CalibrationOutcome {
-  bool settled = false;  // K settled and the corrected station-A data was written
+  bool settled = false;    // K settled and the corrected station-A data was written
   bool repeating = false;  // not settled: K came back to a value it had before
-  int passes = 0;        // passes run, the last one included
+  int passes = 0;          // passes run, the last one included
 };
 
 /// A calibration that has not settled after this many passes is given up.

@@ -11,11 +11,11 @@ namespace vardel {
 /// One record for the whole run, kept across the restart (which empties only
 /// the two output names).
 struct FileSelection {
-  std::string location;     // directory of every recorded-data file
-  std::string inputNameA;   // station-A recorded hydrograph, as typed
-  std::string outputNameA;  // station-A corrected data, as typed
-  std::string inputNameB;   // station-B recorded hydrograph, as typed
-  std::string outputNameB;  // station-B corrected data, as typed
+  std::string location;       // directory of every recorded-data file
+  std::string inputNameA;     // station-A recorded hydrograph, as typed
+  std::string outputNameA;    // station-A corrected data, as typed
+  std::string inputNameB;     // station-B recorded hydrograph, as typed
+  std::string outputNameB;    // station-B corrected data, as typed
   bool createdFlag = false;   // an output file was created by the existence check; never cleared
   bool appendChosen = false;  // reply A, until the output file is reopened for appending
 };

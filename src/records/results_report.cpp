@@ -36,9 +36,9 @@ constexpr const char* kPrinterQuestion =
 constexpr const char* kFormFeed = "\f";
 
 std::string ResultsRow(const ModelState& m) {
-  return FormatWithTemplate(kResultsRow, {m.U.value(), m.h1.value(), m.h2.value(), m.x.value(),
-                                          m.H.value(), m.L.value(), m.t.value(), m.K.value(),
-                                          m.C.value()});
+  return FormatWithTemplate(
+      kResultsRow, {m.U.value(), m.h1.value(), m.h2.value(), m.x.value(), m.H.value(), m.L.value(),
+                    m.t.value(), m.K.value(), m.C.value()});
 }
 
 void AddHeading(std::vector<std::string>& lines, const char* symbols) {

@@ -4,7 +4,7 @@
 
 #include <cerrno>
 #include <exception>
-#include <ranges>
+#include <vector>
 
 #include "errors/basic_error.h"
 #include "errors/error_codes.h"
@@ -78,7 +78,9 @@ void ChannelTable::CloseChannels(std::initializer_list<int> channels) {
 
 void ChannelTable::CloseChannelRange(int first, int last) {
   BreakCheck();
-  if (first <= last) CloseListed(std::views::iota(first, last + 1));
+  std::vector<int> numbers;
+  for (int number = first; number <= last; ++number) numbers.push_back(number);
+  CloseListed(numbers);
 }
 
 void ChannelTable::CloseAll() noexcept {

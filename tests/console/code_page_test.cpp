@@ -61,12 +61,13 @@ TEST(CodePageTest, TypedSymbolsOfControlCodesAndForeignCharactersHaveNoByte) {
 
 }  // namespace
 TEST(CodePageTest, Utf8LinesBecomeSingleByteTextAndBack) {
-  EXPECT_EQ("caf\x82.txt", Utf8ToCp437("caf\xC3\xA9.txt"));     // é has byte 130
-  EXPECT_EQ("ab", Utf8ToCp437("a\xE2\x82\xAC" "b"));           // € has none: dropped
-  EXPECT_EQ("\xE9t\xE9", Utf8ToCp437("\xE9t\xE9"));            // not UTF-8: kept as it is
-  EXPECT_EQ("\xC3", Utf8ToCp437("\xC3"));                      // a cut sequence is kept too
+  EXPECT_EQ("caf\x82.txt", Utf8ToCp437("caf\xC3\xA9.txt"));  // é has byte 130
+  EXPECT_EQ("ab", Utf8ToCp437("a\xE2\x82\xAC"
+                              "b"));                 // € has none: dropped
+  EXPECT_EQ("\xE9t\xE9", Utf8ToCp437("\xE9t\xE9"));  // not UTF-8: kept as it is
+  EXPECT_EQ("\xC3", Utf8ToCp437("\xC3"));            // a cut sequence is kept too
   EXPECT_EQ("caf\xC3\xA9.txt", Cp437ToUtf8("caf\x82.txt"));
-  EXPECT_EQ("\xE2\x96\x91", Cp437ToUtf8("\xB0"));               // the light shade
+  EXPECT_EQ("\xE2\x96\x91", Cp437ToUtf8("\xB0"));  // the light shade
   EXPECT_EQ("plain", Cp437ToUtf8("plain"));
 }
 

@@ -1,9 +1,8 @@
-#include "console/console.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "console/console.h"
 #include "errors/interruption.h"
 #include "errors/program_end.h"
 #include "support/scripted_backend.h"
@@ -37,8 +36,9 @@ TEST_F(ConsolePromptTest, OverflowAndTypeMismatchShowTheirMessageFirst) {
   keys.TypeLine("1.5%");
   keys.TypeLine("32767");
   EXPECT_EQ(32767, console.PromptInteger("n", true));
-  const char* expected[] = {"n? 32768", "", "Overflow", "Redo from start",
-                            "n? 1.5%",  "", "Type mismatch", "Redo from start", "n? 32767"};
+  const char* expected[] = {"n? 32768", "", "Overflow",      "Redo from start",
+                            "n? 1.5%",  "", "Type mismatch", "Redo from start",
+                            "n? 32767"};
   for (int row = 1; row <= 9; ++row) EXPECT_EQ(expected[row - 1], Row(console.screen(), row));
 }
 

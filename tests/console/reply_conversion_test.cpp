@@ -76,12 +76,12 @@ struct IntegerCase {
 
 TEST(ReplyConversionTest, WholeNumbers) {
   const IntegerCase cases[] = {
-      {"2.5", Refusal::kNone, 2},      {"3.5", Refusal::kNone, 4},
-      {"-2.5", Refusal::kNone, -2},    {"2.6", Refusal::kNone, 3},
+      {"2.5", Refusal::kNone, 2},       {"3.5", Refusal::kNone, 4},
+      {"-2.5", Refusal::kNone, -2},     {"2.6", Refusal::kNone, 3},
       {"32767", Refusal::kNone, 32767}, {"-32768", Refusal::kNone, -32768},
       {"32768", Refusal::kOverflow, 0}, {"32767.5", Refusal::kOverflow, 0},
-      {"", Refusal::kNone, 0},         {"150", Refusal::kNone, 150},
-      {"1e2", Refusal::kNone, 100},    {"x", Refusal::kRedo, 0},
+      {"", Refusal::kNone, 0},          {"150", Refusal::kNone, 150},
+      {"1e2", Refusal::kNone, 100},     {"x", Refusal::kRedo, 0},
   };
   for (const IntegerCase& c : cases) {
     SCOPED_TRACE(c.reply);

@@ -15,15 +15,15 @@ TEST(TerminalKeysTest, TypedCharactersGiveTheirKeys) {
     std::optional<KeyText> key;
   } cases[] = {
       {U'a', CharacterKey('a')},
-      {13, CharacterKey(13)},            // Enter, with the terminal in nonl mode
-      {10, CharacterKey(10)},            // Ctrl+J
-      {8, CharacterKey(8)},              // Ctrl+H
-      {127, CharacterKey(8)},            // Backspace as most terminals send it
-      {27, CharacterKey(27)},            // a lone Esc
-      {0, CharacterKey('\0')},           // Ctrl+@: a character, not an extended key
-      {U'\u00e9', CharacterKey('\x82')}, // é
-      {U'\u2591', CharacterKey('\xb0')}, // light shade
-      {U'\u20ac', std::nullopt},         // the euro sign: not in the code page
+      {13, CharacterKey(13)},             // Enter, with the terminal in nonl mode
+      {10, CharacterKey(10)},             // Ctrl+J
+      {8, CharacterKey(8)},               // Ctrl+H
+      {127, CharacterKey(8)},             // Backspace as most terminals send it
+      {27, CharacterKey(27)},             // a lone Esc
+      {0, CharacterKey('\0')},            // Ctrl+@: a character, not an extended key
+      {U'\u00e9', CharacterKey('\x82')},  // é
+      {U'\u2591', CharacterKey('\xb0')},  // light shade
+      {U'\u20ac', std::nullopt},          // the euro sign: not in the code page
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<std::uint32_t>(c.typed));

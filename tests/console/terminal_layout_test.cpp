@@ -18,8 +18,9 @@ TEST(TerminalLayoutTest, NoticeIsBrokenAtBlanksToFitTheWidth) {
       joined += line.back() == ' ' ? line : line + " ";
     }
     if (columns >= 12) {
-      EXPECT_EQ(joined, "Vardel needs a terminal of at least 80 columns and 25 rows; this one has " +
-                            std::to_string(columns) + " x 3. Enlarge it to go on. ");
+      EXPECT_EQ(joined,
+                "Vardel needs a terminal of at least 80 columns and 25 rows; this one has " +
+                    std::to_string(columns) + " x 3. Enlarge it to go on. ");
     }
   }
 }

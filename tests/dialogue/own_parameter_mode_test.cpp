@@ -77,8 +77,9 @@ TEST_F(OwnParameterModeTest, ZeroSlopeEndsWithTheUntrappedDivisionReport) {
   EXPECT_EQ(255, outcome.status);
   EXPECT_EQ("Enter the height, H, of the initial debris mass.  2", Row(console.screen(), 19));
   EXPECT_EQ("", Row(console.screen(), 20));
-  EXPECT_TRUE(Row(console.screen(), 21).starts_with(
-      "Division by zero in line No line number in module Vardel   at address "));
+  EXPECT_TRUE(
+      Row(console.screen(), 21)
+          .starts_with("Division by zero in line No line number in module Vardel   at address "));
 }
 
 }  // namespace

@@ -16,8 +16,7 @@ TEST_F(ProgramFrameTest, TitleScreenWaitsWithTheReverseVideoLineOnRow25) {
   keys.RecordScreens();
   RunProgramToEnd();
   const Screen& title = keys.screensAtWaits().at(0);
-  EXPECT_EQ("                   Vardel -- an interactive program for a kinematic",
-            Row(title, 7));
+  EXPECT_EQ("                   Vardel -- an interactive program for a kinematic", Row(title, 7));
   EXPECT_EQ("                        wave model for debris flows", Row(title, 8));
   EXPECT_EQ("                                    by", Row(title, 11));
   EXPECT_EQ("press any key to continue", Row(title, 25));

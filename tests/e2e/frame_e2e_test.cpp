@@ -75,7 +75,8 @@ TEST_F(FrameE2eTest, MenuIsDrawnAgainForAReplyOutOfRangeAndRefusesText) {
   TmuxSession tmux;
   GoToMenu(tmux);
   EXPECT_EQ(tmux.Row(10).substr(0, 20), "    Do you want to  ");
-  EXPECT_TRUE(tmux.WaitForRow(12, " (1)   Compute parameters of the model using two recorded hydrographs?"));
+  EXPECT_TRUE(tmux.WaitForRow(
+      12, " (1)   Compute parameters of the model using two recorded hydrographs?"));
   EXPECT_TRUE(tmux.WaitForRow(13, " (2)   input parameters of your own?"));
 
   // "0" is taken, out of range: the cleared menu stands again, empty reply.

@@ -25,9 +25,9 @@ TEST(PipeEndToEndTest, FrameTranscriptIsPlainText) {
   EXPECT_EQ(0, run.status) << run.errors;
   EXPECT_EQ(std::string::npos, run.output.find('\x1b'));  // no escape sequences
   EXPECT_NE(std::string::npos,
-            run.output.find("press any key to continue\n                              *** IMPORTANT ***\n"));
-  EXPECT_NE(std::string::npos,
-            run.output.find("to continue with the program PRESS ANY KEY.\n"));
+            run.output.find(
+                "press any key to continue\n                              *** IMPORTANT ***\n"));
+  EXPECT_NE(std::string::npos, run.output.find("to continue with the program PRESS ANY KEY.\n"));
   // The refused reply is echoed as it stood, then the refusal under it.
   EXPECT_NE(std::string::npos,
             run.output.find(" Enter 1 or 2                           abc\n\nRedo from start\n"
@@ -38,8 +38,8 @@ TEST(PipeEndToEndTest, FrameTranscriptIsPlainText) {
 
 TEST(PipeEndToEndTest, OwnParameterRunWritesTheSameFilesWithCrLfAnswers) {
   TempDirectory directory;
-  std::string answers = Lines(Answers({"2", "0.1", "0.5", "10", "2", "Y", "2", "20", "dim.txt",
-                                       "Y", "nondim.txt", "Y", "150", "20", "big.txt", "N", "N"}));
+  std::string answers = Lines(Answers({"2", "0.1", "0.5", "10", "2", "Y", "2", "20", "dim.txt", "Y",
+                                       "nondim.txt", "Y", "150", "20", "big.txt", "N", "N"}));
   // The same answers with CR LF line ends.
   std::string crlf = std::regex_replace(answers, std::regex("\n"), "\r\n");
   PipedResult run = RunPiped(crlf, directory.path());

@@ -29,10 +29,12 @@ std::vector<Step> FullRun() {
       {"PRESS ANY KEY.", "Space", true},
       {" Enter 1 or 2", "1"},
   };
-  const char* stationPrompts[] = {"2 gaging stations.", "slope of the channel.",
+  const char* stationPrompts[] = {"2 gaging stations.",
+                                  "slope of the channel.",
                                   "peak height at the first station.",
                                   "peak height at the second station.",
-                                  "attempt value for K", "mean velocity in the reach."};
+                                  "attempt value for K",
+                                  "mean velocity in the reach."};
   for (int i = 0; i < 6; ++i) steps.push_back({stationPrompts[i], kStationData[i]});
   std::vector<Step> rest = {
       // Pass 1: outa.txt is new and created, which sets the created flag, so the

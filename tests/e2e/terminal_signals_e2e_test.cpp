@@ -21,8 +21,8 @@ class TerminalSignalsE2eTest : public ::testing::Test {
   // The program, with its process number left in a file.
   static TmuxOptions ProgramTellingItsPid() {
     // $$ of the pane's shells is not the program's: a shell of its own execs it.
-    return TmuxOptions().Command("sh -c 'echo $$ > vardel.pid; exec \"$0\"' '" + std::string(VARDEL_BINARY) +
-                                 "'");
+    return TmuxOptions().Command("sh -c 'echo $$ > vardel.pid; exec \"$0\"' '" +
+                                 std::string(VARDEL_BINARY) + "'");
   }
 
   static pid_t PidOf(const TmuxSession& tmux) {

@@ -17,7 +17,8 @@ class TmuxSessionTest : public ::testing::Test {
 };
 
 TEST_F(TmuxSessionTest, DrivesACommandAndReportsItsStatus) {
-  TmuxSession tmux(TmuxOptions().Command("printf 'hello  '; read reply; printf '\\a\\a'; exit $reply"));
+  TmuxSession tmux(
+      TmuxOptions().Command("printf 'hello  '; read reply; printf '\\a\\a'; exit $reply"));
   ASSERT_TRUE(tmux.WaitForText("hello"));
   EXPECT_EQ(tmux.Row(1), "hello" + std::string(75, ' '));
   EXPECT_TRUE(tmux.WaitForCursor({1, 8}));
@@ -32,10 +33,11 @@ TEST_F(TmuxSessionTest, DrivesACommandAndReportsItsStatus) {
 }
 
 TEST_F(TmuxSessionTest, GivesTheCommandItsDirectoryEnvironmentAndSize) {
-  TmuxSession tmux(TmuxOptions()
-                       .Command("printf '%s %s %s ' \"$TERM\" \"$GREETING\" \"$(pwd)\"; stty size; read x")
-                       .Environment("GREETING", "it's me")
-                       .Size(70, 20));
+  TmuxSession tmux(
+      TmuxOptions()
+          .Command("printf '%s %s %s ' \"$TERM\" \"$GREETING\" \"$(pwd)\"; stty size; read x")
+          .Environment("GREETING", "it's me")
+          .Size(70, 20));
   const std::string expected =
       "tmux-256color it's me " + tmux.workingDirectory().string() + " 20 70";
   ASSERT_TRUE(tmux.WaitForRow(1, expected));
@@ -54,7 +56,8 @@ TEST_F(TmuxSessionTest, KeepsTheShellAliveThroughCtrlC) {
 }
 
 TEST_F(TmuxSessionTest, ReadsTheLookOfCells) {
-  TmuxSession tmux(TmuxOptions().Command("printf 'a\\033[7mbc\\033[0m\\n\\033[5;97mX\\033[0m'; read x"));
+  TmuxSession tmux(
+      TmuxOptions().Command("printf 'a\\033[7mbc\\033[0m\\n\\033[5;97mX\\033[0m'; read x"));
   ASSERT_TRUE(tmux.WaitForText("X"));
   std::vector<std::vector<CellStyle>> styles = tmux.Styles();
   EXPECT_FALSE(styles[0][0].LooksReversed());

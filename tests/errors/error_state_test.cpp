@@ -49,8 +49,7 @@ TEST(ErrorStateTest, ErrorInsideTheHandlerIsUntrappedWithItsOwnNumber) {
   ErrorState state;
   try {
     RunWithHandler(
-        state, [] { RaiseError(kFileNotFound); },
-        [](int) { RaiseError(kPermissionDenied); });
+        state, [] { RaiseError(kFileNotFound); }, [](int) { RaiseError(kPermissionDenied); });
     FAIL() << "the inner error was trapped";
   } catch (const UntrappedError& untrapped) {
     EXPECT_EQ(70, untrapped.error.code);
@@ -59,7 +58,8 @@ TEST(ErrorStateTest, ErrorInsideTheHandlerIsUntrappedWithItsOwnNumber) {
 
 TEST(ErrorStateTest, ErrorsOutsideAnyStretchPassThrough) {
   ErrorState state;
-  RunWithHandler(state, [] {}, [](int) { FAIL(); });
+  RunWithHandler(
+      state, [] {}, [](int) { FAIL(); });
   EXPECT_THROW(RaiseError(kDivisionByZero), BasicError);
 }
 

@@ -47,8 +47,8 @@ const FailureCase kFailureCases[] = {
      OwnParameterRun, kOverflow},
     {"S < 0 (S^0.5)", OwnParameters, [](ModelState& m) { m.S = -0.1f; }, OwnParameterRun,
      kIllegalFunctionCall},
-    {"H < 0 with K = 0.5 (H^K)", OwnParameters, [](ModelState& m) { m.H = -2.0f; },
-     OwnParameterRun, kIllegalFunctionCall},
+    {"H < 0 with K = 0.5 (H^K)", OwnParameters, [](ModelState& m) { m.H = -2.0f; }, OwnParameterRun,
+     kIllegalFunctionCall},
     {"H^K tried before S^0.5", OwnParameters,
      [](ModelState& m) {
        m.S = -0.1f;
@@ -56,8 +56,8 @@ const FailureCase kFailureCases[] = {
        m.K = 1000.0f;
      },
      OwnParameterRun, kOverflow},
-    {"K = 0 at a typed distance", OwnParameters, [](ModelState& m) { m.K = 0.0f; },
-     OwnParameterRun, kDivisionByZero},
+    {"K = 0 at a typed distance", OwnParameters, [](ModelState& m) { m.K = 0.0f; }, OwnParameterRun,
+     kDivisionByZero},
     {"K = 1 at xi = 1 (0/0)", OwnParameters, [](ModelState& m) { m.K = 1.0f; }, OwnParameterRun,
      kOverflow},
     {"K = 1 at xi = -1", OwnParameters,

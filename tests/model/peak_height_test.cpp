@@ -28,7 +28,8 @@ class PeakHeightTest : public ::testing::Test {
     p.a = Stored((K + 1) / (K * 2));
     p.b = Stored((1 - K) / (K * 2));
     const long double xi = p.xi, a = p.a, b = p.b;
-    const float eta = Stored((-xi + std::sqrt(LiteralPower(std::fabs(xi), 2) + (a * 4) * b)) / (b * 2));
+    const float eta =
+        Stored((-xi + std::sqrt(LiteralPower(std::fabs(xi), 2) + (a * 4) * b)) / (b * 2));
     p.hp = Stored(eta * H);
     return p;
   }
@@ -53,11 +54,11 @@ TEST_F(PeakHeightTest, PeakAtTypedDistances) {
     bool exact;
   };
   const Case cases[] = {
-      {20, 1, 2, true},                       // the peak at distance L is H
+      {20, 1, 2, true},  // the peak at distance L is H
       {40, 2, 2 * (std::sqrt(7.0) - 2), false},
       {0, 0, 2 * std::sqrt(3.0), false},
-      {-20, -1, 6, true},                     // the square of a negative xi is positive
-      {4e6f, 2e5f, 2 * 1.5 / 2e5, false},     // heavy cancellation in the numerator
+      {-20, -1, 6, true},                  // the square of a negative xi is positive
+      {4e6f, 2e5f, 2 * 1.5 / 2e5, false},  // heavy cancellation in the numerator
   };
   ComputeDerivedParameters(m);
   for (const Case& c : cases) {

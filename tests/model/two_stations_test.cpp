@@ -22,12 +22,12 @@ struct Field {
   Single ModelState::*member;
 };
 constexpr Field kFields[] = {
-    {"S", &ModelState::S},     {"K", &ModelState::K},       {"C", &ModelState::C},
-    {"H", &ModelState::H},     {"L", &ModelState::L},       {"uH", &ModelState::uH},
-    {"x", &ModelState::x},     {"xi", &ModelState::xi},     {"a", &ModelState::a},
-    {"b", &ModelState::b},     {"hp", &ModelState::hp},     {"xi1", &ModelState::xi1},
-    {"tau1", &ModelState::tau1}, {"t", &ModelState::t},     {"D", &ModelState::D},
-    {"h1", &ModelState::h1},   {"h2", &ModelState::h2},     {"U", &ModelState::U},
+    {"S", &ModelState::S},       {"K", &ModelState::K},   {"C", &ModelState::C},
+    {"H", &ModelState::H},       {"L", &ModelState::L},   {"uH", &ModelState::uH},
+    {"x", &ModelState::x},       {"xi", &ModelState::xi}, {"a", &ModelState::a},
+    {"b", &ModelState::b},       {"hp", &ModelState::hp}, {"xi1", &ModelState::xi1},
+    {"tau1", &ModelState::tau1}, {"t", &ModelState::t},   {"D", &ModelState::D},
+    {"h1", &ModelState::h1},     {"h2", &ModelState::h2}, {"U", &ModelState::U},
 };
 constexpr const char* kOutputs[] = {"H", "x", "L", "xi1", "tau1", "C", "uH", "t"};
 
@@ -51,8 +51,8 @@ TEST_F(TwoStationsTest, MatchesTheFormulasWrittenOut) {
   const long double K = m.K.value(), U = m.U.value();
   const long double H = Stored(std::sqrt((D * S + ((K - 1) / (K * 2)) * (h1 - h2)) /
                                          (((K + 1) / (K * 2)) * (1 / h2 - 1 / h1))));
-  const long double x =
-      Stored((1 / S) * (((K + 1) / ((K * 2) * h1)) * LiteralPower(H, 2) - ((1 - K) / (K * 2)) * h1));
+  const long double x = Stored(
+      (1 / S) * (((K + 1) / ((K * 2) * h1)) * LiteralPower(H, 2) - ((1 - K) / (K * 2)) * h1));
   const long double L = Stored(H / S);
   const long double xi1 = Stored(x / L);
   const long double tau1 =

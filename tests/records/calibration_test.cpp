@@ -74,8 +74,8 @@ class CalibrationTest : public testing::RunIoTest {
     std::string text;
     char line[64];
     for (std::size_t k = 0; k < record.time.size(); ++k) {
-      const float shifted = static_cast<float>(static_cast<long double>(record.time[k]) +
-                                               model.t.value());
+      const float shifted =
+          static_cast<float>(static_cast<long double>(record.time[k]) + model.t.value());
       std::snprintf(line, sizeof line, "%9.3f %8.3f\r\n", shifted, record.height[k]);
       text += line;
     }

@@ -212,10 +212,10 @@ TEST_F(FileSelectionTest, ReplyNAsksOnlyTheOutputNameAgain) {
 
   const Screen* again = ScreenAtPrompt(keys.screensAtWaits(), 4, kOutputPromptA);
   ASSERT_NE(nullptr, again);
-  EXPECT_EQ((std::vector<std::string>{Full("old.dat") + " already exits.",
-                                      std::string(kQuestion) + "N",
-                                      std::string(kOutputPromptA) + "?"}),
-            TextRows(*again));
+  EXPECT_EQ(
+      (std::vector<std::string>{Full("old.dat") + " already exits.", std::string(kQuestion) + "N",
+                                std::string(kOutputPromptA) + "?"}),
+      TextRows(*again));
   EXPECT_EQ(scratch.path().string(), files.location);
   EXPECT_EQ("in.dat", files.inputNameA);
   EXPECT_EQ("new.dat", files.outputNameA);

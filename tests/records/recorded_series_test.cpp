@@ -40,9 +40,9 @@ class RecordedSeriesTest : public testing::RunIoTest {
 struct ReadCase {
   const char* name;
   std::string bytes;
-  int count;            // pairs read, when the read returns
-  int fatalError;       // the error of the fatal report, or 0
-  float lastTime = 0;   // pair `count`
+  int count;           // pairs read, when the read returns
+  int fatalError;      // the error of the fatal report, or 0
+  float lastTime = 0;  // pair `count`
   float lastHeight = 0;
 };
 
@@ -56,7 +56,10 @@ TEST_F(RecordedSeriesTest, ReadsPairsUntilTheEndOrTheZeroPair) {
       {"one zero of two is data", "0,0.5\r\n12,0\r\n", 2, 0, 12, 0},
       {"nothing after (0, 0) is read", "10,1\r\n0,0\r\n1E39,&Hxyz%\r\n", 1, 0, 10, 1},
       {"empty line after the data", "10,1\r\n\r\n", 1, 0, 10, 1},
-      {"end-of-file mark", "10,1\r\n\x1a" "1E39,1\r\n", 1, 0, 10, 1},
+      {"end-of-file mark",
+       "10,1\r\n\x1a"
+       "1E39,1\r\n",
+       1, 0, 10, 1},
       {"exactly 100 pairs", Pairs(100), 100, 0, 100, 100.5f},
       {"99 pairs then (0, 0)", Pairs(99) + "0,0\r\n", 99, 0, 99, 99.5f},
       {"100 pairs then (0, 0)", Pairs(100) + "0,0\r\n", 0, 9},

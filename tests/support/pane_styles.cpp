@@ -35,21 +35,36 @@ std::size_t ExtendedColour(const std::vector<int>& p, std::size_t i, int& colour
 void ApplySgr(const std::vector<int>& p, CellStyle& style) {
   for (std::size_t i = 0; i < p.size(); ++i) {
     const int code = p[i];
-    if (code == 0) style = CellStyle{};
-    else if (code == 1) style.bold = true;
-    else if (code == 5) style.blink = true;
-    else if (code == 7) style.reverse = true;
-    else if (code == 22) style.bold = false;
-    else if (code == 25) style.blink = false;
-    else if (code == 27) style.reverse = false;
-    else if (code >= 30 && code <= 37) style.foreground = code - 30;
-    else if (code == 38) i = ExtendedColour(p, i, style.foreground);
-    else if (code == 39) style.foreground = -1;
-    else if (code >= 40 && code <= 47) style.background = code - 40;
-    else if (code == 48) i = ExtendedColour(p, i, style.background);
-    else if (code == 49) style.background = -1;
-    else if (code >= 90 && code <= 97) style.foreground = code - 90 + 8;
-    else if (code >= 100 && code <= 107) style.background = code - 100 + 8;
+    if (code == 0)
+      style = CellStyle{};
+    else if (code == 1)
+      style.bold = true;
+    else if (code == 5)
+      style.blink = true;
+    else if (code == 7)
+      style.reverse = true;
+    else if (code == 22)
+      style.bold = false;
+    else if (code == 25)
+      style.blink = false;
+    else if (code == 27)
+      style.reverse = false;
+    else if (code >= 30 && code <= 37)
+      style.foreground = code - 30;
+    else if (code == 38)
+      i = ExtendedColour(p, i, style.foreground);
+    else if (code == 39)
+      style.foreground = -1;
+    else if (code >= 40 && code <= 47)
+      style.background = code - 40;
+    else if (code == 48)
+      i = ExtendedColour(p, i, style.background);
+    else if (code == 49)
+      style.background = -1;
+    else if (code >= 90 && code <= 97)
+      style.foreground = code - 90 + 8;
+    else if (code >= 100 && code <= 107)
+      style.background = code - 100 + 8;
   }
 }
 
@@ -59,7 +74,8 @@ std::size_t TakeEscape(std::string_view text, std::size_t i, CellStyle& style) {
   if (i + 1 >= text.size() || text[i + 1] != '[') return i + 2;
   std::size_t end = i + 2;
   while (end < text.size() && !(text[end] >= 0x40 && text[end] <= 0x7E)) ++end;
-  if (end < text.size() && text[end] == 'm') ApplySgr(SgrParameters(text.substr(i + 2, end - i - 2)), style);
+  if (end < text.size() && text[end] == 'm')
+    ApplySgr(SgrParameters(text.substr(i + 2, end - i - 2)), style);
   return end + 1;
 }
 

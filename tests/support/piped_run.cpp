@@ -31,8 +31,7 @@ namespace {
 
 }  // namespace
 
-PipedProcess::PipedProcess(const std::filesystem::path& directory,
-                           const Environment& environment) {
+PipedProcess::PipedProcess(const std::filesystem::path& directory, const Environment& environment) {
   int in[2], out[2], err[2];
   if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0) throw std::runtime_error("pipe failed");
   pid_ = fork();

@@ -58,7 +58,8 @@ struct Spawned {
 
 // Starts a program with its standard output on a pipe (when `capture`) and
 // its errors appended to `errorLog`.
-Spawned Spawn(const std::vector<std::string>& arguments, bool capture, const std::string& errorLog) {
+Spawned Spawn(const std::vector<std::string>& arguments, bool capture,
+              const std::string& errorLog) {
   int pipeEnds[2] = {-1, -1};
   if (capture && pipe2(pipeEnds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
   posix_spawn_file_actions_t actions;
@@ -76,7 +77,8 @@ Spawned Spawn(const std::vector<std::string>& arguments, bool capture, const std
   argv.push_back(nullptr);
   std::vector<char*> environment = TmuxEnvironment();
   Spawned spawned;
-  int failed = posix_spawnp(&spawned.pid, argv[0], &actions, nullptr, argv.data(), environment.data());
+  int failed =
+      posix_spawnp(&spawned.pid, argv[0], &actions, nullptr, argv.data(), environment.data());
   posix_spawn_file_actions_destroy(&actions);
   if (capture) close(pipeEnds[1]);
   if (failed != 0) {
@@ -165,10 +167,32 @@ TmuxSession::TmuxSession(TmuxOptions options) : columns_(options.columns), rows_
   const std::string script = WriteScript(options);
   target_ = "vardel:0.0";
   // The options come before the pane exists, in the command that creates it.
-  Tmux({"-f", "/dev/null", "set-option", "-g", "default-terminal", "tmux-256color", ";",
-        "set-option", "-g", "remain-on-exit", "on", ";", "set-option", "-g", "status", "off", ";",
-        "new-session", "-d", "-s", "vardel", "-x", std::to_string(columns_), "-y",
-        std::to_string(rows_), "sh " + ShellQuote(script)});
+  Tmux({"-f",
+        "/dev/null",
+        "set-option",
+        "-g",
+        "default-terminal",
+        "tmux-256color",
+        ";",
+        "set-option",
+        "-g",
+        "remain-on-exit",
+        "on",
+        ";",
+        "set-option",
+        "-g",
+        "status",
+        "off",
+        ";",
+        "new-session",
+        "-d",
+        "-s",
+        "vardel",
+        "-x",
+        std::to_string(columns_),
+        "-y",
+        std::to_string(rows_),
+        "sh " + ShellQuote(script)});
   // The command waits for the start signal, so that all of its output reaches the log.
   Tmux({"pipe-pane", "-t", target_,
         "cat >> " + ShellQuote((directory_.path() / "output.log").string())});
@@ -186,7 +210,8 @@ std::string TmuxSession::WriteScript(const TmuxOptions& options) const {
   const std::string tmux = "tmux -S " + ShellQuote(socket_);
   const std::string session = ShellQuote(directory_.path().string());
   std::string exports = "export LC_ALL=C.UTF-8";
-  for (const auto& [name, value] : options.environment) exports += " " + name + "=" + ShellQuote(value);
+  for (const auto& [name, value] : options.environment)
+    exports += " " + name + "=" + ShellQuote(value);
   std::ofstream script(directory_.path() / "run.sh");
   // The shells outlive a Ctrl+C meant for the command (a trap is reset in the
   // programs they start), so the status is the command's own. The outer one
@@ -199,8 +224,8 @@ std::string TmuxSession::WriteScript(const TmuxOptions& options) const {
          << exports << "\n"
          << "(\ntrap true INT\n"
          << (options.command.empty() ? ShellQuote(VARDEL_BINARY) : options.command) << "\n)\n"
-         << "echo $? > " << session << "/status.part && mv " << session << "/status.part " << session
-         << "/status\n"
+         << "echo $? > " << session << "/status.part && mv " << session << "/status.part "
+         << session << "/status\n"
          << "stty -g > " << session << "/modes.after\n"
          << tmux << " wait-for -S " << kDoneChannel << "\n"
          << "exec sleep 100000\n";
@@ -212,7 +237,8 @@ std::string TmuxSession::Tmux(std::vector<std::string> arguments) const {
   Spawned spawned = Spawn(arguments, true, (directory_.path() / "tmux-errors.log").string());
   std::string output = ReadAll(spawned.output);
   if (WaitStatus(spawned.pid) != 0)
-    throw std::runtime_error("tmux " + arguments[3] + " failed: " + ReadSessionFile("tmux-errors.log"));
+    throw std::runtime_error("tmux " + arguments[3] +
+                             " failed: " + ReadSessionFile("tmux-errors.log"));
   return output;
 }
 
@@ -246,12 +272,15 @@ std::vector<std::string> TmuxSession::Screen() const {
   for (std::string& row : rows) {
     std::size_t width = 0;
     for (unsigned char ch : row) width += (ch & 0xC0) != 0x80;
-    if (width < static_cast<std::size_t>(columns_)) row.append(static_cast<std::size_t>(columns_) - width, ' ');
+    if (width < static_cast<std::size_t>(columns_))
+      row.append(static_cast<std::size_t>(columns_) - width, ' ');
   }
   return rows;
 }
 
-std::string TmuxSession::Row(int row) const { return Screen().at(static_cast<std::size_t>(row - 1)); }
+std::string TmuxSession::Row(int row) const {
+  return Screen().at(static_cast<std::size_t>(row - 1));
+}
 
 std::vector<std::string> TmuxSession::ScreenWithAttributes() const {
   return SplitLines(Tmux({"capture-pane", "-p", "-e", "-N", "-t", target_}));
@@ -260,7 +289,8 @@ std::vector<std::string> TmuxSession::ScreenWithAttributes() const {
 std::vector<std::vector<CellStyle>> TmuxSession::Styles() const {
   std::vector<std::vector<CellStyle>> styles =
       ParsePaneStyles(Tmux({"capture-pane", "-p", "-e", "-N", "-t", target_}), columns_);
-  styles.resize(static_cast<std::size_t>(rows_), std::vector<CellStyle>(static_cast<std::size_t>(columns_)));
+  styles.resize(static_cast<std::size_t>(rows_),
+                std::vector<CellStyle>(static_cast<std::size_t>(columns_)));
   return styles;
 }
 
@@ -288,8 +318,9 @@ template <typename Ready>
     if (Clock::now() >= end) break;
     std::this_thread::sleep_for(kPollInterval);
   }
-  return ::testing::AssertionFailure() << "after " << deadline.count() << " ms, still waiting for "
-                                       << what << "\n" << Dump();
+  return ::testing::AssertionFailure()
+         << "after " << deadline.count() << " ms, still waiting for " << what << "\n"
+         << Dump();
 }
 
 ::testing::AssertionResult TmuxSession::WaitForText(std::string_view text,
@@ -316,7 +347,8 @@ template <typename Ready>
   return WaitUntil([&] { return Cursor() == position; }, deadline, what.str());
 }
 
-::testing::AssertionResult TmuxSession::WaitForBells(int count, std::chrono::milliseconds deadline) const {
+::testing::AssertionResult TmuxSession::WaitForBells(int count,
+                                                     std::chrono::milliseconds deadline) const {
   return WaitUntil([&] { return BellCount() >= count; }, deadline,
                    std::to_string(count) + " bells (" + std::to_string(BellCount()) + " so far)");
 }

@@ -126,16 +126,16 @@ class TmuxSession {
   std::string RawOutput() const;
 
   /// Waits until some row contains the text.
-  ::testing::AssertionResult WaitForText(std::string_view text,
-                                         std::chrono::milliseconds deadline = kDefaultDeadline) const;
+  ::testing::AssertionResult WaitForText(
+      std::string_view text, std::chrono::milliseconds deadline = kDefaultDeadline) const;
   /// Waits until the row reads the text (trailing blanks of both ignored).
-  ::testing::AssertionResult WaitForRow(int row, std::string_view text,
-                                        std::chrono::milliseconds deadline = kDefaultDeadline) const;
-  ::testing::AssertionResult WaitForCursor(CursorPosition position,
-                                           std::chrono::milliseconds deadline = kDefaultDeadline) const;
+  ::testing::AssertionResult WaitForRow(
+      int row, std::string_view text, std::chrono::milliseconds deadline = kDefaultDeadline) const;
+  ::testing::AssertionResult WaitForCursor(
+      CursorPosition position, std::chrono::milliseconds deadline = kDefaultDeadline) const;
   /// Waits until the output holds at least `count` bells.
-  ::testing::AssertionResult WaitForBells(int count,
-                                          std::chrono::milliseconds deadline = kDefaultDeadline) const;
+  ::testing::AssertionResult WaitForBells(
+      int count, std::chrono::milliseconds deadline = kDefaultDeadline) const;
   /// Waits for the command to end; its exit status, or nothing at the deadline.
   std::optional<int> WaitForExit(std::chrono::milliseconds deadline = kDefaultDeadline);
 

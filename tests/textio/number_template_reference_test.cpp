@@ -219,8 +219,8 @@ std::string ReferenceField(const Shape& shape, const Decimal& number) {
 // ---- Values --------------------------------------------------------------------------
 
 constexpr Shape kShapes[] = {
-    {5, 3, true}, {4, 3, true}, {2, 2, true},  {3, 1, true},   {4, 1, true},
-    {1, 4, true}, {1, 3, true}, {0, 2, true},  {3, 0, false},  {11, 12, true},
+    {5, 3, true}, {4, 3, true}, {2, 2, true}, {3, 1, true},  {4, 1, true},
+    {1, 4, true}, {1, 3, true}, {0, 2, true}, {3, 0, false}, {11, 12, true},
 };
 
 std::string ShapeText(const Shape& shape) {
@@ -380,9 +380,10 @@ TEST(NumberTemplateReferenceTest, ProgramTemplatesReplaceEachField) {
            it != end; ++it) {
         const std::string field = it->str();
         const std::size_t point = field.find('.');
-        const Shape shape{static_cast<int>(std::min(point, field.size())),
-                          point == std::string::npos ? 0 : static_cast<int>(field.size() - point - 1),
-                          point != std::string::npos};
+        const Shape shape{
+            static_cast<int>(std::min(point, field.size())),
+            point == std::string::npos ? 0 : static_cast<int>(field.size() - point - 1),
+            point != std::string::npos};
         values.push_back(line % 2 == 0 ? RandomModerateFloat(random) : RandomFiniteFloat(random));
         expected.append(rest, numberTemplate.cbegin() + it->position());
         expected += ReferenceField(shape, RoundSignificant(ExactDecimal(values.back()), 16));

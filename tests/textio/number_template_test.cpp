@@ -14,7 +14,8 @@ namespace vardel {
 namespace {
 
 constexpr const char* kLine = "#####.### ####.###";
-constexpr const char* kRow = " ##.##    ##.##     ##.##      ###.#  ##.##   ##.## ####.#   #.####  ##.##";
+constexpr const char* kRow =
+    " ##.##    ##.##     ##.##      ###.#  ##.##   ##.## ####.#   #.####  ##.##";
 
 struct TemplateCase {
   const char* numberTemplate;
@@ -64,13 +65,17 @@ const TemplateCase kCases[] = {
     {".##", {123456.0f}, "% .12E+06"},
     {"##.##", {std::numeric_limits<float>::max()}, "% 3.40E+38"},
     // Literal text around the fields, trailing text always written.
-    {"Intercept is:                ####.###     ", {-1.2345f},
+    {"Intercept is:                ####.###     ",
+     {-1.2345f},
      "Intercept is:                  -1.235     "},
-    {"Correlation coefficient (r):    #.###   ", {0.9996f},
+    {"Correlation coefficient (r):    #.###   ",
+     {0.9996f},
      "Correlation coefficient (r):    1.000   "},
-    {"Correlation coefficient (r):     #.#### ", {0.5f},
+    {"Correlation coefficient (r):     #.#### ",
+     {0.5f},
      "Correlation coefficient (r):     0.5000 "},
-    {kRow, {2.5f, 1.234f, 0.875f, 150.0f, 1.5f, 37.5f, 125.25f, 0.6667f, 10.0f},
+    {kRow,
+     {2.5f, 1.234f, 0.875f, 150.0f, 1.5f, 37.5f, 125.25f, 0.6667f, 10.0f},
      "  2.50     1.23      0.88      150.0   1.50   37.50  125.3   0.6667  10.00"},
     // A "." not next to a "#" is literal; a field ends at its second ".".
     {"a. ## .b", {5.0f}, "a.  5 .b"},
@@ -107,9 +112,9 @@ TEST(FormatWithTemplateTest, RefusesTemplatesWithoutAUsableField) {
       "",
       "no field here",
       ". .",
-      "#########################",       // 25 positions
-      "############.############",       // 25 with the point
-      "## ##########.##############",    // a later field too wide
+      "#########################",     // 25 positions
+      "############.############",     // 25 with the point
+      "## ##########.##############",  // a later field too wide
   };
   for (const char* numberTemplate : kRefused) {
     EXPECT_EQ(kIllegalFunctionCall, ErrorOf(numberTemplate, 1.0f)) << '"' << numberTemplate << '"';
