@@ -36,15 +36,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "model/model_state.h"
-#include "model/two_stations.h"
 #include "support/piped_run.h"
 #include "support/recorded_data.h"
 #include "support/temp_directory.h"
@@ -311,23 +307,7 @@ TEST_F(AcceptanceTest, OwnModeRun) {
 // A short record far from the peak: the estimates of K come back to a value
 // they had, so the calibration cannot settle and writes nothing.
 std::string CyclingRecord() {
-  ModelState truth;
-  truth.D = 1000.0f;
-  truth.S = 0.1f;
-  truth.h1 = 3.0f;
-  truth.h2 = 2.0f;
-  truth.U = 5.0f;
-  truth.K = 0.6f;
-  ComputeTwoStationParameters(truth);
-  const double t = truth.t.value();
-  std::string record;
-  for (int time = 1; time <= 10; ++time) {
-    char line[64];
-    std::snprintf(line, sizeof line, "%d,%.9g\r\n", time,
-                  static_cast<float>(3 * std::pow(t / (time + t), 1 / 0.6)));
-    record += line;
-  }
-  return record;
+  return RecordText(PowerLawRecord(0.6f, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
 }
 
 TEST_F(AcceptanceTest, UnsettledCalibration) {
