@@ -1,9 +1,8 @@
 #include "console/console.h"
 
-#include <algorithm>
-
 #include "console/reply_conversion.h"
 #include "console/reply_editor.h"
+#include "console/reply_view.h"
 #include "errors/interruption.h"
 #include "errors/program_end.h"
 
@@ -118,43 +117,10 @@ std::string Console::ReadReply() {
 }
 
 std::string Console::EditReply() {
-  // The reply is drawn from `origin`, the cell of its first character; rows
-  // count on past 24 until the screen scrolls to make room for them.
-  const bool startPending = screen_.pending();
-  const int originRow = startPending ? screen_.cursorRow() + 1 : screen_.cursorRow();
-  const int originColumn = startPending ? 1 : screen_.cursorColumn();
-  int row0 = originRow;
-  std::size_t drawn = 0;
   ReplyEditor editor;
-
-  auto place = [&](std::size_t index, std::size_t length) {
-    std::size_t linear = static_cast<std::size_t>(originColumn - 1) + index;
-    int row = row0 + static_cast<int>(linear / Screen::kColumns);
-    int column = static_cast<int>(linear % Screen::kColumns) + 1;
-    if (index == length && linear % Screen::kColumns == 0 && (index > 0 || startPending)) {
-      screen_.PlaceCursor(row - 1, Screen::kColumns, true);
-    } else {
-      screen_.PlaceCursor(row, column, false);
-    }
-  };
-  auto draw = [&] {
-    const std::string& text = editor.text();
-    if (startPending) {
-      screen_.PlaceCursor(row0 - 1, Screen::kColumns, true);
-    } else {
-      screen_.PlaceCursor(row0, originColumn, false);
-    }
-    std::uint64_t scrolls = screen_.scrollCount();
-    screen_.Write(text);
-    if (drawn > text.size()) screen_.Write(std::string(drawn - text.size(), ' '));
-    drawn = std::max(drawn, text.size());
-    row0 -= static_cast<int>(screen_.scrollCount() - scrolls);
-    place(editor.cursor(), text.size());
-  };
-
+  ReplyView view(screen_);
   for (;;) {
-    KeyText key = NextInput(false).text;
-    switch (editor.HandleKey(key)) {
+    switch (editor.HandleKey(NextInput(false).text)) {
       case ReplyEditor::Outcome::kBell:
         backend_.Bell();
         break;
@@ -163,12 +129,13 @@ std::string Console::EditReply() {
         BreakCheck();
         break;
       case ReplyEditor::Outcome::kEnter:
-        place(editor.cursor(), editor.text().size());
+        // The line ends from where the cursor stood when Enter was pressed.
+        view.PlaceCursor(editor.cursor(), editor.text().size());
         screen_.LineEnd();
         backend_.LineEnded();
         return editor.text();
       case ReplyEditor::Outcome::kEdited:
-        draw();
+        view.Draw(editor.text(), editor.cursor());
         break;
     }
   }
