@@ -45,7 +45,7 @@ TEST(ConvertItemTest, ReadsTheNumberAtTheStartOfTheItem) {
       {"&12", 0},
       {"12%", 12},
       {"-32768%", -32768},
-      {"&HFFFF%", 65535},
+      {"&HFFFF%", -1},  // 16 bits, read as signed
       {"70000&", 70000},
       {"12&H5", 12},
       {"1E-50", 0},
