@@ -6,7 +6,7 @@
 #include "console/screen.h"
 #include "errors/error_codes.h"
 #include "errors/error_state.h"
-#include "errors/reports.h"
+#include "records/fatal_report.h"
 #include "records/file_selection.h"
 #include "textio/channel_table.h"
 

@@ -2,7 +2,7 @@
 
 #include "errors/error_codes.h"
 #include "errors/error_state.h"
-#include "errors/reports.h"
+#include "records/fatal_report.h"
 #include "textio/channel_table.h"
 
 namespace vardel {
