@@ -3,6 +3,7 @@
 #include "console/console.h"
 #include "errors/error_state.h"
 #include "errors/program_end.h"
+#include "textio/channel_numbers.h"
 #include "textio/channel_table.h"
 
 namespace vardel {
@@ -16,7 +17,7 @@ void FatalReport(Console& console, ChannelTable& channels, const ErrorState& err
   console.ShowLine("ERROR DETECTED.  " + IntegerText(errors.CurrentErrorNumber()));
   console.ShowLine("LINE DETECTED.  " + IntegerText(errors.CurrentErrorLine()));
   console.ShowLine("Debug and restart program.");
-  channels.CloseChannelRange(1, 10);
+  channels.CloseChannelRange(channel::kFirstOfProgram, channel::kLastOfProgram);
   throw ProgramExit{0};
 }
 
