@@ -4,7 +4,9 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "dialogue/own_parameter_mode.h"
 #include "dialogue/program_run.h"
+#include "dialogue/recorded_mode.h"
 #include "errors/program_end.h"
 #include "textio/channel_numbers.h"
 #include "textio/channel_table.h"

@@ -33,8 +33,9 @@ void ComputePeakAtDistance(ModelState& m) {
   m.xi = m.x / m.L;
   m.a = (m.K + 1) / (m.K * 2);
   m.b = (1 - m.K) / (m.K * 2);
-  m.hp = (-m.xi + SquareRoot(Power(m.xi, 2) + (m.a * 4) * m.b)) / (m.b * 2);
-  m.hp = m.hp * m.H;
+  Single eta;  // the dimensionless peak, stored and read back rounded
+  eta = (-m.xi + SquareRoot(Power(m.xi, 2) + (m.a * 4) * m.b)) / (m.b * 2);
+  m.hp = eta * m.H;
 }
 
 void TargetFirstStation(ModelState& m) {

@@ -17,10 +17,10 @@
 namespace vardel {
 namespace {
 
-// Two estimates of K this close (the single nearest to 1e-5) count as settled.
+// Two estimates of K this close count as settled.
 const Single kTolerance = [] {
   Single tolerance;
-  tolerance = std::bit_cast<float>(std::uint32_t{0x3727C5AC});
+  tolerance = 1e-5f;
   return tolerance;
 }();
 

@@ -1,6 +1,5 @@
 #include "records/log_log_fit.h"
 
-#include "model/checked_array.h"
 #include "model/power.h"
 
 namespace vardel {
@@ -14,15 +13,12 @@ struct LogSums {
 };
 
 LogSums SumLogarithms(const RecordedSeries& series) {
-  CheckedArray<Single, RecordedSeries::kCapacity + 1> lnT;
-  CheckedArray<Single, RecordedSeries::kCapacity + 1> lnH;
   LogSums s;
   const Ext count = series.count;
   for (int k = 1; k <= series.count; ++k) {
-    lnT[k] = NaturalLog(series.time[k]);
-    lnH[k] = NaturalLog(series.height[k]);
-    const Single x = lnT[k];
-    const Single y = lnH[k];
+    Single x, y;  // ln(time), ln(height), stored as singles
+    x = NaturalLog(series.time[k]);
+    y = NaturalLog(series.height[k]);
     s.Sxy = s.Sxy + x * y;
     s.Sx = s.Sx + x;
     s.Sy = s.Sy + y;
