@@ -2,11 +2,13 @@
 
 #include "errors/interruption.h"
 #include "model/hydrograph_table.h"
+#include "model/model_step.h"
 #include "model/power.h"
 
 namespace vardel {
 
 Single HeightStep(const ModelState& m) {
+  const ModelStep thisStep;
   Single step;
   step = m.hp / (Ext(AddInt16(m.n, 2)) * m.H);
   return step;
@@ -17,6 +19,7 @@ Single HeightStep(const ModelState& m) {
 //   tau = (xi - eta) / ((K + 1) eta^K).
 void ComputePoint(const ModelState& m, Single step, Single i, CheckedArray<Single, 3>& row) {
   BreakCheck();
+  const ModelStep thisStep;
   Single& eta = row[HydrographTable::kEtaColumn];
   Single& tau = row[HydrographTable::kTauColumn];
   eta = m.hp / m.H - (Ext(m.n) - i) * step;
@@ -24,6 +27,7 @@ void ComputePoint(const ModelState& m, Single step, Single i, CheckedArray<Singl
 }
 
 DimensionalPoint ToDimensional(const ModelState& m, Single tau, Single eta) {
+  const ModelStep thisStep;
   DimensionalPoint point;
   point.time = tau * m.L / m.uH;
   point.height = eta * m.H;

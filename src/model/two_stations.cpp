@@ -1,6 +1,7 @@
 #include "model/two_stations.h"
 
 #include "errors/interruption.h"
+#include "model/model_step.h"
 #include "model/peak_height.h"
 #include "model/power.h"
 
@@ -14,6 +15,7 @@ namespace {
 // b (h2 - h1) is worked as ((K - 1) / 2K) (h1 - h2). The intermediate
 // quantities stay extended.
 void ComputeInitialHeight(ModelState& m) {
+  const ModelStep thisStep;
   const Ext a = (m.K + 1) / (m.K * 2);
   const Ext reachTerm = m.D * m.S;
   const Ext peakTerm = ((m.K - 1) / (m.K * 2)) * (m.h1 - m.h2);
@@ -24,6 +26,7 @@ void ComputeInitialHeight(ModelState& m) {
 // The same relation at the first station: x = (1 / S) (a H^2 / h1 - b h1),
 // with a / h1 worked as (K + 1) / (2K h1).
 void ComputeFirstStationDistance(ModelState& m) {
+  const ModelStep thisStep;
   const Ext aOverH1 = (m.K + 1) / ((m.K * 2) * m.h1);
   const Ext b = (1 - m.K) / (m.K * 2);
   m.x = (1 / m.S) * (aOverH1 * Power(m.H, 2) - b * m.h1);
@@ -33,6 +36,7 @@ void ComputeFirstStationDistance(ModelState& m) {
 // first station's peak eta1 = h1 / H, reduced with the peak relation:
 //   tau1 = (1 - eta1^2) / (2K eta1^(K + 1)).
 void ComputeFirstStationPeakTime(ModelState& m) {
+  const ModelStep thisStep;
   const Ext eta1 = m.h1 / m.H;
   m.tau1 = (1 - Power(eta1, 2)) / ((m.K * 2) * Power(eta1, m.K + 1));
 }
@@ -41,6 +45,7 @@ void ComputeFirstStationPeakTime(ModelState& m) {
 
 void ComputeTwoStationParameters(ModelState& m) {
   BreakCheck();
+  const ModelStep thisStep;
   ComputeInitialHeight(m);
   ComputeFirstStationDistance(m);
   m.L = m.H / m.S;
@@ -53,6 +58,7 @@ void ComputeTwoStationParameters(ModelState& m) {
 
 void ComputeFlowCoefficient(ModelState& m) {
   BreakCheck();
+  const ModelStep thisStep;
   // Named so that the mean height's power is tried before S^0.5, as written.
   const Ext meanDepthTerm = Power((m.h1 + m.h2) / 2, m.K);
   m.C = m.U / (meanDepthTerm * Power(m.S, 0.5));

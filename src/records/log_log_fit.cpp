@@ -1,5 +1,6 @@
 #include "records/log_log_fit.h"
 
+#include "model/model_step.h"
 #include "model/power.h"
 
 namespace vardel {
@@ -13,6 +14,7 @@ struct LogSums {
 };
 
 LogSums SumLogarithms(const RecordedSeries& series) {
+  const ModelStep thisStep;
   LogSums s;
   const Ext count = series.count;
   for (int k = 1; k <= series.count; ++k) {
@@ -35,6 +37,7 @@ LogSums SumLogarithms(const RecordedSeries& series) {
 // Least squares from the centred sums; |r| takes the root with Power, so a
 // rounding residue below 0 in Cxx Cyy raises 5 rather than passing a NaN.
 Single FitLogLog(const RecordedSeries& series, LogLogFit& fit) {
+  const ModelStep thisStep;
   const LogSums s = SumLogarithms(series);
   Single Cxy, Cxx, Cyy;
   Cxy = s.Sxy - s.Sx * s.My;

@@ -5,6 +5,7 @@
 #include "console/console.h"
 #include "model/arithmetic.h"
 #include "model/model_state.h"
+#include "model/model_step.h"
 #include "records/file_selection.h"
 #include "records/recorded_series.h"
 #include "textio/ascii.h"
@@ -26,6 +27,7 @@ bool CorrectionWanted(Console& console) {
 // Station B's peak comes D / U after station A's, and station A's comes t
 // after the inception: every station-B time moves by t + D / U (s).
 void ShiftAndWrite(RunIo& io, const ModelState& model, RecordedSeries& seriesB) {
+  const ModelStep thisStep;
   Single travelTime;
   travelTime = model.D / model.U;
   for (int k = 1; k <= seriesB.count; ++k) {
