@@ -11,7 +11,7 @@ TEST(ErrorStateTest, HandlerMovesBetweenInForceAndRunning) {
   ErrorState state;
   EXPECT_FALSE(state.EnterHandler(kFileNotFound));  // no handler: untrapped
 
-  state.SetErrorHandler(true);
+  state.PutHandlerInForce();
   ASSERT_TRUE(state.EnterHandler(kInputPastEndOfFile));
   EXPECT_TRUE(state.running());
   EXPECT_EQ(62, state.CurrentErrorNumber());
@@ -22,7 +22,7 @@ TEST(ErrorStateTest, HandlerMovesBetweenInForceAndRunning) {
   EXPECT_TRUE(state.handlerInForce());  // stays in force after it resumes
   EXPECT_TRUE(state.EnterHandler(kInputPastEndOfFile));
 
-  state.SetErrorHandler(false);
+  state.EndTrapping();
   EXPECT_FALSE(state.running());
   EXPECT_FALSE(state.EnterHandler(kInputPastEndOfFile));
   EXPECT_EQ(0, state.CurrentErrorLine());
