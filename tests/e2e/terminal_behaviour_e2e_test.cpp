@@ -11,6 +11,7 @@
 #include "support/piped_run.h"
 #include "support/recorded_data.h"
 #include "support/temp_directory.h"
+#include "support/terminal_script.h"
 #include "support/tmux_session.h"
 
 namespace vardel::testing {
@@ -108,21 +109,18 @@ TEST_F(TerminalBehaviourTest, NonAsciiKeysKeepTheScreenAndTheReply) {
 // A whole recorded run typed in one go while the title screen waits: every
 // key is taken in order, by the question it was meant for.
 TEST_F(TerminalBehaviourTest, KeysTypedAheadAreTakenInOrder) {
-  struct Answer {
-    const char* text;
-    bool key = false;  // a key wait takes one key, no Enter
-  };
-  std::vector<Answer> answers = {{"x", true}, {"x", true}, {"1"}};
-  for (const char* value : kStationData) answers.push_back({value});
-  const Answer rest[] = {{""},    {"sta.dat"}, {"outa.txt"},  {"y", true}, {"y"},           {"3"},
-                         {"500"}, {"4"},       {"ahead.txt"}, {"y"},       {"aheadnd.txt"}, {"n"},
-                         {"y"},   {"stb.dat"}, {"outb.txt"},  {"q", true}};
-  answers.insert(answers.end(), std::begin(rest), std::end(rest));
-  std::string typed, lines;
-  for (const Answer& answer : answers) {
-    typed += std::string(answer.text) + (answer.key ? "" : "\r");
-    lines += std::string(answer.text) + "\n";
+  // Nothing is waited for: every answer and key goes in before the first question.
+  Script answers = {Press("x"), Press("x"), Reply("", "1")};
+  for (const char* value : kStationData) answers.push_back(Reply("", value));
+  for (const char* value : {"", "sta.dat", "outa.txt"}) answers.push_back(Reply("", value));
+  answers.push_back(Press("y"));
+  for (const char* value :
+       {"y", "3", "500", "4", "ahead.txt", "y", "aheadnd.txt", "n", "y", "stb.dat", "outb.txt"}) {
+    answers.push_back(Reply("", value));
   }
+  answers.push_back(Press("q"));
+  const std::string typed = AnswersAsKeystrokes(answers);
+  const std::string lines = AnswersAsLines(answers);
   const char* const outputs[] = {"outa.txt", "outb.txt", "ahead.txt", "aheadnd.txt", "printer.out"};
 
   TempDirectory piped;
@@ -148,22 +146,18 @@ TEST_F(TerminalBehaviourTest, KeysTypedAheadAreTakenInOrder) {
 // The Linux console's key sequences (Home \E[1~, End \E[4~, the arrows
 // \E[D and \E[C) and the Ctrl+arrows tmux sends reach the reply editor.
 TEST_F(TerminalBehaviourTest, LinuxConsoleTermDecodesTheEditingKeys) {
-  struct Input {
-    bool key;
-    const char* text;
-  };
   struct EditCase {
-    std::vector<Input> inputs;
+    Script inputs;
     const char* reply;  // before the closing End and "!"
   };
   const EditCase cases[] = {
-      {{{false, "abc"}, {true, "Home"}, {false, "x"}}, "xbc"},
-      {{{false, "abc"}, {true, "Left"}, {true, "Left"}, {true, "IC"}, {false, "x"}}, "axbc"},
-      {{{false, "ab"}, {true, "Right"}, {false, "c"}}, "ab c"},
-      {{{false, "abcd"}, {true, "Home"}, {true, "DC"}}, "bcd"},
-      {{{false, "abcd"}, {true, "BSpace"}}, "abc"},
-      {{{false, "abc def"}, {true, "C-Left"}, {false, "x"}}, "abc xef"},
-      {{{false, "abc def"}, {true, "Home"}, {true, "C-Right"}, {false, "x"}}, "abc xef"},
+      {{Type("abc"), Press("Home"), Type("x")}, "xbc"},
+      {{Type("abc"), Press("Left"), Press("Left"), Press("IC"), Type("x")}, "axbc"},
+      {{Type("ab"), Press("Right"), Type("c")}, "ab c"},
+      {{Type("abcd"), Press("Home"), Press("DC")}, "bcd"},
+      {{Type("abcd"), Press("BSpace")}, "abc"},
+      {{Type("abc def"), Press("C-Left"), Type("x")}, "abc xef"},
+      {{Type("abc def"), Press("Home"), Press("C-Right"), Type("x")}, "abc xef"},
   };
   const std::string menuPrompt = " Enter 1 or 2                           ";
   TmuxSession tmux(InDirectory().Environment("TERM", "linux"));
@@ -175,7 +169,7 @@ TEST_F(TerminalBehaviourTest, LinuxConsoleTermDecodesTheEditingKeys) {
   ASSERT_TRUE(tmux.WaitForRow(15, menuPrompt));
   for (const EditCase& c : cases) {
     SCOPED_TRACE(c.reply);
-    for (const Input& input : c.inputs) input.key ? tmux.Press(input.text) : tmux.Type(input.text);
+    Play(tmux, c.inputs);
     tmux.Press("End");
     tmux.Type("!");
     EXPECT_TRUE(tmux.WaitForRow(15, menuPrompt + c.reply + "!"));
