@@ -2,8 +2,10 @@
 #include <signal.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "support/tmux_session.h"
 
@@ -33,23 +35,42 @@ class TerminalSignalsE2eTest : public ::testing::Test {
   }
 };
 
+// A hang-up with the terminal still there (sent by another program) is
+// treated as SIGTERM is.
 TEST_F(TerminalSignalsE2eTest, TerminationGivesTheTerminalBackAsFound) {
-  TmuxSession tmux(ProgramTellingItsPid());
-  ASSERT_TRUE(tmux.WaitForRow(25, "press any key to continue"));
-  ASSERT_GT(PidOf(tmux), 0);
-  kill(PidOf(tmux), SIGTERM);
-  EXPECT_EQ(tmux.WaitForExit(), 128 + SIGTERM);
-  EXPECT_EQ(tmux.ModesAfter(), tmux.ModesBefore());
-  // The screen's text is left, the line end after its row 25 scrolling it by one.
-  EXPECT_TRUE(tmux.WaitForRow(24, "press any key to continue"));
+  for (int signal : {SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(strsignal(signal));
+    TmuxSession tmux(ProgramTellingItsPid());
+    ASSERT_TRUE(tmux.WaitForRow(25, "press any key to continue"));
+    ASSERT_GT(PidOf(tmux), 0);
+    kill(PidOf(tmux), signal);
+    EXPECT_EQ(tmux.WaitForExit(), 128 + signal);
+    EXPECT_EQ(tmux.ModesAfter(), tmux.ModesBefore());
+    // The screen's text is left, the line end after its row 25 scrolling it by one.
+    EXPECT_TRUE(tmux.WaitForRow(24, "press any key to continue"));
+  }
 }
 
-TEST_F(TerminalSignalsE2eTest, HangUpEndsTheRunAtOnce) {
+// Stopped by SIGSTOP, the program cannot take its terminal back first; the
+// shell then puts its own modes and text on it. After SIGCONT a key must act
+// at once and the screen must stand whole again.
+TEST_F(TerminalSignalsE2eTest, ContinuingAfterAStopTakesTheTerminalBack) {
   TmuxSession tmux(ProgramTellingItsPid());
   ASSERT_TRUE(tmux.WaitForRow(25, "press any key to continue"));
-  ASSERT_GT(PidOf(tmux), 0);
-  kill(PidOf(tmux), SIGHUP);
-  EXPECT_EQ(tmux.WaitForExit(), 128 + SIGHUP);
+  const std::vector<std::string> screen = tmux.Screen();
+  const pid_t pid = PidOf(tmux);
+  ASSERT_GT(pid, 0);
+  kill(pid, SIGSTOP);
+  const std::string tty = tmux.PaneTty();
+  ASSERT_EQ(0, std::system(("stty sane < " + tty + " && echo '[1]+  Stopped' > " + tty).c_str()));
+  ASSERT_TRUE(tmux.WaitForText("[1]+  Stopped"));
+  kill(pid, SIGCONT);
+  EXPECT_TRUE(tmux.WaitForScreen(screen));
+  tmux.Type("x");
+  EXPECT_TRUE(tmux.WaitForText("PRESS ANY KEY."));
+  kill(pid, SIGTERM);
+  EXPECT_EQ(tmux.WaitForExit(), 128 + SIGTERM);
+  EXPECT_EQ(tmux.ModesAfter(), tmux.ModesBefore());
 }
 
 TEST_F(TerminalSignalsE2eTest, ResizeInTheMiddleOfAReplyKeepsIt) {

@@ -353,6 +353,11 @@ template <typename Ready>
                    std::to_string(count) + " bells (" + std::to_string(BellCount()) + " so far)");
 }
 
+::testing::AssertionResult TmuxSession::WaitForScreen(const std::vector<std::string>& rows,
+                                                      std::chrono::milliseconds deadline) const {
+  return WaitUntil([&] { return Screen() == rows; }, deadline, "the screen as it stood before");
+}
+
 std::optional<int> TmuxSession::WaitForExit(std::chrono::milliseconds deadline) {
   if (exitStatus_) return exitStatus_;
   // wait-for remembers a signal sent before it started waiting.
@@ -372,6 +377,18 @@ std::optional<int> TmuxSession::WaitForExit(std::chrono::milliseconds deadline) 
   if (text.empty()) return std::nullopt;
   exitStatus_ = std::atoi(text.c_str());
   return exitStatus_;
+}
+
+std::optional<int> TmuxSession::PressUntilExit(std::string_view key) {
+  for (int tries = 0; tries < 30; ++tries) {
+    Press(key);
+    if (auto status = WaitForExit(std::chrono::milliseconds(100))) return status;
+  }
+  return std::nullopt;
+}
+
+std::string TmuxSession::PaneTty() const {
+  return FirstLine(Tmux({"display-message", "-p", "-t", target_, "#{pane_tty}"}));
 }
 
 std::string TmuxSession::ModesBefore() const { return FirstLine(ReadSessionFile("modes.before")); }

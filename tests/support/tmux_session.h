@@ -136,8 +136,20 @@ class TmuxSession {
   /// Waits until the output holds at least `count` bells.
   ::testing::AssertionResult WaitForBells(
       int count, std::chrono::milliseconds deadline = kDefaultDeadline) const;
+  /// Waits until the pane's rows are exactly these (as Screen() gives them).
+  ::testing::AssertionResult WaitForScreen(
+      const std::vector<std::string>& rows,
+      std::chrono::milliseconds deadline = kDefaultDeadline) const;
   /// Waits for the command to end; its exit status, or nothing at the deadline.
   std::optional<int> WaitForExit(std::chrono::milliseconds deadline = kDefaultDeadline);
+
+  /// The device of the pane's terminal, such as /dev/pts/3.
+  std::string PaneTty() const;
+
+  /// Presses the key again and again until the command ends (the key wait
+  /// after a report drops the keys of its short pause); the exit status, or
+  /// nothing after 3 s.
+  std::optional<int> PressUntilExit(std::string_view key);
 
   /// `stty -g` of the pane's terminal before the command and after it ended.
   std::string ModesBefore() const;
