@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/tmux_session.h"
@@ -49,6 +51,26 @@ TEST_F(TerminalSignalsE2eTest, TerminationGivesTheTerminalBackAsFound) {
     // The screen's text is left, the line end after its row 25 scrolling it by one.
     EXPECT_TRUE(tmux.WaitForRow(24, "press any key to continue"));
   }
+}
+
+// The terminal itself gone (its window closed): the program only lets go
+// of it, without waiting on it, and ends.
+TEST_F(TerminalSignalsE2eTest, AClosedTerminalEndsTheRun) {
+  TmuxSession tmux(ProgramTellingItsPid());
+  ASSERT_TRUE(tmux.WaitForRow(25, "press any key to continue"));
+  const pid_t pid = PidOf(tmux);
+  ASSERT_GT(pid, 0);
+  tmux.ClosePane();
+  // Gone, or a zombie that nobody has reaped yet.
+  auto ended = [pid] {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string number, name, state;
+    return !(stat >> number >> name >> state) || state == "Z";
+  };
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!ended() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_TRUE(ended());
 }
 
 // Stopped by SIGSTOP, the program cannot take its terminal back first; the

@@ -259,6 +259,8 @@ void TmuxSession::Press(std::string_view key, int times) {
   Tmux({"send-keys", "-t", target_, "-N", std::to_string(times), "--", std::string(key)});
 }
 
+void TmuxSession::ClosePane() { Tmux({"kill-pane", "-t", target_}); }
+
 void TmuxSession::Resize(int columns, int rows) {
   Tmux({"resize-window", "-t", target_, "-x", std::to_string(columns), "-y", std::to_string(rows)});
   columns_ = columns;

@@ -106,6 +106,9 @@ class TmuxSession {
   /// Presses a named key, tmux-style: Enter, Escape, Tab, BSpace, C-c, Left,
   /// C-Left, Home, End, IC, DC, PPage, NPage, F1..F12; `times` presses.
   void Press(std::string_view key, int times = 1);
+  /// Closes the pane's terminal under the command, as closing a terminal
+  /// window does (the command gets SIGHUP; the pane is gone afterwards).
+  void ClosePane();
   /// Resizes the pane (the program gets SIGWINCH).
   void Resize(int columns, int rows);
 
