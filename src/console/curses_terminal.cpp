@@ -21,6 +21,7 @@
 #include <utility>
 
 #include "console/code_page.h"
+#include "console/terminal_description.h"
 #include "console/terminal_keys.h"
 #include "console/terminal_layout.h"
 #include "console/terminal_palette.h"
@@ -130,6 +131,7 @@ std::unique_ptr<CursesTerminal::Session> CursesTerminal::Session::Start() {
   // ncursesw needs the character set of the locale; only LC_CTYPE is taken so
   // that number texts and messages keep the C locale's rules.
   std::setlocale(LC_CTYPE, "");
+  if (!TerminalDescriptionKnown(STDOUT_FILENO)) return nullptr;
   SCREEN* screen = newterm(nullptr, stdout, stdin);
   if (screen == nullptr) return nullptr;
   set_term(screen);

@@ -65,7 +65,8 @@ void InstallSignalHandlers() {
   // No SA_RESTART: a blocking call returns with EINTR and the wait loop looks
   // at the flags.
   action.sa_flags = 0;
-  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGWINCH, SIGCONT}) sigaction(signal, &action, nullptr);
+  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGWINCH, SIGCONT})
+    sigaction(signal, &action, nullptr);
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
   sigaction(SIGPIPE, &ignore, nullptr);

@@ -109,8 +109,7 @@ RunOutcome RunToEnd(Console& console, ConsoleBackend& backend, ChannelTable& cha
   Ending ending = Run(console, program);
   RunOutcome& outcome = ending.outcome;
   for (const FailedClose& failed : channels.CloseAll()) {
-    outcome.heldMessages.push_back("vardel: " + failed.name +
-                                   ": not all data could be written: " +
+    outcome.heldMessages.push_back("vardel: " + failed.name + ": not all data could be written: " +
                                    std::string(ErrorText(failed.error)));
     if (outcome.status == 0) outcome.status = kLostDataStatus;
   }

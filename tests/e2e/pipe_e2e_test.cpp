@@ -72,8 +72,8 @@ TEST(PipeEndToEndTest, AResizeLeavesTheReadingAlone) {
   process.Write(Lines({"2"}));
   ASSERT_TRUE(process.WaitForOutput("Enter the slope of the channel.", std::chrono::seconds(3)));
   process.Write(Lines({"0.1"}));
-  EXPECT_TRUE(process.WaitForOutput("Enter the slope of the channel.  0.1\n",
-                                    std::chrono::seconds(3)));
+  EXPECT_TRUE(
+      process.WaitForOutput("Enter the slope of the channel.  0.1\n", std::chrono::seconds(3)));
   process.Signal(SIGKILL);
 }
 

@@ -1,8 +1,9 @@
 // What a user meets in a real terminal beyond the dialogue itself: closing
 // the terminal with a file open, non-ASCII keys, keys typed ahead of the
-// questions, and the editing keys under the Linux console's TERM.
-#include <gtest/gtest.h>
+// questions, the editing keys under the Linux console's TERM, a terminal with
+// no usable TERM, and the messages left below the last screen.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -217,8 +218,7 @@ TEST_F(TerminalBehaviourTest, TheEndOfTheInputIsToldBelowTheLastScreen) {
   ASSERT_EQ(0, grantpt(keyboard));
   ASSERT_EQ(0, unlockpt(keyboard));
   const std::string keyboardTty = ptsname(keyboard);
-  TmuxSession tmux(
-      InDirectory().Command("'" + std::string(VARDEL_BINARY) + "' < " + keyboardTty));
+  TmuxSession tmux(InDirectory().Command("'" + std::string(VARDEL_BINARY) + "' < " + keyboardTty));
   ASSERT_TRUE(tmux.WaitForRow(25, "press any key to continue"));
   close(keyboard);
   EXPECT_EQ(1, tmux.WaitForExit());
