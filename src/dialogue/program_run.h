@@ -6,7 +6,7 @@
 #include "records/calibration.h"
 #include "records/file_selection.h"
 #include "records/recorded_series.h"
-#include "textio/run_io.h"
+#include "records/run_io.h"
 
 namespace vardel {
 

@@ -12,6 +12,7 @@
 #include "records/calibration.h"
 #include "records/results_report.h"
 #include "records/station_b_correction.h"
+#include "textio/channel_numbers.h"
 #include "textio/channel_table.h"
 
 namespace vardel {
@@ -81,7 +82,7 @@ void AskRestart(ProgramRun& run) {
   console.ClearScreen();
   run.files.outputNameA.clear();
   run.files.outputNameB.clear();
-  run.channels.CloseChannelRange(1, 10);
+  run.channels.CloseChannelRange(channel::kFirstOfProgram, channel::kLastOfProgram);
 }
 
 }  // namespace

@@ -8,15 +8,12 @@
 #include "model/hydrograph_table.h"
 #include "model/model_state.h"
 #include "model/power.h"
+#include "textio/channel_numbers.h"
 #include "textio/channel_table.h"
-#include "textio/number_template.h"
+#include "textio/data_line.h"
 
 namespace vardel {
 namespace {
-
-constexpr int kDimensionalChannel = 7;
-constexpr int kDimensionlessChannel = 8;
-constexpr const char* kLineTemplate = "#####.### ####.###";
 
 struct HydrographFiles {
   std::string dimensional;
@@ -53,15 +50,11 @@ void WritePoint(ChannelTable& channels, const ModelState& m, const CheckedArray<
                 bool withDimensionless) {
   const Single& eta = row[HydrographTable::kEtaColumn];
   const Single& tau = row[HydrographTable::kTauColumn];
-  if (withDimensionless) {
-    channels.WriteText(kDimensionlessChannel,
-                       FormatWithTemplate(kLineTemplate, {tau.value(), eta.value()}), true);
-  }
+  if (withDimensionless) WriteDataLine(channels, channel::kDimensionless, tau.value(), eta.value());
   Single time, height;  // seconds from the inception, metres
   time = tau * m.L / m.uH;
   height = eta * m.H;
-  channels.WriteText(kDimensionalChannel,
-                     FormatWithTemplate(kLineTemplate, {time.value(), height.value()}), true);
+  WriteDataLine(channels, channel::kDimensional, time.value(), height.value());
 }
 
 }  // namespace
@@ -75,9 +68,9 @@ void GenerateHydrograph(Console& console, ChannelTable& channels, const ModelSta
 
   HydrographFiles files = AskFileNames(console);
   if (files.withDimensionless) {
-    channels.OpenChannel(files.dimensionless, kDimensionlessChannel, OpenMode::kWrite);
+    channels.OpenChannel(files.dimensionless, channel::kDimensionless, OpenMode::kWrite);
   }
-  channels.OpenChannel(files.dimensional, kDimensionalChannel, OpenMode::kWrite);
+  channels.OpenChannel(files.dimensional, channel::kDimensional, OpenMode::kWrite);
 
   // The counter and its limit are singles, the test before every pass.
   Single i;
@@ -88,7 +81,7 @@ void GenerateHydrograph(Console& console, ChannelTable& channels, const ModelSta
     ComputePoint(m, step, i, row);
     WritePoint(channels, m, row, files.withDimensionless);
   }
-  channels.CloseChannels({kDimensionalChannel, kDimensionlessChannel});
+  channels.CloseChannels({channel::kDimensional, channel::kDimensionless});
 }
 
 }  // namespace vardel

@@ -10,14 +10,12 @@
 #include "records/file_selection.h"
 #include "records/log_log_fit.h"
 #include "records/recorded_series.h"
+#include "textio/channel_numbers.h"
 #include "textio/channel_table.h"
-#include "textio/number_template.h"
+#include "textio/data_line.h"
 
 namespace vardel {
 namespace {
-
-constexpr int kCorrectedChannel = 5;
-constexpr NumberTemplate kCorrectedLine = "#####.### ####.###";
 
 // Two estimates of K this close (the single nearest to 1e-5) count as settled.
 const Single kTolerance = [] {
@@ -35,10 +33,7 @@ void ShiftTimes(RecordedSeries& series, Single t) {
 
 void WriteCorrectedData(ChannelTable& channels, const RecordedSeries& series) {
   for (int k = 1; k <= series.count; ++k) {
-    channels.WriteText(
-        kCorrectedChannel,
-        FormatWithTemplate(kCorrectedLine, {series.time[k].value(), series.height[k].value()}),
-        true);
+    WriteDataLine(channels, channel::kCorrected, series.time[k].value(), series.height[k].value());
   }
 }
 

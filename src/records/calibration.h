@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/arithmetic.h"
-#include "textio/run_io.h"
+#include "records/run_io.h"
 
 namespace vardel {
 
