@@ -112,8 +112,8 @@ std::size_t Utf8Length(std::string_view bytes) {
 
 SentKey TakeSentKey(std::string_view bytes) {
   if (bytes.empty()) return {};
-  if (bytes.front() == '\033') {
-    SentKey longest{CharacterKey('\033'), 1};
+  if (bytes.front() == ascii::kEscape) {
+    SentKey longest{CharacterKey(ascii::kEscape), 1};
     for (const TerminalKey& entry : kTerminalKeys) {
       for (std::string_view sequence : entry.fallbacks) {
         if (!sequence.empty() && bytes.starts_with(sequence) && sequence.size() > longest.length)
@@ -128,7 +128,7 @@ SentKey TakeSentKey(std::string_view bytes) {
   const std::string character = Utf8ToCp437(bytes.substr(0, length));
   if (character.empty()) return {{}, length};
   // DEL is Backspace, as KeyForCharacter has it; any other byte is its key.
-  const char ch = character.front() == '\x7f' ? static_cast<char>(kBackspace) : character.front();
+  const char ch = character.front() == '\x7f' ? ascii::kBackspace : character.front();
   return {CharacterKey(ch), length};
 }
 

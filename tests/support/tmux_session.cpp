@@ -381,10 +381,17 @@ std::optional<int> TmuxSession::WaitForExit(std::chrono::milliseconds deadline) 
   return exitStatus_;
 }
 
-std::optional<int> TmuxSession::PressUntilExit(std::string_view key) {
-  for (int tries = 0; tries < 30; ++tries) {
+std::optional<int> TmuxSession::PressUntilExit(std::string_view key,
+                                               std::chrono::milliseconds deadline) {
+  // The status file tells of the end without a tmux client per look, which
+  // a loaded machine can make slow to start.
+  const Clock::time_point end = Clock::now() + deadline;
+  while (Clock::now() < end) {
     Press(key);
-    if (auto status = WaitForExit(std::chrono::milliseconds(100))) return status;
+    const Clock::time_point next = Clock::now() + std::chrono::milliseconds(100);
+    while (Clock::now() < next && ReadSessionFile("status").empty())
+      std::this_thread::sleep_for(kPollInterval);
+    if (!ReadSessionFile("status").empty()) return WaitForExit(deadline);
   }
   return std::nullopt;
 }

@@ -151,8 +151,9 @@ class TmuxSession {
 
   /// Presses the key again and again until the command ends (the key wait
   /// after a report drops the keys of its short pause); the exit status, or
-  /// nothing after 3 s.
-  std::optional<int> PressUntilExit(std::string_view key);
+  /// nothing at the deadline.
+  std::optional<int> PressUntilExit(std::string_view key,
+                                    std::chrono::milliseconds deadline = kDefaultDeadline);
 
   /// `stty -g` of the pane's terminal before the command and after it ended.
   std::string ModesBefore() const;

@@ -1,4 +1,4 @@
-#include "errors/run_end.h"
+#include "dialogue/run_end.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
