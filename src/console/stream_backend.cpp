@@ -10,6 +10,7 @@
 #include "console/single_key_mode.h"
 #include "console/terminal_keys.h"
 #include "errors/interruption.h"
+#include "textio/ascii.h"
 
 namespace vardel {
 
@@ -100,7 +101,8 @@ InputEvent StreamBackend::NextTypedKey() {
       SentKey sent = TakeSentKey(inputBuffer_);
       inputBuffer_.erase(0, sent.length);
       // The terminal turns Enter into a line feed.
-      if (sent.key == "\n") sent.key = CharacterKey('\r');
+      if (sent.key == CharacterKey(ascii::kLineFeed))
+        sent.key = CharacterKey(ascii::kCarriageReturn);
       if (!sent.key.empty()) return {InputEvent::Kind::kKey, sent.key};
     }
     if (inputEnded_) return {InputEvent::Kind::kEndOfInput, {}};
