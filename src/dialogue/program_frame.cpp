@@ -4,7 +4,9 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "dialogue/own_parameter_mode.h"
 #include "dialogue/program_run.h"
+#include "dialogue/recorded_mode.h"
 #include "errors/program_end.h"
 #include "textio/channel_numbers.h"
 #include "textio/channel_table.h"
@@ -74,15 +76,15 @@ void DrawMainMenu(Console& console) {
 void RunProgram(ProgramRun& run) {
   ShowTitleScreen(run.console);
   ShowWarningScreen(run.console);
-  ShowMainMenu(run);
+  RunModesFromMainMenu(run);
 }
 
-void ShowMainMenu(ProgramRun& run) {
+void RunModesFromMainMenu(ProgramRun& run) {
   float& choice = run.flow.modeChoice;
   for (;;) {
     do {
       DrawMainMenu(run.console);
-      choice = run.console.PromptNumber(" Enter 1 or 2                           ", false);
+      choice = run.console.PromptNumber(" Enter 1 or 2                           ", Suffix::kNone);
     } while (choice < 1 || choice > 2);
     if (choice != 1) RunOwnParameterMode(run);
     RunRecordedMode(run);  // returns for a restart: the menu again

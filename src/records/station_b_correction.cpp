@@ -5,6 +5,7 @@
 #include "console/console.h"
 #include "model/arithmetic.h"
 #include "model/model_state.h"
+#include "model/model_step.h"
 #include "records/file_selection.h"
 #include "records/recorded_series.h"
 #include "textio/ascii.h"
@@ -19,13 +20,14 @@ namespace {
 bool CorrectionWanted(Console& console) {
   console.ShowLine("Enter (Y)es if you would like to correct the data of the ");
   console.ShowLine("recorded hydrograph at station B with the calculated value of t,");
-  std::string reply = console.PromptText("otherwise enter (N)o.  ", true);
+  std::string reply = console.PromptText("otherwise enter (N)o.  ", Suffix::kQuestionMark);
   return UpperCase(reply.substr(0, 1)) == "Y";
 }
 
 // Station B's peak comes D / U after station A's, and station A's comes t
 // after the inception: every station-B time moves by t + D / U (s).
 void ShiftAndWrite(RunIo& io, const ModelState& model, RecordedSeries& seriesB) {
+  const ModelStep thisStep;
   Single travelTime;
   travelTime = model.D / model.U;
   for (int k = 1; k <= seriesB.count; ++k) {
