@@ -85,7 +85,7 @@ TEST(RunEndTest, EveryWayOutHoldsItsMessagesAndTellsOfDataLostAtTheClose) {
     ChannelTable channels;
     if (c.fullFile) {
       channels.OpenChannel("/dev/full", 5, OpenMode::kAppend);
-      channels.WriteText(5, "lines still in the buffer", true);
+      channels.WriteLine(5, "lines still in the buffer");
     }
     CapturedErrors errors;
     RunOutcome outcome = RunToEnd(console, backend, channels, c.end);
