@@ -4,6 +4,7 @@
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <utility>
 
 #include "support/tmux_session.h"
 
@@ -32,10 +33,12 @@ class OwnModeTerminalTest : public ::testing::Test {
     tmux->Press("Space");
     ASSERT_TRUE(tmux->WaitForText(" Enter 1 or 2"));
     tmux->TypeLine("2");
-    for (const char* value : {S, "0.5", "10", "2"}) {
-      ASSERT_TRUE(tmux->WaitForCursor({tmux->Cursor().row, tmux->Cursor().column}));
-      tmux->TypeLine(value);
-    }
+    const std::pair<const char*, const char*> answers[] = {
+        {"Enter the slope of the channel.", S},
+        {"Enter K (exponent of the hydraulic radius).", "0.5"},
+        {"Enter the coefficient C.", "10"},
+        {"Enter the height, H, of the initial debris mass.", "2"}};
+    for (const auto& [question, value] : answers) Answer(question, value);
   }
 
   void Answer(std::string_view prompt, std::string_view reply) {
