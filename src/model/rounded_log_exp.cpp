@@ -80,8 +80,7 @@ Parts ToParts(Quad value) {
   if (!std::isnormal(magnitude)) return false;
   const long double doubt = std::fabs(v.lo) + a.bound;
   // magnitude 2^-65 is never more than the half gap; the exact one is dearer.
-  if (doubt >= magnitude * 0x1p-65L &&
-      doubt >= (magnitude - std::nextafter(magnitude, 0.0L)) / 2) {
+  if (doubt >= magnitude * 0x1p-65L && doubt >= (magnitude - std::nextafter(magnitude, 0.0L)) / 2) {
     return false;
   }
   rounded = v.hi;
@@ -190,8 +189,8 @@ const Parts& PowerOfTablePoint(int j) {
     m *= 2;
     --k;
   }
-  // The nearest point or its neighbour: either keeps |m - c| near 2^-12.
-  const auto j = static_cast<int>(static_cast<double>(m * kLogTableSteps) + 0.5);
+  // Rounded as a double: the nearest point or, at a tie, its neighbour.
+  const auto j = static_cast<int>(std::lrint(static_cast<double>(m * kLogTableSteps)));
   const long double c = static_cast<long double>(j) / kLogTableSteps;  // exact
   const long double l = std::log1p((m - c) / c);  // m - c is exact; |l| < 2^-11
   const Parts& log2C = Log2OfTablePoint(j);
@@ -229,20 +228,19 @@ long double RoundedPowerOfTwo(long double p) {
   if (!(std::fabs(p) < 16384)) return WidePowerOfTwo(p);  // outside the contract
   const long double n = std::rint(p);
   const long double f = p - n;  // exact
-  // Rounded through a positive double, which truncation floors.
-  const int j = static_cast<int>(static_cast<double>(f * kPowerTableSteps) + (kPowerTableHalf + 0.5)) -
-                kPowerTableHalf;
+  const auto j = static_cast<int>(std::lrint(static_cast<double>(f * kPowerTableSteps)));
   const long double g = f - static_cast<long double>(j) / kPowerTableSteps;  // exact
-    Parts y = TwoProduct(g, kConstant.ln2.hi);  // g ln 2
-  y.lo += g * kConstant.ln2.lo;
-  // e^(y.hi + y.lo) - 1 = expm1(y.hi) + y.lo e^y.hi, to the last bits.
-  const long double expm1 = std::expm1(y.hi);
-  const long double small = expm1 + y.lo * (1 + expm1);
+  // y = g ln 2 rounded, within 2^-64 |y|; e^(g ln 2) - 1 is then
+  // expm1(y) + g ln2.lo e^y to the last bits, and that unit.
+  const long double y = g * kConstant.ln2.hi;
+  const long double expm1 = std::expm1(y);
+  const long double small = expm1 + g * kConstant.ln2.lo * (1 + expm1);
   // 2^f = (t.hi + t.lo)(1 + small); the smaller terms first.
   const Parts& t = PowerOfTablePoint(j);
   const long double tail = (t.lo + t.lo * small) + t.hi * small;
-  // The library's 4 units in expm1, the roundings of the tail, the table.
-  const long double bound = t.hi * (std::fabs(expm1) * 0x1p-60L + 0x1p-100L);
+  // The library's 4 units in expm1, the rounding of y, those of the tail,
+  // the table.
+  const long double bound = t.hi * ((std::fabs(expm1) + std::fabs(y)) * 0x1p-60L + 0x1p-100L);
   long double rounded = 0;
   const auto scale = static_cast<int>(n);
   // A subnormal result rounds at a higher bit: the wide path takes it.

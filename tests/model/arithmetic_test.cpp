@@ -134,11 +134,24 @@ TEST(ArithmeticTest, SquareRootAndNaturalLogRefuseBadArguments) {
 }
 
 TEST(ArithmeticTest, NaturalLogRoundsOnceAsDefined) {
-  const long double arguments[] = {
-      1,           10,         2,           0.1f,          5.654296875L,   246.7f,
-      3.0f,        0.001f,     7206.0f,     1 + 0x1p-63L,  1 - 0x1p-64L,   1 + 0x1p-30L,
-      LDBL_MIN,    LDBL_MAX,   0x1p-16382L, 2.718281828459045235L,        1e30f,
-      1e-30f};
+  const long double arguments[] = {1,
+                                   10,
+                                   2,
+                                   0.1f,
+                                   5.654296875L,
+                                   246.7f,
+                                   3.0f,
+                                   0.001f,
+                                   7206.0f,
+                                   1 + 0x1p-63L,
+                                   1 - 0x1p-64L,
+                                   1 + 0x1p-30L,
+                                   LDBL_MIN,
+                                   LDBL_MAX,
+                                   0x1p-16382L,
+                                   2.718281828459045235L,
+                                   1e30f,
+                                   1e-30f};
   for (long double x : arguments) {
     EXPECT_EQ(testing::ReferenceNaturalLog(x), NaturalLog(x).value()) << std::hexfloat << x;
   }

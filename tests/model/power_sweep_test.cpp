@@ -41,28 +41,37 @@ class Arguments {
                                                    static_cast<float>(high));
     return static_cast<float>(std::exp2(exponent(random_)));
   }
-  long double Height() { return Single(-7, 7); }          // 0.01 m to 100 m
-  long double Slope() { return Single(-14, 0); }          // to 1
-  long double K() { return Single(-4, 2); }               // 1/16 to 4
-  long double Xi() { return Single(-20, 20); }            // distances over L
-  long double LogOfTime() { return Single(-3, 4); }       // ln of 0.05 s to 3e6 s
+  long double Height() { return Single(-7, 7); }                   // 0.01 m to 100 m
+  long double Slope() { return Single(-14, 0); }                   // to 1
+  long double K() { return Single(-4, 2); }                        // 1/16 to 4
+  long double Xi() { return Single(-20, 20); }                     // distances over L
+  long double LogOfTime() { return Single(-3, 4); }                // ln of 0.05 s to 3e6 s
   long double Fit() { return Single(-10, 30) * Single(-10, 30); }  // Cxx * Cyy
 
   long double Base() {
     switch (Pick(5)) {
-      case 0: return Height() / Height();          // h1 / H
-      case 1: return (Height() + Height()) / 2;    // (h1 + h2) / 2
-      case 2: return Fit();
-      case 3: return Slope();
-      default: return Pick(2) == 0 ? Xi() : LogOfTime();
+      case 0:
+        return Height() / Height();  // h1 / H
+      case 1:
+        return (Height() + Height()) / 2;  // (h1 + h2) / 2
+      case 2:
+        return Fit();
+      case 3:
+        return Slope();
+      default:
+        return Pick(2) == 0 ? Xi() : LogOfTime();
     }
   }
   long double Exponent() {
     switch (Pick(4)) {
-      case 0: return 2;
-      case 1: return 0.5L;
-      case 2: return K() + 1;
-      default: return K();
+      case 0:
+        return 2;
+      case 1:
+        return 0.5L;
+      case 2:
+        return K() + 1;
+      default:
+        return K();
     }
   }
   // Anything positive and normal the extended format holds.

@@ -33,9 +33,9 @@ namespace {
 const float kTolerance = std::bit_cast<float>(std::uint32_t{0x3727C5AC});
 
 using testing::ErrorOf;
+using testing::PowerLawRecord;
 using testing::ReferenceNaturalLog;
 using testing::ReferencePower;
-using testing::PowerLawRecord;
 using testing::Stored;
 using Record = testing::StationRecord;
 
