@@ -22,7 +22,8 @@ using Quad = __float128;
 // The same values in extended arithmetic carried in two parts, with a bound on
 // the error. The C library only ever sees arguments below 2^-11, where its
 // log1pl and expm1l (within 1 to 2 units here; 4 are allowed) err by less
-// than 2^-72 absolutely; a table computed by libquadmath supplies the rest.
+// than 2^-72 absolutely; a table of powers of two computed by libquadmath
+// supplies the rest.
 // When the bound leaves the rounding in doubt (well under 1 % of the cases)
 // the wide path decides.
 
@@ -131,54 +132,45 @@ long double WideNaturalLog(long double x) {
   return static_cast<long double>(logq(static_cast<Quad>(x)));
 }
 
-struct Constants {
-  Parts ln2;         // 64 + 64 bits
-  Parts inverseLn2;  // 1 / ln 2
+// 2^(i / 2^11) for |i| <= 2^10, the points both paths reduce their
+// arguments to: 2^f = 2^(i / 2^11) 2^g with |g| <= 2^-12, and m = 2^(i / 2^11)
+// (1 + r) with log2 m = i / 2^11 + log1p(r) / ln 2 and |r| below about 2^-12.
+constexpr int kTableBits = 11;
+constexpr long double kTableSteps = 1 << kTableBits;
+constexpr int kTableHalf = 1 << (kTableBits - 1);
+// Each point is the product of a coarse one and a fine one.
+constexpr int kFineSteps = 32;
+constexpr int kCoarseHalf = kTableHalf / kFineSteps;
+
+struct Table {
+  Parts ln2;
+  Parts inverseLn2;
+  Parts point[2 * kTableHalf + 1];  // index i + 2^10
 };
 
-Constants MakeConstants() {
+// About 0.2 ms, once: 65 exp2q and a quad product for each point, within
+// 2^-111 of 2^(i / 2^11).
+Table MakeTable() {
+  Table table{};
   const Quad ln2 = logq(2);
-  return {ToParts(ln2), ToParts(1 / ln2)};
+  table.ln2 = ToParts(ln2);
+  table.inverseLn2 = ToParts(1 / ln2);
+  Quad coarse[2 * kCoarseHalf + 1];
+  for (int a = -kCoarseHalf; a <= kCoarseHalf; ++a) {
+    coarse[a + kCoarseHalf] = exp2q(static_cast<Quad>(a * kFineSteps) / (1 << kTableBits));
+  }
+  Quad fine[kFineSteps];
+  for (int b = 0; b < kFineSteps; ++b) fine[b] = exp2q(static_cast<Quad>(b) / (1 << kTableBits));
+  for (int i = -kTableHalf; i <= kTableHalf; ++i) {
+    const int a = (i + kTableHalf) / kFineSteps - kCoarseHalf;  // i = 32 a + b, 0 <= b < 32
+    table.point[i + kTableHalf] = ToParts(coarse[a + kCoarseHalf] * fine[i - a * kFineSteps]);
+  }
+  return table;
 }
 
-const Constants kConstant = MakeConstants();
-
-// log2 m = log2 c + log1p((m - c) / c) / ln 2 with c = j / 2^11, for m in
-// [sqrt(1/2), sqrt 2).
-constexpr int kLogTableBits = 11;
-constexpr long double kLogTableSteps = 1 << kLogTableBits;
-constexpr int kLogTableFirst = 1448;  // 2^11 sqrt(1/2), rounded down
-constexpr int kLogTableLast = 2897;   // 2^11 sqrt 2, rounded up
-// 2^f = 2^(j / 2^11) * 2^g, for |f| <= 1/2 and |g| <= 2^-12.
-constexpr int kPowerTableBits = 11;
-constexpr long double kPowerTableSteps = 1 << kPowerTableBits;
-constexpr int kPowerTableHalf = 1 << (kPowerTableBits - 1);
-
-// A table entry is worked out by libquadmath the first time it is needed.
-// The model runs on one thread, the program's only one.
-struct TableEntry {
-  Parts value;
-  bool ready;
-};
-
-[[gnu::noinline]] void Fill(TableEntry& entry, Quad value) {
-  entry.value = ToParts(value);
-  entry.ready = true;
-}
-
-TableEntry gLog2Table[kLogTableLast - kLogTableFirst + 1];
-TableEntry gPowerTable[2 * kPowerTableHalf + 1];
-
-const Parts& Log2OfTablePoint(int j) {
-  TableEntry& entry = gLog2Table[j - kLogTableFirst];
-  if (!entry.ready) Fill(entry, log2q(static_cast<Quad>(j) / (1 << kLogTableBits)));
-  return entry.value;
-}
-
-const Parts& PowerOfTablePoint(int j) {
-  TableEntry& entry = gPowerTable[j + kPowerTableHalf];
-  if (!entry.ready) Fill(entry, exp2q(static_cast<Quad>(j) / (1 << kPowerTableBits)));
-  return entry.value;
+const Table& TheTable() {
+  static const Table kTable = MakeTable();
+  return kTable;
 }
 
 // log2 x for a positive finite x = 2^k m.
@@ -189,17 +181,18 @@ const Parts& PowerOfTablePoint(int j) {
     m *= 2;
     --k;
   }
-  // Rounded as a double: the nearest point or, at a tie, its neighbour.
-  const auto j = static_cast<int>(std::lrint(static_cast<double>(m * kLogTableSteps)));
-  const long double c = static_cast<long double>(j) / kLogTableSteps;  // exact
-  const long double l = std::log1p((m - c) / c);  // m - c is exact; |l| < 2^-11
-  const Parts& log2C = Log2OfTablePoint(j);
-  const Parts head = TwoSum(static_cast<long double>(k), log2C.hi);
-  const long double tail = head.lo + (log2C.lo + l * kConstant.inverseLn2.hi);
-  // The library's 4 units in l, the roundings of (m - c) / c, of l / ln 2
-  // and of the tail (each a unit of about l), the table's last bits.
-  const long double bound = std::fabs(l) * 0x1p-59L + (std::fabs(head.hi) + 1) * 0x1p-100L;
-  return {TwoSum(head.hi, tail), bound};
+  // Any point near m will do: the bound follows the r it leaves.
+  const auto i = static_cast<int>(std::lrint(std::log2(static_cast<double>(m)) * kTableSteps));
+  const Table& table = TheTable();
+  const Parts& c = table.point[i + kTableHalf];
+  // m - c.hi is exact (both lie in [0.7, 1.42]); c.lo is below 2^-64.
+  const long double l = std::log1p(((m - c.hi) - c.lo) / c.hi);
+  // k + i / 2^11 is exact.
+  const long double whole = static_cast<long double>(k) + static_cast<long double>(i) / kTableSteps;
+  // The library's 4 units in l, the roundings of r (in c.lo, the division
+  // and c's own last bits) and of l / ln 2: each a unit of about l.
+  const long double bound = std::fabs(l) * 0x1p-59L + 0x1p-105L;
+  return {TwoSum(whole, l * table.inverseLn2.hi), bound};
 }
 
 [[gnu::always_inline]] inline Parts Times(Parts a, Parts b) {
@@ -228,15 +221,16 @@ long double RoundedPowerOfTwo(long double p) {
   if (!(std::fabs(p) < 16384)) return WidePowerOfTwo(p);  // outside the contract
   const long double n = std::rint(p);
   const long double f = p - n;  // exact
-  const auto j = static_cast<int>(std::lrint(static_cast<double>(f * kPowerTableSteps)));
-  const long double g = f - static_cast<long double>(j) / kPowerTableSteps;  // exact
+  const auto i = static_cast<int>(std::lrint(static_cast<double>(f * kTableSteps)));
+  const long double g = f - static_cast<long double>(i) / kTableSteps;  // exact
+  const Table& table = TheTable();
   // y = g ln 2 rounded, within 2^-64 |y|; e^(g ln 2) - 1 is then
   // expm1(y) + g ln2.lo e^y to the last bits, and that unit.
-  const long double y = g * kConstant.ln2.hi;
+  const long double y = g * table.ln2.hi;
   const long double expm1 = std::expm1(y);
-  const long double small = expm1 + g * kConstant.ln2.lo * (1 + expm1);
+  const long double small = expm1 + g * table.ln2.lo * (1 + expm1);
   // 2^f = (t.hi + t.lo)(1 + small); the smaller terms first.
-  const Parts& t = PowerOfTablePoint(j);
+  const Parts& t = table.point[i + kTableHalf];
   const long double tail = (t.lo + t.lo * small) + t.hi * small;
   // The library's 4 units in expm1, the rounding of y, those of the tail,
   // the table.
@@ -255,7 +249,7 @@ long double RoundedNaturalLog(long double x) {
   long double rounded = 0;
   if (std::isfinite(x)) {
     const Approximation log2X = ApproximateLog2(x);
-    const Parts ln = Times(log2X.value, kConstant.ln2);
+    const Parts ln = Times(log2X.value, TheTable().ln2);
     if (Settles({ln, log2X.bound * 0.75L + std::fabs(ln.hi) * 0x1p-110L}, rounded)) return rounded;
   }
   return WideNaturalLog(x);
