@@ -1,9 +1,14 @@
 // What a user meets in a real terminal beyond the dialogue itself: closing
 // the terminal with a file open, non-ASCII keys, keys typed ahead of the
-// questions, and the editing keys under the Linux console's TERM.
+// questions, the editing keys under the Linux console's TERM, a terminal with
+// no usable TERM, and the messages left below the last screen.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <stdlib.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -176,6 +181,64 @@ TEST_F(TerminalBehaviourTest, LinuxConsoleTermDecodesTheEditingKeys) {
     tmux.Press("Escape");  // clears the reply
     ASSERT_TRUE(tmux.WaitForRow(15, menuPrompt));
   }
+}
+
+// With no usable terminal description the program writes its plain
+// transcript to the terminal, but a key wait still takes one key (the title's,
+// and "Hit any key" after Ctrl+C), and the terminal's modes are left as found.
+TEST_F(TerminalBehaviourTest, PlainStreamOnATerminalTakesSingleKeys) {
+  const std::string program = "'" + std::string(VARDEL_BINARY) + "'";
+  for (const std::string& command :
+       {"TERM=dumb " + program, "TERM=nonesuch " + program, "unset TERM; " + program}) {
+    SCOPED_TRACE(command);
+    TmuxSession tmux(InDirectory().Command(command));
+    ASSERT_TRUE(tmux.WaitForText("press any key to continue"));
+    tmux.Type("x");
+    ASSERT_TRUE(tmux.WaitForText("to continue with the program PRESS ANY KEY."));
+    tmux.Press("C-c");
+    ASSERT_TRUE(tmux.WaitForText("Hit any key to return to system"));
+    EXPECT_EQ(0, tmux.PressUntilExit("y"));
+    EXPECT_EQ(tmux.ModesAfter(), tmux.ModesBefore());
+  }
+}
+
+// The keyboard's terminal goes away while the screen's stays: the message of
+// the input's end must stand below the screen left behind, not vanish with
+// the full screen.
+TEST_F(TerminalBehaviourTest, TheEndOfTheInputIsToldBelowTheLastScreen) {
+  const int keyboard = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(keyboard, 0);
+  fcntl(keyboard, F_SETFD, FD_CLOEXEC);  // tmux must not hold it open
+  ASSERT_EQ(0, grantpt(keyboard));
+  ASSERT_EQ(0, unlockpt(keyboard));
+  const std::string keyboardTty = ptsname(keyboard);
+  TmuxSession tmux(InDirectory().Command("'" + std::string(VARDEL_BINARY) + "' < " + keyboardTty));
+  ASSERT_TRUE(tmux.WaitForRow(25, "press any key to continue"));
+  close(keyboard);
+  EXPECT_EQ(1, tmux.WaitForExit());
+  EXPECT_TRUE(tmux.WaitForText("vardel: the input ended"));
+  EXPECT_TRUE(tmux.WaitForText("press any key to continue"));
+}
+
+// Ctrl+C with corrected lines buffered for a file that cannot take them: the
+// loss is told once the terminal is given back, so that it stays readable.
+TEST_F(TerminalBehaviourTest, DataLostAtTheEndIsToldBelowTheLastScreen) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  std::filesystem::create_symlink("/dev/full", directory_.path() / "outa.txt");
+  // Wide enough for the message with the directory's name on one row.
+  TmuxSession tmux(InDirectory().Size(200, 25));
+  ASSERT_TRUE(tmux.WaitForText("press any key to continue"));
+  std::vector<std::string> answers = ToTheResultsScreen();
+  answers.push_back("A");  // append to the existing file
+  tmux.Type(answers[0] + answers[1]);
+  for (std::size_t i = 2; i < answers.size(); ++i) tmux.TypeLine(answers[i]);
+  ASSERT_TRUE(tmux.WaitForText(kPrinterQuestion));
+  tmux.Press("C-c");
+  ASSERT_TRUE(tmux.WaitForText("Hit any key to return to system"));
+  EXPECT_EQ(1, tmux.PressUntilExit("x"));
+  EXPECT_TRUE(tmux.WaitForText("vardel: " + (directory_.path() / "outa.txt").string() +
+                               ": not all data could be written: Disk full"));
+  EXPECT_EQ(tmux.ModesAfter(), tmux.ModesBefore());
 }
 
 }  // namespace
