@@ -1,13 +1,18 @@
 #include "model/rounded_log_exp.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "model/power_of_two_table.h"
+#include "model/x87_functions.h"
 
 // libquadmath's functions, declared here because its header lives in GCC's
 // private include folder, which clang does not search.
 extern "C" {
 __float128 logq(__float128);
 __float128 log2q(__float128);
-__float128 exp2q(__float128);
 __float128 expm1q(__float128);
 __float128 ldexpq(__float128, int);
 }
@@ -20,30 +25,17 @@ using Quad = __float128;
 // ---- The fast path ---------------------------------------------------------
 //
 // The same values in extended arithmetic carried in two parts, with a bound on
-// the error. The C library only ever sees arguments below 2^-11, where its
-// log1pl and expm1l (within 1 to 2 units here; 4 are allowed) err by less
-// than 2^-72 absolutely; a table of powers of two computed by libquadmath
-// supplies the rest.
-// When the bound leaves the rounding in doubt (well under 1 % of the cases)
-// the wide path decides.
+// the error. The argument is reduced with the table of 2^(i / 2048) (within
+// 2^-110 of each) to one below 2^-11, where the floating-point unit's own
+// log2(1 + x) and 2^x - 1 err by less than 2^-72; the rest is exact or
+// rounded once. When the bound leaves the rounding in doubt (well under 1 %
+// of the arguments) the wide path decides.
 
 // A value as an unevaluated sum hi + lo.
 struct Parts {
   long double hi;
   long double lo;
 };
-
-// An approximation within `bound` of the exact value.
-struct Approximation {
-  Parts value;
-  long double bound;
-};
-
-[[gnu::always_inline]] inline Parts TwoSum(long double a, long double b) {
-  const long double sum = a + b;
-  const long double bPart = sum - a;
-  return {sum, (a - (sum - bPart)) + (b - bPart)};
-}
 
 // For |a| >= |b| (or a == 0).
 [[gnu::always_inline]] inline Parts FastTwoSum(long double a, long double b) {
@@ -59,34 +51,81 @@ struct Approximation {
   return {hi, a - hi};
 }
 
-// Dekker's exact product; no operand may be near the ends of the range.
-[[gnu::always_inline]] inline Parts TwoProduct(long double a, long double b) {
-  const long double product = a * b;
-  const Parts x = Split(a);
-  const Parts y = Split(b);
-  return {product, ((x.hi * y.hi - product) + x.hi * y.lo + x.lo * y.hi) + x.lo * y.lo};
-}
-
-Parts ToParts(Quad value) {
-  const auto hi = static_cast<long double>(value);
-  return {hi, static_cast<long double>(value - static_cast<Quad>(hi))};
+// Half the gap from a positive extended number to its neighbour toward zero,
+// for one in [2^-1000, 2^1000]; 0 (never enough) for any other.
+long double HalfGapBelow(long double magnitude) {
+  if (!(magnitude >= 0x1p-1000L && magnitude <= 0x1p1000L)) return 0;
+  // The power of two at or below it, from the nearest double's exponent.
+  constexpr std::uint64_t kDoubleExponent = 0x7ff0000000000000;
+  const auto nearest = std::bit_cast<std::uint64_t>(static_cast<double>(magnitude));
+  auto binade = static_cast<long double>(std::bit_cast<double>(nearest & kDoubleExponent));
+  if (binade > magnitude) binade /= 2;
+  return binade == magnitude ? binade * 0x1p-65L : binade * 0x1p-64L;
 }
 
 // The value rounded once, when the bound settles it: hi is the rounding of
 // hi + lo, and the exact value lies on the same side of both neighbouring
 // midpoints. The smaller of the two gaps around hi is the one toward zero.
-[[gnu::always_inline]] inline bool Settles(const Approximation& a, long double& rounded) {
-  const Parts v = FastTwoSum(a.value.hi, a.value.lo);
+[[gnu::always_inline]] inline bool Settles(Parts value, long double bound, long double& rounded) {
+  const Parts v = FastTwoSum(value.hi, value.lo);
   const long double magnitude = std::fabs(v.hi);
-  if (!std::isnormal(magnitude)) return false;
-  const long double doubt = std::fabs(v.lo) + a.bound;
+  const long double doubt = std::fabs(v.lo) + bound;
   // magnitude 2^-65 is never more than the half gap; the exact one is dearer.
-  if (doubt >= magnitude * 0x1p-65L && doubt >= (magnitude - std::nextafter(magnitude, 0.0L)) / 2) {
-    return false;
-  }
+  if (!(doubt < magnitude * 0x1p-65L) && !(doubt < HalfGapBelow(magnitude))) return false;
   rounded = v.hi;
   return true;
 }
+
+// log2 x = whole + log2(1 + r): x = 2^k m with m within a factor sqrt 2 of 1,
+// m = c (1 + r) with c = 2^(i / 2048) the point of the table nearest to m,
+// and whole = k + i / 2048, a number of at most 26 bits.
+struct LogReduction {
+  long double whole;
+  long double r;
+};
+
+// For a positive normal x; false for any other.
+[[gnu::always_inline]] inline bool ReduceLog(long double x, LogReduction& reduction) {
+  std::uint64_t significand = 0;  // the extended format: 64 bits, then sign and exponent
+  std::uint16_t signAndExponent = 0;
+  std::memcpy(&significand, &x, sizeof significand);
+  std::memcpy(&signAndExponent, reinterpret_cast<const unsigned char*>(&x) + sizeof significand,
+              sizeof signAndExponent);
+  constexpr int kBias = 16383;
+  if (signAndExponent == 0 || signAndExponent >= 0x7fff || (significand & kLeadingBit) == 0) {
+    return false;
+  }
+  int k = signAndExponent - kBias;
+  long double mMinus1 = 0;  // m - 1, exact
+  if (significand < kSqrt2Significand) {
+    mMinus1 =
+        static_cast<long double>(static_cast<std::int64_t>(significand - kLeadingBit)) * 0x1p-63L;
+  } else {
+    mMinus1 = static_cast<long double>(-static_cast<std::int64_t>(0 - significand)) * 0x1p-64L;
+    ++k;
+  }
+  // Any point near m will do: the bound follows the r it leaves.
+  const int i = NearPowerOfTwo(significand);
+  const PowerOfTwoPoint& c = PowerOfTwoAt(i);
+  // (m - 1) - (c.hi - 1) is exact (m and c.hi lie in [0.7, 1.42]); c.lo is
+  // below 2^-64.
+  reduction.r = ((mMinus1 - (c.hi - 1)) - c.lo) / c.hi;
+  reduction.whole = static_cast<long double>(k * kPowerOfTwoSteps + i) / kPowerOfTwoSteps;
+  return true;
+}
+
+// The error of log2(1 + r) as the unit gives it, for the r of ReduceLog: four
+// units of l, a unit each for the roundings of r (in c.lo and the division)
+// and for c.hi standing for c, and the table's 2^-110.
+[[gnu::always_inline]] inline long double Log2Error(long double l) {
+  return std::fabs(l) * 0x1p-60L + 0x1p-108L;
+}
+
+// ln 2 rounded to 64 bits, and split as an upper part of 38 bits (its
+// product with a whole of 26 is exact) and the rest, within 2^-104.
+constexpr long double kLn2 = 0xb.17217f7d1cf79acp-4L;
+constexpr long double kLn2Upper = 0x2c5c85fdf4p-38L;
+constexpr long double kLn2Lower = 0xe7bcd5e4f1d9cc02p-103L;
 
 // ---- The wide path ---------------------------------------------------------
 //
@@ -132,125 +171,72 @@ long double WideNaturalLog(long double x) {
   return static_cast<long double>(logq(static_cast<Quad>(x)));
 }
 
-// 2^(i / 2^11) for |i| <= 2^10, the points both paths reduce their
-// arguments to: 2^f = 2^(i / 2^11) 2^g with |g| <= 2^-12, and m = 2^(i / 2^11)
-// (1 + r) with log2 m = i / 2^11 + log1p(r) / ln 2 and |r| below about 2^-12.
-constexpr int kTableBits = 11;
-constexpr long double kTableSteps = 1 << kTableBits;
-constexpr int kTableHalf = 1 << (kTableBits - 1);
-// Each point is the product of a coarse one and a fine one.
-constexpr int kFineSteps = 32;
-constexpr int kCoarseHalf = kTableHalf / kFineSteps;
-
-struct Table {
-  Parts ln2;
-  Parts inverseLn2;
-  Parts point[2 * kTableHalf + 1];  // index i + 2^10
-};
-
-// About 0.2 ms, once: 65 exp2q and a quad product for each point, within
-// 2^-111 of 2^(i / 2^11).
-Table MakeTable() {
-  Table table{};
-  const Quad ln2 = logq(2);
-  table.ln2 = ToParts(ln2);
-  table.inverseLn2 = ToParts(1 / ln2);
-  Quad coarse[2 * kCoarseHalf + 1];
-  for (int a = -kCoarseHalf; a <= kCoarseHalf; ++a) {
-    coarse[a + kCoarseHalf] = exp2q(static_cast<Quad>(a * kFineSteps) / (1 << kTableBits));
-  }
-  Quad fine[kFineSteps];
-  for (int b = 0; b < kFineSteps; ++b) fine[b] = exp2q(static_cast<Quad>(b) / (1 << kTableBits));
-  for (int i = -kTableHalf; i <= kTableHalf; ++i) {
-    const int a = (i + kTableHalf) / kFineSteps - kCoarseHalf;  // i = 32 a + b, 0 <= b < 32
-    table.point[i + kTableHalf] = ToParts(coarse[a + kCoarseHalf] * fine[i - a * kFineSteps]);
-  }
-  return table;
-}
-
-const Table& TheTable() {
-  static const Table kTable = MakeTable();
-  return kTable;
-}
-
-// log2 x for a positive finite x = 2^k m.
-[[gnu::always_inline]] inline Approximation ApproximateLog2(long double x) {
-  int k = 0;
-  long double m = std::frexp(x, &k);  // [1/2, 1)
-  if (m < 0.70710678118654752440L) {
-    m *= 2;
-    --k;
-  }
-  // Any point near m will do: the bound follows the r it leaves.
-  const auto i = static_cast<int>(std::lrint(std::log2(static_cast<double>(m)) * kTableSteps));
-  const Table& table = TheTable();
-  const Parts& c = table.point[i + kTableHalf];
-  // m - c.hi is exact (both lie in [0.7, 1.42]); c.lo is below 2^-64.
-  const long double l = std::log1p(((m - c.hi) - c.lo) / c.hi);
-  // k + i / 2^11 is exact.
-  const long double whole = static_cast<long double>(k) + static_cast<long double>(i) / kTableSteps;
-  // The library's 4 units in l, the roundings of r (in c.lo, the division
-  // and c's own last bits) and of l / ln 2: each a unit of about l.
-  const long double bound = std::fabs(l) * 0x1p-59L + 0x1p-105L;
-  return {TwoSum(whole, l * table.inverseLn2.hi), bound};
-}
-
-[[gnu::always_inline]] inline Parts Times(Parts a, Parts b) {
-  Parts product = TwoProduct(a.hi, b.hi);
-  product.lo += a.hi * b.lo + a.lo * b.hi;
-  return FastTwoSum(product.hi, product.lo);
-}
-
 }  // namespace
 
 long double RoundedExponentOfTwo(long double base, long double exponent) {
-  // Dekker's product needs both factors well inside the range.
+  // The split needs the exponent well inside the range.
   const long double e = std::fabs(exponent);
-  if (std::isfinite(base) && e >= 0x1p-64L && e <= 0x1p64L) {
-    const Approximation log2Base = ApproximateLog2(base);
-    Parts product = TwoProduct(exponent, log2Base.value.hi);
-    product.lo += exponent * log2Base.value.lo;
-    const Approximation p = {product, e * log2Base.bound + std::fabs(product.hi) * 0x1p-110L};
+  LogReduction log2Base{};
+  if (e >= 0x1p-64L && e <= 0x1p64L && ReduceLog(base, log2Base)) {
+    const long double l = ScaledLog2OnePlus(log2Base.r, 1);
+    // p = e whole + e l: the halves of e times whole are exact, e l and the
+    // sum of the small terms rounded once each.
+    const Parts halves = Split(exponent);
+    const long double upper = halves.hi * log2Base.whole;
+    const long double el = exponent * l;
+    const long double rest = halves.lo * log2Base.whole + el;
+    const long double bound = e * Log2Error(l) + (std::fabs(el) + std::fabs(rest)) * 0x1p-64L;
     long double rounded = 0;
-    if (Settles(p, rounded)) return rounded;
+    if (Settles({upper, rest}, bound, rounded)) return rounded;
   }
   return WideExponentOfTwo(base, exponent);
 }
 
 long double RoundedPowerOfTwo(long double p) {
   if (!(std::fabs(p) < 16384)) return WidePowerOfTwo(p);  // outside the contract
-  const long double n = std::rint(p);
-  const long double f = p - n;  // exact
-  const auto i = static_cast<int>(std::lrint(static_cast<double>(f * kTableSteps)));
-  const long double g = f - static_cast<long double>(i) / kTableSteps;  // exact
-  const Table& table = TheTable();
-  // y = g ln 2 rounded, within 2^-64 |y|; e^(g ln 2) - 1 is then
-  // expm1(y) + g ln2.lo e^y to the last bits, and that unit.
-  const long double y = g * table.ln2.hi;
-  const long double expm1 = std::expm1(y);
-  const long double small = expm1 + g * table.ln2.lo * (1 + expm1);
-  // 2^f = (t.hi + t.lo)(1 + small); the smaller terms first.
-  const Parts& t = table.point[i + kTableHalf];
-  const long double tail = (t.lo + t.lo * small) + t.hi * small;
-  // The library's 4 units in expm1, the rounding of y, those of the tail,
-  // the table.
-  const long double bound = t.hi * ((std::fabs(expm1) + std::fabs(y)) * 0x1p-60L + 0x1p-100L);
+  // 2048 p = j + 2048 g with j = 2048 n + i whole, |i| <= 1024 and |g| about
+  // 2^-12 at most (j comes from a double: any whole number near will do).
+  const long double q = p * kPowerOfTwoSteps;  // exact
+  constexpr double kToWhole = 0x1.8p52;        // sums with it have steps of 1
+  const double nearest = static_cast<double>(q);
+  const int j = static_cast<int>((nearest + kToWhole) - kToWhole);
+  const long double g = (q - static_cast<long double>(j)) / kPowerOfTwoSteps;  // exact
+  const int i = ((j + kPowerOfTwoSteps / 2) & (kPowerOfTwoSteps - 1)) - kPowerOfTwoSteps / 2;
+  const int n = (j - i) / kPowerOfTwoSteps;
+  // 2^(p - n) = (t.hi + t.lo)(1 + s); the smaller terms first.
+  const long double s = PowerOfTwoMinusOne(g);
+  const PowerOfTwoPoint& t = PowerOfTwoAt(i);
+  const long double product = t.hi * s;
+  const long double tail = (t.lo + t.lo * s) + product;
+  // Four units of s, the roundings of the product and of the tail, the table.
+  const long double bound = std::fabs(product) * 0x1.4p-61L + 0x1p-108L;
   long double rounded = 0;
-  const auto scale = static_cast<int>(n);
   // A subnormal result rounds at a higher bit: the wide path takes it.
-  // 2^f is at least sqrt(1/2): the result is normal for a scale of -16381 up.
-  if (scale >= -16381 && Settles({{t.hi, tail}, bound}, rounded)) {
-    return std::ldexp(rounded, scale);
+  // 2^(p - n) is at least sqrt(1/2): the result is normal for n of -16381 up.
+  if (n < -16381 || n > 16383 || !Settles({t.hi, tail}, bound, rounded)) {
+    return WidePowerOfTwo(p);
   }
-  return WidePowerOfTwo(p);
+  constexpr int kDoubleBias = 1023;
+  if (n < -kDoubleBias + 1 || n > kDoubleBias) return std::ldexp(rounded, n);
+  // 2^n as a double: rounded times it is exact.
+  const auto powerOfTwo = std::uint64_t(n + kDoubleBias) << 52;
+  return rounded * static_cast<long double>(std::bit_cast<double>(powerOfTwo));
 }
 
 long double RoundedNaturalLog(long double x) {
-  long double rounded = 0;
-  if (std::isfinite(x)) {
-    const Approximation log2X = ApproximateLog2(x);
-    const Parts ln = Times(log2X.value, TheTable().ln2);
-    if (Settles({ln, log2X.bound * 0.75L + std::fabs(ln.hi) * 0x1p-110L}, rounded)) return rounded;
+  LogReduction log2X{};
+  if (ReduceLog(x, log2X)) {
+    // ln x = whole ln 2 + ln(1 + r), the second from the unit with y = ln 2.
+    const long double l = ScaledLog2OnePlus(log2X.r, kLn2);
+    const long double upper = log2X.whole * kLn2Upper;  // exact
+    const long double lower = log2X.whole * kLn2Lower;
+    const long double rest = lower + l;
+    // ln 2's rounding is within a unit of l; that of kLn2Lower is 2^-103 of
+    // the upper product.
+    const long double bound = Log2Error(l) + (std::fabs(lower) + std::fabs(rest)) * 0x1p-64L +
+                              std::fabs(upper) * 0x1p-100L;
+    long double rounded = 0;
+    if (Settles({upper, rest}, bound, rounded)) return rounded;
   }
   return WideNaturalLog(x);
 }

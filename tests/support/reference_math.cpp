@@ -2,6 +2,7 @@
 
 #include <mpfr.h>
 
+#include <cmath>
 #include <limits>
 
 namespace vardel::testing {
@@ -84,6 +85,17 @@ long double ReferenceNaturalLog(long double x) {
   Number result(kExtendedBits);
   mpfr_log(result.get(), argument.get(), MPFR_RNDN);  // correctly rounded
   return result.ToExtended();
+}
+
+double RelativeErrorOfPowerOfTwo(long double hi, double lo, int numerator, int denominator) {
+  Number exact(kWideBits, numerator);
+  mpfr_div_si(exact.get(), exact.get(), denominator, MPFR_RNDN);
+  mpfr_exp2(exact.get(), exact.get(), MPFR_RNDN);
+  Number error(kWideBits, hi);
+  mpfr_add_d(error.get(), error.get(), lo, MPFR_RNDN);  // exact in 256 bits
+  mpfr_sub(error.get(), error.get(), exact.get(), MPFR_RNDN);
+  mpfr_div(error.get(), error.get(), exact.get(), MPFR_RNDN);
+  return std::fabs(mpfr_get_d(error.get(), MPFR_RNDN));
 }
 
 }  // namespace vardel::testing

@@ -19,4 +19,7 @@ long double ReferencePower(long double base, long double exponent);
 /// ln x for a positive x, rounded once.
 long double ReferenceNaturalLog(long double x);
 
+/// |hi + lo - 2^(numerator / denominator)| relative to 2^(numerator / denominator).
+double RelativeErrorOfPowerOfTwo(long double hi, double lo, int numerator, int denominator);
+
 }  // namespace vardel::testing
