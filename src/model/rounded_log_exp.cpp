@@ -3,8 +3,8 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 
+#include "model/extended_bits.h"
 #include "model/power_of_two_table.h"
 #include "model/x87_functions.h"
 
@@ -86,11 +86,7 @@ struct LogReduction {
 
 // For a positive normal x; false for any other.
 [[gnu::always_inline]] inline bool ReduceLog(long double x, LogReduction& reduction) {
-  std::uint64_t significand = 0;  // the extended format: 64 bits, then sign and exponent
-  std::uint16_t signAndExponent = 0;
-  std::memcpy(&significand, &x, sizeof significand);
-  std::memcpy(&signAndExponent, reinterpret_cast<const unsigned char*>(&x) + sizeof significand,
-              sizeof signAndExponent);
+  const auto [significand, signAndExponent] = BitsOf(x);
   constexpr int kBias = 16383;
   if (signAndExponent == 0 || signAndExponent >= 0x7fff || (significand & kLeadingBit) == 0) {
     return false;
