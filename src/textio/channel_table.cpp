@@ -60,13 +60,14 @@ void ChannelTable::CloseListed(const Numbers& numbers) {
   for (int number : numbers) {
     auto entry = channels_.find(number);
     if (entry == channels_.end()) continue;
-    Channel channel = std::move(entry->second);
-    channels_.erase(entry);
+    // A break or a termination while the close waits for the file leaves the
+    // channel in the table, its data kept for the close at the end of the run.
     try {
-      channel.Close();
+      entry->second.Close();
     } catch (const BasicError&) {
       if (!firstError) firstError = std::current_exception();
     }
+    channels_.erase(entry);
   }
   if (firstError) std::rethrow_exception(firstError);
 }

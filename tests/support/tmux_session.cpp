@@ -374,6 +374,15 @@ std::optional<int> TmuxSession::WaitForExit(std::chrono::milliseconds deadline) 
   return exitStatus_;
 }
 
+std::optional<int> TmuxSession::TypeUntilExit(std::string_view text) {
+  std::optional<int> status;
+  for (int attempt = 0; attempt < 50 && !status; ++attempt) {
+    Type(text);
+    status = WaitForExit(std::chrono::milliseconds(100));
+  }
+  return status;
+}
+
 std::string TmuxSession::ModesBefore() const { return FirstLine(ReadSessionFile("modes.before")); }
 
 std::string TmuxSession::ModesAfter() const { return FirstLine(ReadSessionFile("modes.after")); }
