@@ -8,6 +8,7 @@
 #include "model/hydrograph_table.h"
 #include "model/model_state.h"
 #include "model/power.h"
+#include "model/run_input_refusal.h"
 #include "textio/channel_table.h"
 #include "textio/number_template.h"
 
@@ -24,16 +25,26 @@ struct HydrographFiles {
   bool withDimensionless = false;
 };
 
-HydrographFiles AskFileNames(Console& console) {
+// A name that names a station record of the run is asked again.
+std::string AskOutputName(Console& console, const ChannelTable& channels, std::string_view prompt) {
+  for (;;) {
+    std::string name = console.PromptText(prompt, false);
+    if (!RefusedAsRunInput(console, channels, name)) return name;
+  }
+}
+
+HydrographFiles AskFileNames(Console& console, const ChannelTable& channels) {
   HydrographFiles files;
-  files.dimensional = console.PromptText(
-      "Enter the output filename for the theoretical hydrograph (dimensional).  ", false);
+  files.dimensional =
+      AskOutputName(console, channels,
+                    "Enter the output filename for the theoretical hydrograph (dimensional).  ");
   files.withDimensionless =
       AskYesNo(console, "Do you also want to generate a non dimensional hydrograph (Y/N)  ",
                false) == "Y";
   if (files.withDimensionless) {
-    files.dimensionless = console.PromptText(
-        "Enter the output filename for theoretical hydrograph (non dimensional).  ", false);
+    files.dimensionless =
+        AskOutputName(console, channels,
+                      "Enter the output filename for theoretical hydrograph (non dimensional).  ");
   }
   return files;
 }
@@ -73,7 +84,7 @@ void GenerateHydrograph(Console& console, ChannelTable& channels, const ModelSta
   Single step;
   step = m.hp / (Ext(AddInt16(m.n, 2)) * m.H);
 
-  HydrographFiles files = AskFileNames(console);
+  HydrographFiles files = AskFileNames(console, channels);
   if (files.withDimensionless) {
     channels.OpenChannel(files.dimensionless, kDimensionlessChannel, OpenMode::kWrite);
   }

@@ -4,6 +4,7 @@
 
 #include "console/console.h"
 #include "console/screen.h"
+#include "model/run_input_refusal.h"
 #include "records/output_probe.h"
 #include "textio/channel_table.h"
 #include "textio/file_names.h"
@@ -28,6 +29,17 @@ std::string AskFileName(Console& console, std::string_view prompt) {
   for (;;) {
     std::string name = console.PromptText(prompt, true);
     if (!name.empty()) return name;
+  }
+}
+
+// An output name that names a station record of the run is asked again:
+// overwriting or appending would destroy the measurements.
+std::string AskOutputName(RunIo& io, const FileSelection& files, std::string_view prompt) {
+  for (;;) {
+    std::string name = AskFileName(io.console, prompt);
+    if (!RefusedAsRunInput(io.console, io.channels, FullFileName(files.location, name))) {
+      return name;
+    }
   }
 }
 
@@ -57,8 +69,9 @@ std::string FullFileName(std::string_view location, std::string_view name) {
 void SelectStationAFiles(RunIo& io, FileSelection& files) {
   AskLocation(io.console, files);
   files.inputNameA = AskFileName(io.console, kInputPromptA);
+  io.channels.NoteRunInput(FullFileName(files.location, files.inputNameA));
   for (;;) {
-    files.outputNameA = AskFileName(io.console, kOutputPromptA);
+    files.outputNameA = AskOutputName(io, files, kOutputPromptA);
     std::string fullName = FullFileName(files.location, files.outputNameA);
     if (ProbeAndOpenOutput(io, files, fullName, StationDialogue::kA) == ProbeOutcome::kOpened) {
       return;
@@ -69,8 +82,9 @@ void SelectStationAFiles(RunIo& io, FileSelection& files) {
 
 void SelectStationBFiles(RunIo& io, FileSelection& files) {
   files.inputNameB = AskFileName(io.console, kInputPromptB);
+  io.channels.NoteRunInput(FullFileName(files.location, files.inputNameB));
   for (;;) {
-    files.outputNameB = AskFileName(io.console, kOutputPromptB);
+    files.outputNameB = AskOutputName(io, files, kOutputPromptB);
     // Channel 5 still holds the station-A output file, which may be the very
     // file checked next.
     io.channels.CloseChannels({kOutputChannel});

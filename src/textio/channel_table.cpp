@@ -110,6 +110,35 @@ void ChannelTable::DeleteFile(std::string_view name) {
   }
 }
 
+namespace {
+
+// The complete name of a disk file, or none for a device or a name that
+// opening would refuse (the open reports those).
+std::optional<std::string> DiskFileName(std::string_view name) {
+  try {
+    ExaminedName examined = ExamineName(name, NameUse::kOpen);
+    if (examined.kind == NameKind::kDiskFile) return examined.completeName;
+  } catch (const BasicError&) {
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+void ChannelTable::NoteRunInput(std::string_view name) {
+  if (std::optional<std::string> file = DiskFileName(name)) runInputs_.push_back(*file);
+}
+
+bool ChannelTable::NamesRunInput(std::string_view name) const {
+  std::optional<std::string> file = DiskFileName(name);
+  std::optional<FileIdentity> identity = file ? IdentityOf(*file) : std::nullopt;
+  if (!identity) return false;
+  for (const std::string& input : runInputs_) {
+    if (IdentityOf(input) == identity) return true;
+  }
+  return false;
+}
+
 Channel& ChannelTable::OpenEntry(int channel) {
   auto entry = channels_.find(channel);
   if (entry == channels_.end()) RaiseError(kBadFileNameOrNumber);

@@ -151,7 +151,7 @@ TEST(BlockingFilesTest, CtrlCOnTheTerminalEndsAWaitForAFifo) {
   ASSERT_TRUE(tmux.WaitForText("*Break*"));
   ASSERT_TRUE(tmux.WaitForText("Hit any key to return to system"));
   // Keys typed during the report's short pause are dropped: type until one counts.
-  EXPECT_EQ(tmux.TypeUntilExit("x"), 0);
+  EXPECT_EQ(tmux.PressUntilExit("x"), 0);
   EXPECT_EQ(tmux.ModesAfter(), tmux.ModesBefore());
 }
 

@@ -155,7 +155,7 @@ TEST_F(FrameE2eTest, CtrlCAtTheMenuEndsTheRunWithStatusZero) {
   ASSERT_TRUE(tmux.WaitForRow(15, kMenuPrompt + "*Break*"));
   ASSERT_TRUE(tmux.WaitForRow(16, "Hit any key to return to system"));
   // Keys typed during the report's short pause are dropped: type until one counts.
-  EXPECT_EQ(tmux.TypeUntilExit("x"), 0);
+  EXPECT_EQ(tmux.PressUntilExit("x"), 0);
   EXPECT_EQ(tmux.ModesAfter(), tmux.ModesBefore());
   EXPECT_TRUE(tmux.WaitForRow(16, "Hit any key to return to system"));
 }

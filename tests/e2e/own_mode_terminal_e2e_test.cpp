@@ -43,16 +43,6 @@ class OwnModeTerminalTest : public ::testing::Test {
     tmux->TypeLine(reply);
   }
 
-  // Keys typed during the short pause before the key wait are dropped, so
-  // the key is pressed until the program ends.
-  std::optional<int> PressUntilExit(std::string_view key) {
-    for (int tries = 0; tries < 30; ++tries) {
-      tmux->Press(key);
-      if (auto status = tmux->WaitForExit(std::chrono::milliseconds(100))) return status;
-    }
-    return std::nullopt;
-  }
-
   std::optional<TmuxSession> tmux;
 };
 
@@ -92,7 +82,9 @@ TEST_F(OwnModeTerminalTest, ZeroSlopeShowsTheUntrappedReportAndWaitsForAKey) {
   EXPECT_EQ(std::string::npos, tmux->Row(20).find_first_not_of(' '));
   EXPECT_EQ(std::string::npos, tmux->Row(22).find_first_not_of(' '));
   EXPECT_TRUE(tmux->Row(23).starts_with("Hit any key to return to system"));
-  EXPECT_EQ(255, PressUntilExit("x"));
+  // Keys typed during the short pause before the key wait are dropped, so
+  // the key is pressed until the program ends.
+  EXPECT_EQ(255, tmux->PressUntilExit("x"));
   // The report stays readable after the program has ended.
   EXPECT_TRUE(tmux->WaitForText("Division by zero in line No line number"));
   EXPECT_EQ(tmux->ModesBefore(), tmux->ModesAfter());
@@ -109,7 +101,7 @@ TEST_F(OwnModeTerminalTest, BreakAtAQuestionStandsRightBehindThePrompt) {
       " theoretical point of inception of the debris flow (Y/N) ?  ye*Break*"))
       << tmux->Dump();
   EXPECT_TRUE(tmux->Row(22).starts_with("Hit any key to return to system"));
-  EXPECT_EQ(0, PressUntilExit("Enter"));
+  EXPECT_EQ(0, tmux->PressUntilExit("Enter"));
   EXPECT_EQ(tmux->ModesBefore(), tmux->ModesAfter());
 }
 

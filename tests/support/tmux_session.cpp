@@ -374,10 +374,10 @@ std::optional<int> TmuxSession::WaitForExit(std::chrono::milliseconds deadline) 
   return exitStatus_;
 }
 
-std::optional<int> TmuxSession::TypeUntilExit(std::string_view text) {
+std::optional<int> TmuxSession::PressUntilExit(std::string_view key) {
   std::optional<int> status;
   for (int attempt = 0; attempt < 50 && !status; ++attempt) {
-    Type(text);
+    Press(key);
     status = WaitForExit(std::chrono::milliseconds(100));
   }
   return status;

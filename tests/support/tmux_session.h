@@ -138,10 +138,10 @@ class TmuxSession {
       int count, std::chrono::milliseconds deadline = kDefaultDeadline) const;
   /// Waits for the command to end; its exit status, or nothing at the deadline.
   std::optional<int> WaitForExit(std::chrono::milliseconds deadline = kDefaultDeadline);
-  /// Types the text again and again until the command ends (a key wait that
-  /// drops the keys typed during its first moments); its exit status, or
+  /// Presses the key again and again until the command ends (for a key wait
+  /// that drops the keys typed during its first moments); its exit status, or
   /// nothing after 50 tries.
-  std::optional<int> TypeUntilExit(std::string_view text);
+  std::optional<int> PressUntilExit(std::string_view key);
 
   /// `stty -g` of the pane's terminal before the command and after it ended.
   std::string ModesBefore() const;
