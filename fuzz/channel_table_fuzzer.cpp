@@ -191,7 +191,7 @@ void Open(ChannelTable& table, Model& model, int number, const Name& name, OpenM
 
 void Write(ChannelTable& table, Model& model, int number, const std::string& text, bool lineEnd) {
   auto entry = model.channels.find(number);
-  const int expected = entry == model.channels.end()                ? kBadFileNameOrNumber
+  const int expected = entry == model.channels.end()           ? kBadFileNameOrNumber
                        : entry->second.mode == OpenMode::kRead ? kBadFileMode
                                                                : 0;
   CheckError(
@@ -256,7 +256,8 @@ void Delete(ChannelTable& table, Model& model, const char* pattern) {
     if (model.IsOpen(reached) && model.files[reached]) expected = kFileAlreadyOpen;
   }
   CheckError(
-      expected, [&] { table.DeleteFile(InSandbox(pattern)); }, "a deletion fails exactly where the rules say");
+      expected, [&] { table.DeleteFile(InSandbox(pattern)); },
+      "a deletion fails exactly where the rules say");
   if (expected != 0) return;
   for (int host : matched) {
     if (host == kL && model.link) {
@@ -304,9 +305,9 @@ void Read(ChannelTable& table, Model& model, int number, bool endTest) {
   try {
     table.ReadNumber(number);
   } catch (const BasicError& error) {
-    Check(error.code == kInputPastEndOfFile || error.code == kOverflow ||
-              error.code == kTypeMismatch,
-          "reading a number raises only 62, 6 and 13");
+    Check(
+        error.code == kInputPastEndOfFile || error.code == kOverflow || error.code == kTypeMismatch,
+        "reading a number raises only 62, 6 and 13");
   }
 }
 
