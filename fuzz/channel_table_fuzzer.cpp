@@ -195,7 +195,13 @@ void Write(ChannelTable& table, Model& model, int number, const std::string& tex
                        : entry->second.mode == OpenMode::kRead ? kBadFileMode
                                                                : 0;
   CheckError(
-      expected, [&] { table.WriteText(number, text, lineEnd); },
+      expected, [&] {
+        if (lineEnd) {
+          table.WriteLine(number, text);
+        } else {
+          table.WriteText(number, text);
+        }
+      },
       "a write fails exactly where the rules say");
   if (expected != 0) return;
   Model::Channel& channel = entry->second;
@@ -381,7 +387,7 @@ void Run(const std::uint8_t* data, std::size_t size) {
       RunStep(input, table, model);
       CheckDisk(model);
     }
-    table.CloseAll();
+    Check(table.CloseAll().empty(), "every close at the end writes its data");
     Check(!table.IsOpen(1) && !table.IsOpen(2) && !table.IsOpen(3) && !table.IsOpen(4),
           "the end closes every channel");
   }

@@ -9,6 +9,7 @@
 #include "errors/basic_error.h"
 #include "errors/error_codes.h"
 #include "errors/interruption.h"
+#include "errors/program_end.h"
 #include "textio/file_matches.h"
 #include "textio/host_errors.h"
 
@@ -16,7 +17,8 @@ namespace vardel {
 
 ChannelTable::ChannelTable(PrinterSettings printer) : printer_(std::move(printer)) {}
 
-ChannelTable::~ChannelTable() { CloseAll(); }
+// Every run closes its channels first; whatever is left has no one to tell.
+ChannelTable::~ChannelTable() { static_cast<void>(CloseAll()); }
 
 void ChannelTable::OpenChannel(std::string_view name, int channel, OpenMode mode) {
   BreakCheck();
@@ -84,14 +86,24 @@ void ChannelTable::CloseChannelRange(int first, int last) {
   CloseListed(numbers);
 }
 
-void ChannelTable::CloseAll() noexcept {
-  // At the end of the run nobody is left to tell of a failed write.
+std::vector<FailedClose> ChannelTable::CloseAll() noexcept {
+  std::vector<FailedClose> failed;
   while (!channels_.empty()) {
+    const int number = channels_.begin()->first;
+    const std::string name = channels_.begin()->second.name();
     try {
-      CloseListed(std::initializer_list<int>{channels_.begin()->first});
+      CloseListed(std::initializer_list<int>{number});
+    } catch (const BasicError& error) {
+      failed.push_back({number, name, error.code});
+    } catch (const BreakRequest&) {
+      // A close that waited and was cut short stays open; the next try does
+      // not wait.
+    } catch (const TerminationRequest&) {
     } catch (...) {
+      failed.push_back({number, name, kOutOfMemory});
     }
   }
+  return failed;
 }
 
 void ChannelTable::DeleteFile(std::string_view name) {
@@ -159,11 +171,19 @@ float ChannelTable::ReadNumber(int channel) {
   return ConvertItem(CollectItem(open));
 }
 
-void ChannelTable::WriteText(int channel, std::string_view text, bool lineEnd) {
+void ChannelTable::WriteText(int channel, std::string_view text) {
+  WriteEntry(channel).Write(text, /*lineEnd=*/false);
+}
+
+void ChannelTable::WriteLine(int channel, std::string_view text) {
+  WriteEntry(channel).Write(text, /*lineEnd=*/true);
+}
+
+Channel& ChannelTable::WriteEntry(int channel) {
   BreakCheck();
   Channel& open = OpenEntry(channel);
   if (open.mode() == OpenMode::kRead) RaiseError(kBadFileMode);
-  open.Write(text, lineEnd);
+  return open;
 }
 
 }  // namespace vardel

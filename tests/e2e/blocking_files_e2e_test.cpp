@@ -70,6 +70,7 @@ struct HoldUp {
   FifoPeer::Kind peer;  // what the test keeps at its other end
   long blockedIn;       // the system call the program waits in; -1: it reads on
   bool printerIsFifo = false;
+  bool dataLost = false;  // lines wait in the channel that nobody can take
 };
 
 std::vector<HoldUp> HoldUps() {
@@ -86,14 +87,16 @@ std::vector<HoldUp> HoldUps() {
        {"", "", "2", "0.1", "0.5", "10", "2", "Y", "150", "20", "dim.fifo", "N"},
        "dim.fifo",
        FifoPeer::Kind::kFull,
-       SYS_write},
+       SYS_write,
+       false,
+       true},
       {"a station record of endless NUL bytes", StationAFiles({"zeros.dat", "outa.txt"}), nullptr,
        FifoPeer::Kind::kNone, -1},
   };
 }
 
 // Both signals end every hold-up: SIGTERM with 128 + 15, Ctrl+C with
-// "*Break*" and 0.
+// "*Break*" and 0, or 1 when lines were lost.
 TEST(BlockingFilesTest, BreakAndTerminationEndARunHeldUpByAFile) {
   for (const HoldUp& hold : HoldUps()) {
     for (int signal : {SIGTERM, SIGINT}) {
@@ -119,10 +122,17 @@ TEST(BlockingFilesTest, BreakAndTerminationEndARunHeldUpByAFile) {
       }
       process.Signal(signal);
       PipedResult run = process.Finish();
+      if (hold.dataLost) {
+        // The close at the end does not wait again: it says what was lost.
+        EXPECT_NE(std::string::npos, run.errors.find("dim.fifo")) << run.errors;
+        EXPECT_NE(std::string::npos, run.errors.find("Device timeout")) << run.errors;
+      } else {
+        EXPECT_EQ("", run.errors);
+      }
       if (signal == SIGTERM) {
         EXPECT_EQ(128 + SIGTERM, run.status);
       } else {
-        EXPECT_EQ(0, run.status);
+        EXPECT_EQ(hold.dataLost ? 1 : 0, run.status);
         EXPECT_TRUE(run.output.ends_with("*Break*\n"))
             << run.output.substr(run.output.size() - 200);
       }

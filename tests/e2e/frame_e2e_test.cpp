@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "support/tmux_session.h"
@@ -154,7 +155,6 @@ TEST_F(FrameE2eTest, CtrlCAtTheMenuEndsTheRunWithStatusZero) {
   tmux.Press("C-c");
   ASSERT_TRUE(tmux.WaitForRow(15, kMenuPrompt + "*Break*"));
   ASSERT_TRUE(tmux.WaitForRow(16, "Hit any key to return to system"));
-  // Keys typed during the report's short pause are dropped: type until one counts.
   EXPECT_EQ(tmux.PressUntilExit("x"), 0);
   EXPECT_EQ(tmux.ModesAfter(), tmux.ModesBefore());
   EXPECT_TRUE(tmux.WaitForRow(16, "Hit any key to return to system"));

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <utility>
 
 #include "support/tmux_session.h"
 
@@ -32,10 +33,12 @@ class OwnModeTerminalTest : public ::testing::Test {
     tmux->Press("Space");
     ASSERT_TRUE(tmux->WaitForText(" Enter 1 or 2"));
     tmux->TypeLine("2");
-    for (const char* value : {S, "0.5", "10", "2"}) {
-      ASSERT_TRUE(tmux->WaitForCursor({tmux->Cursor().row, tmux->Cursor().column}));
-      tmux->TypeLine(value);
-    }
+    const std::pair<const char*, const char*> answers[] = {
+        {"Enter the slope of the channel.", S},
+        {"Enter K (exponent of the hydraulic radius).", "0.5"},
+        {"Enter the coefficient C.", "10"},
+        {"Enter the height, H, of the initial debris mass.", "2"}};
+    for (const auto& [question, value] : answers) Answer(question, value);
   }
 
   void Answer(std::string_view prompt, std::string_view reply) {
@@ -43,6 +46,8 @@ class OwnModeTerminalTest : public ::testing::Test {
     tmux->TypeLine(reply);
   }
 
+  // Keys typed during the short pause before the key wait are dropped, so
+  // the key is pressed until the program ends.
   std::optional<TmuxSession> tmux;
 };
 
@@ -82,8 +87,6 @@ TEST_F(OwnModeTerminalTest, ZeroSlopeShowsTheUntrappedReportAndWaitsForAKey) {
   EXPECT_EQ(std::string::npos, tmux->Row(20).find_first_not_of(' '));
   EXPECT_EQ(std::string::npos, tmux->Row(22).find_first_not_of(' '));
   EXPECT_TRUE(tmux->Row(23).starts_with("Hit any key to return to system"));
-  // Keys typed during the short pause before the key wait are dropped, so
-  // the key is pressed until the program ends.
   EXPECT_EQ(255, tmux->PressUntilExit("x"));
   // The report stays readable after the program has ended.
   EXPECT_TRUE(tmux->WaitForText("Division by zero in line No line number"));

@@ -73,7 +73,7 @@ TEST_F(ChannelWaitTest, ABreakEndsAWriteThatWaitsAndTheLastCloseDoesNotWaitAgain
     table.OpenChannel("out.fifo", 7, OpenMode::kWrite);
     {
       BreakWhenBlocked interrupt(SYS_write);
-      EXPECT_THROW(table.WriteText(7, std::string(600, 'a'), false), BreakRequest);
+      EXPECT_THROW(table.WriteText(7, std::string(600, 'a')), BreakRequest);
     }
     EXPECT_TRUE(table.IsOpen(7));
     if (readerCameBack) {
@@ -94,14 +94,14 @@ TEST_F(ChannelWaitTest, ABreakEndsAWriteThatWaitsAndTheLastCloseDoesNotWaitAgain
 TEST_F(ChannelWaitTest, ABreakWhileACloseWaitsLeavesTheChannelForTheEnd) {
   int peer = FullFifo("out.fifo");
   table.OpenChannel("out.fifo", 7, OpenMode::kWrite);
-  table.WriteText(7, "last line", true);
+  table.WriteLine(7, "last line");
   {
     BreakWhenBlocked interrupt(SYS_write);
     EXPECT_THROW(table.CloseChannels({7}), BreakRequest);
   }
   EXPECT_TRUE(table.IsOpen(7));
   EXPECT_EQ(std::string(4096, 'x'), ReadAvailable(peer));
-  table.CloseAll();
+  EXPECT_TRUE(table.CloseAll().empty());
   EXPECT_FALSE(table.IsOpen(7));
   EXPECT_EQ("last line\r\n", ReadAvailable(peer));
   close(peer);
