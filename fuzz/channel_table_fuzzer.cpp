@@ -195,7 +195,8 @@ void Write(ChannelTable& table, Model& model, int number, const std::string& tex
                        : entry->second.mode == OpenMode::kRead ? kBadFileMode
                                                                : 0;
   CheckError(
-      expected, [&] {
+      expected,
+      [&] {
         if (lineEnd) {
           table.WriteLine(number, text);
         } else {
