@@ -1,6 +1,7 @@
 #include "textio/channel.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -66,13 +67,31 @@ Channel::Channel(FileDescriptor fd, OpenMode mode, std::string completeName)
     : fd_(std::move(fd)), mode_(mode), completeName_(std::move(completeName)) {}
 
 Channel Channel::OpenFile(const std::string& completeName, OpenMode mode) {
-  FileDescriptor fd(OpenInterruptibly(completeName, OpenFlags(mode)));
+  // A FIFO opened for reading waits for its data rather than at the open, so
+  // that the existence check of an output that another program reads goes
+  // through. Appending to a FIFO is writing to it: opened for reading too, the
+  // program would take in itself what nobody reads.
+  int flags = OpenFlags(mode);
+  struct stat named {};
+  if (mode == OpenMode::kRead) flags |= O_NONBLOCK;
+  if (mode == OpenMode::kAppend && stat(completeName.c_str(), &named) == 0 &&
+      S_ISFIFO(named.st_mode)) {
+    flags = OpenFlags(OpenMode::kWrite);
+  }
+  FileDescriptor fd(OpenInterruptibly(completeName, flags));
   if (fd.get() < 0) RaiseFileError(errno, completeName);
   struct stat info {};
   if (fstat(fd.get(), &info) != 0) RaiseError(ErrorForErrno(errno));
   if (S_ISDIR(info.st_mode)) RaiseError(kPathFileAccessError);
   Channel channel(std::move(fd), mode, completeName);
   channel.identity_ = FileIdentity{info.st_dev, info.st_ino};
+  if (mode == OpenMode::kRead) {
+    channel.waitsForData_ = S_ISFIFO(info.st_mode);
+    // Anything else reads as it always did: a device may wait in its read.
+    if (!channel.waitsForData_) {
+      fcntl(channel.fd_.get(), F_SETFL, fcntl(channel.fd_.get(), F_GETFL) & ~O_NONBLOCK);
+    }
+  }
   if (!S_ISREG(info.st_mode)) return channel;  // a device or a pipe: no emptying, no seeking
   if (mode == OpenMode::kWrite) channel.cutAt_ = 0;
   if (mode == OpenMode::kAppend) {
@@ -107,15 +126,7 @@ bool Channel::AtEnd() { return Peek() < 0; }
 int Channel::Peek() {
   if (!dataFlag_) return -1;
   if (position_ == fill_) {
-    ssize_t got = -1;
-    // A device or a FIFO may never end, or wait for its writer: every refill
-    // looks at the break, and a signal ends the wait.
-    do {
-      BreakCheck();
-      got = ::read(fd_.get(), buffer_.data(), buffer_.size());
-    } while (got < 0 && errno == EINTR);
-    if (got < 0) RaiseError(ErrorForErrno(errno));
-    fill_ = static_cast<std::size_t>(got);
+    fill_ = Refill();
     position_ = 0;
   }
   if (fill_ == 0 || static_cast<unsigned char>(buffer_[position_]) == kEndOfFileMark) {
@@ -126,6 +137,30 @@ int Channel::Peek() {
 }
 
 void Channel::Take() { ++position_; }
+
+// A device may never end, a FIFO may wait for its writer: every refill looks
+// at the break, and a signal ends a wait.
+std::size_t Channel::Refill() {
+  for (;;) {
+    BreakCheck();
+    if (waitsForData_) AwaitData();
+    ssize_t got = ::read(fd_.get(), buffer_.data(), buffer_.size());
+    if (got >= 0) return static_cast<std::size_t>(got);
+    if (errno != EINTR && errno != EAGAIN) RaiseError(ErrorForErrno(errno));
+  }
+}
+
+// Until the FIFO holds data or its writer has gone (a FIFO that never had a
+// writer is waited for). Any signal writes to the wake-up pipe, so one that
+// comes after the break check above still ends the wait.
+void Channel::AwaitData() {
+  for (;;) {
+    pollfd watched[2] = {{fd_.get(), POLLIN, 0}, {SignalWakeDescriptor(), POLLIN, 0}};
+    if (poll(watched, 2, -1) > 0 && watched[0].revents != 0) return;
+    DrainSignalWakeups();
+    BreakCheck();
+  }
+}
 
 void Channel::Write(std::string_view text, bool lineEnd) {
   if (printer_) {

@@ -63,6 +63,8 @@ class Channel : public ItemSource {
   static constexpr std::size_t kBufferSize = 512;
 
   Channel(FileDescriptor fd, OpenMode mode, std::string completeName);
+  std::size_t Refill();
+  void AwaitData();
   void Collect(std::string_view bytes);
   void Flush();
   void ActOnSignal();
@@ -78,6 +80,7 @@ class Channel : public ItemSource {
   std::size_t fill_ = 0;        // bytes in the buffer
   std::size_t position_ = 0;    // next byte to read from the buffer
   bool dataFlag_ = true;        // cleared for good at the end of the data
+  bool waitsForData_ = false;   // a FIFO read: polled, so that any signal ends the wait
   std::optional<off_t> cutAt_;  // length the file takes when data first reaches it
   bool cutShort_ = false;       // a write waited and was ended by a break or a termination
   PrinterLine line_;

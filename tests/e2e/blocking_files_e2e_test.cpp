@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/piped_run.h"
@@ -66,9 +67,9 @@ class FifoPeer {
 struct HoldUp {
   const char* what;
   std::vector<std::string> answers;
-  const char* fifo;     // the FIFO the run meets, or nullptr
-  FifoPeer::Kind peer;  // what the test keeps at its other end
-  long blockedIn;       // the system call the program waits in; -1: it reads on
+  const char* fifo;             // the FIFO the run meets, or nullptr
+  FifoPeer::Kind peer;          // what the test keeps at its other end
+  std::vector<long> blockedIn;  // the system calls the program waits in; none: it reads on
   bool printerIsFifo = false;
   bool dataLost = false;  // lines wait in the channel that nobody can take
 };
@@ -76,22 +77,32 @@ struct HoldUp {
 std::vector<HoldUp> HoldUps() {
   return {
       {"a station record nobody writes", StationAFiles({"rec.fifo", "outa.txt"}), "rec.fifo",
-       FifoPeer::Kind::kNone, SYS_openat},
+       FifoPeer::Kind::kNone, PollCalls()},
       {"a station record whose writer stops", StationAFiles({"rec.fifo", "outa.txt"}), "rec.fifo",
-       FifoPeer::Kind::kPartialRecord, SYS_read},
-      {"an output name nobody writes", StationAFiles({"sta.dat", "outa.fifo"}), "outa.fifo",
-       FifoPeer::Kind::kNone, SYS_openat},
-      {"a printer nobody reads", StationAFiles({"sta.dat", "outa.txt", "y"}), "lp.fifo",
-       FifoPeer::Kind::kNone, SYS_openat, true},
+       FifoPeer::Kind::kPartialRecord, PollCalls()},
+      {"an output appended to that nobody reads",
+       StationAFiles({"sta.dat", "outa.fifo", "A"}),
+       "outa.fifo",
+       FifoPeer::Kind::kNone,
+       {SYS_openat}},
+      {"a printer nobody reads",
+       StationAFiles({"sta.dat", "outa.txt", "y"}),
+       "lp.fifo",
+       FifoPeer::Kind::kNone,
+       {SYS_openat},
+       true},
       {"a hydrograph file whose reader stops",
        {"", "", "2", "0.1", "0.5", "10", "2", "Y", "150", "20", "dim.fifo", "N"},
        "dim.fifo",
        FifoPeer::Kind::kFull,
-       SYS_write,
+       {SYS_write},
        false,
        true},
-      {"a station record of endless NUL bytes", StationAFiles({"zeros.dat", "outa.txt"}), nullptr,
-       FifoPeer::Kind::kNone, -1},
+      {"a station record of endless NUL bytes",
+       StationAFiles({"zeros.dat", "outa.txt"}),
+       nullptr,
+       FifoPeer::Kind::kNone,
+       {}},
   };
 }
 
@@ -115,7 +126,7 @@ TEST(BlockingFilesTest, BreakAndTerminationEndARunHeldUpByAFile) {
       PipedProcess process(directory.path(), environment);
       process.Write(Lines(hold.answers));
       // The signal must come while the program is held up, not before.
-      if (hold.blockedIn >= 0) {
+      if (!hold.blockedIn.empty()) {
         ASSERT_TRUE(WaitUntilBlockedIn(process.pid(), hold.blockedIn));
       } else {
         ASSERT_TRUE(WaitUntilRead(process.pid(), 1 << 20));
@@ -140,6 +151,38 @@ TEST(BlockingFilesTest, BreakAndTerminationEndARunHeldUpByAFile) {
   }
 }
 
+// Another program feeds the station record through a FIFO and reads the
+// corrected lines from another (appended to, since it exists): the run goes
+// through as with files. The record settles the attempt K = 0.6 in one pass,
+// so it is read once.
+TEST(BlockingFilesTest, FifosThatAnotherProgramFeedsOrReadsServeAsFiles) {
+  TempDirectory directory;
+  for (const char* fifo : {"rec.fifo", "outa.fifo"}) {
+    ASSERT_EQ(0, mkfifo((directory.path() / fifo).c_str(), 0600));
+  }
+  const std::vector<float> times = {10,  16,  26,   41,   66,   105,  168, 268,
+                                    429, 687, 1100, 1759, 2815, 4504, 7206};
+  const std::string record = RecordText(PowerLawRecord(0.6f, times));
+  const int reader = open((directory.path() / "outa.fifo").c_str(), O_RDONLY | O_NONBLOCK);
+  PipedProcess process(directory.path());
+  process.Write(Lines(StationAFiles({"rec.fifo", "outa.fifo", "A", "", "n", "q"})));
+  std::thread feeder([&] {
+    // The open waits until the program opens the record for reading.
+    const int writer = open((directory.path() / "rec.fifo").c_str(), O_WRONLY);
+    EXPECT_EQ(static_cast<ssize_t>(record.size()), write(writer, record.data(), record.size()));
+    close(writer);
+  });
+  PipedResult run = process.Finish();
+  // A run that never opened the record leaves the feeder waiting for a reader.
+  const int release = open((directory.path() / "rec.fifo").c_str(), O_RDONLY | O_NONBLOCK);
+  feeder.join();
+  close(release);
+  EXPECT_EQ(0, run.status) << run.output;
+  char corrected[4096];
+  EXPECT_EQ(15 * 20, read(reader, corrected, sizeof corrected));
+  close(reader);
+}
+
 // Ctrl+C typed on the terminal while the station record's open waits: the
 // break report, its key wait, and the terminal as it was.
 TEST(BlockingFilesTest, CtrlCOnTheTerminalEndsAWaitForAFifo) {
@@ -156,7 +199,7 @@ TEST(BlockingFilesTest, CtrlCOnTheTerminalEndsAWaitForAFifo) {
   for (std::size_t i = 2; i < answers.size(); ++i) tmux.TypeLine(answers[i]);
   pid_t pid = 0;
   std::ifstream(tmux.workingDirectory() / "vardel.pid") >> pid;
-  ASSERT_TRUE(WaitUntilBlockedIn(pid, SYS_openat));
+  ASSERT_TRUE(WaitUntilBlockedIn(pid, PollCalls()));
   tmux.Press("C-c");
   ASSERT_TRUE(tmux.WaitForText("*Break*"));
   ASSERT_TRUE(tmux.WaitForText("Hit any key to return to system"));

@@ -1,7 +1,9 @@
 #include "support/process_probe.h"
 
+#include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -25,14 +27,15 @@ bool PollUntil(Ready ready, std::chrono::milliseconds deadline) {
 
 }  // namespace
 
-bool WaitUntilBlockedIn(pid_t pid, long number, std::chrono::milliseconds deadline) {
+bool WaitUntilBlockedIn(pid_t pid, const std::vector<long>& numbers,
+                        std::chrono::milliseconds deadline) {
   // The first field of /proc/PID/syscall is the number of the call the
   // process sleeps in ("running" while it runs).
   return PollUntil(
       [&] {
         std::ifstream in(ProcFile(pid, "syscall"));
         long current = -1;
-        return in >> current && current == number;
+        return in >> current && std::find(numbers.begin(), numbers.end(), current) != numbers.end();
       },
       deadline);
 }
@@ -49,6 +52,14 @@ bool WaitUntilRead(pid_t pid, long long bytes, std::chrono::milliseconds deadlin
         return false;
       },
       deadline);
+}
+
+std::vector<long> PollCalls() {
+#ifdef SYS_poll
+  return {SYS_poll, SYS_ppoll};
+#else
+  return {SYS_ppoll};
+#endif
 }
 
 }  // namespace vardel::testing

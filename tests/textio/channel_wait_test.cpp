@@ -8,6 +8,7 @@
 
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "errors/interruption.h"
 #include "errors/program_end.h"
@@ -17,13 +18,13 @@
 namespace vardel {
 namespace {
 
-// Sends SIGINT to the thread that makes it once that thread sleeps in the
-// system call `number`.
+// Sends SIGINT to the thread that makes it once that thread sleeps in one of
+// the system calls `numbers`.
 class BreakWhenBlocked {
  public:
-  explicit BreakWhenBlocked(long number)
-      : thread_([number, target = pthread_self(), tid = gettid()] {
-          if (testing::WaitUntilBlockedIn(tid, number)) pthread_kill(target, SIGINT);
+  explicit BreakWhenBlocked(std::vector<long> numbers)
+      : thread_([numbers, target = pthread_self(), tid = gettid()] {
+          if (testing::WaitUntilBlockedIn(tid, numbers)) pthread_kill(target, SIGINT);
         }) {}
   ~BreakWhenBlocked() { thread_.join(); }
   BreakWhenBlocked(const BreakWhenBlocked&) = delete;
@@ -72,7 +73,7 @@ TEST_F(ChannelWaitTest, ABreakEndsAWriteThatWaitsAndTheLastCloseDoesNotWaitAgain
     int peer = FullFifo("out.fifo");
     table.OpenChannel("out.fifo", 7, OpenMode::kWrite);
     {
-      BreakWhenBlocked interrupt(SYS_write);
+      BreakWhenBlocked interrupt({SYS_write});
       EXPECT_THROW(table.WriteText(7, std::string(600, 'a')), BreakRequest);
     }
     EXPECT_TRUE(table.IsOpen(7));
@@ -96,7 +97,7 @@ TEST_F(ChannelWaitTest, ABreakWhileACloseWaitsLeavesTheChannelForTheEnd) {
   table.OpenChannel("out.fifo", 7, OpenMode::kWrite);
   table.WriteLine(7, "last line");
   {
-    BreakWhenBlocked interrupt(SYS_write);
+    BreakWhenBlocked interrupt({SYS_write});
     EXPECT_THROW(table.CloseChannels({7}), BreakRequest);
   }
   EXPECT_TRUE(table.IsOpen(7));
@@ -107,24 +108,36 @@ TEST_F(ChannelWaitTest, ABreakWhileACloseWaitsLeavesTheChannelForTheEnd) {
   close(peer);
 }
 
-// The open of a FIFO waits for a writer, its read for data.
-TEST_F(ChannelWaitTest, ABreakEndsTheWaitOfAnOpenOrAReadOnAFifo) {
+// A FIFO opened for reading waits for data, not at its open, so that the
+// existence check of an output that another program reads never waits.
+TEST_F(ChannelWaitTest, AReadOfAFifoWaitsForDataUntilABreak) {
   ASSERT_EQ(0, mkfifo("in.fifo", 0600));
-  {
-    BreakWhenBlocked interrupt(SYS_openat);
-    EXPECT_THROW(table.OpenChannel("in.fifo", 4, OpenMode::kRead), BreakRequest);
-  }
-  EXPECT_FALSE(table.IsOpen(4));
-
-  int peer = open("in.fifo", O_RDWR | O_NONBLOCK);
-  ASSERT_EQ(3, write(peer, "10,", 3));
   table.OpenChannel("in.fifo", 4, OpenMode::kRead);
+  {
+    BreakWhenBlocked interrupt(testing::PollCalls());
+    EXPECT_THROW(table.AtEndOfFile(4), BreakRequest);
+  }
+  int peer = open("in.fifo", O_WRONLY | O_NONBLOCK);
+  ASSERT_EQ(3, write(peer, "10,", 3));
   EXPECT_EQ(10.0f, table.ReadNumber(4));
   {
-    BreakWhenBlocked interrupt(SYS_read);
+    BreakWhenBlocked interrupt(testing::PollCalls());
     EXPECT_THROW(table.ReadNumber(4), BreakRequest);
   }
+  ASSERT_EQ(4, write(peer, "20\r\n", 4));
   close(peer);
+  EXPECT_EQ(20.0f, table.ReadNumber(4));
+  EXPECT_TRUE(table.AtEndOfFile(4));
+}
+
+// The open of a FIFO for writing waits for a reader.
+TEST_F(ChannelWaitTest, ABreakEndsTheWaitOfAnOpenForWriting) {
+  ASSERT_EQ(0, mkfifo("out.fifo", 0600));
+  for (OpenMode mode : {OpenMode::kWrite, OpenMode::kAppend}) {
+    BreakWhenBlocked interrupt({SYS_openat});
+    EXPECT_THROW(table.OpenChannel("out.fifo", 5, mode), BreakRequest);
+    EXPECT_FALSE(table.IsOpen(5));
+  }
 }
 
 }  // namespace
