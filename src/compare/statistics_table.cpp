@@ -54,10 +54,13 @@ const std::vector<Column>& ShapeColumns() {
   return columns;
 }
 
-const std::vector<Column>& RecordedAreaColumn() {
+// Only in the TSV, for scripts: the recorded area and the curve's own peak.
+const std::vector<Column>& TsvOnlyColumns() {
   static const std::vector<Column> columns = {
-      {"recorded area m s", "recorded_area_m_s", 0, 1,
+      {"", "recorded_area_m_s", 0, 1,
        [](const CurveResult& c) { return Value(c.fit->recordedArea); }},
+      {"", "peak_height_m", 0, 3, [](const CurveResult& c) { return Value(c.summary.peakHeight); }},
+      {"", "peak_time_s", 0, 1, [](const CurveResult& c) { return Value(c.summary.peakTime); }},
   };
   return columns;
 }
@@ -122,7 +125,7 @@ std::string StatisticsTable(const std::vector<CurveResult>& results, bool utf8) 
 std::string StatisticsTsv(const std::vector<CurveResult>& results) {
   std::vector<Column> columns;
   if (!results.empty() && results.front().fit) {
-    for (const auto* block : {&FitColumns(), &ShapeColumns(), &RecordedAreaColumn()}) {
+    for (const auto* block : {&FitColumns(), &ShapeColumns(), &TsvOnlyColumns()}) {
       columns.insert(columns.end(), block->begin(), block->end());
     }
   } else {

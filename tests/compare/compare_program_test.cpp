@@ -169,7 +169,7 @@ TEST_F(CompareProgramTest, StatisticsAloneAndAsTsv) {
   const std::string header =
       "file\tn\tleft_out\tnse\trmse_m\trsr\tpbias_pct\tkge\tr\talpha\tbeta\t"
       "peak_height_error_pct\tpeak_time_error_s\ttheoretical_area_m_s\tarea_error_pct\t"
-      "recorded_area_m_s\n";
+      "recorded_area_m_s\tpeak_height_m\tpeak_time_s\n";
   ASSERT_TRUE(tsv.output.starts_with(header)) << tsv.output;
   EXPECT_EQ(3, std::count(tsv.output.begin(), tsv.output.end(), '\n'));
   EXPECT_TRUE(tsv.output.substr(header.size()).starts_with("curve.txt\t3\t1\t")) << tsv.output;
