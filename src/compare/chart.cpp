@@ -249,11 +249,14 @@ std::string Legend(const std::vector<const Series*>& curves, const Series* recor
     const int owner = static_cast<int>(i);
     line.Text(Glyph(kLowerHalf, options.utf8) + Glyph(kUpperHalf, options.utf8), owner);
     if (curves.size() > 1) line.Text(std::string(1, CurveMark(i)), owner);
-    line.Text(" " + ShownText(curves[i]->name, nameWidth, options.utf8) + "  ");
+    line.Text(" ");
+    line.Text(ShownText(curves[i]->name, nameWidth, options.utf8));
+    line.Text("  ");
   }
   if (recorded != nullptr) {
     line.Text("o", kRecordedOwner);
-    line.Text(" " + ShownText(recorded->name, nameWidth, options.utf8));
+    line.Text(" ");
+    line.Text(ShownText(recorded->name, nameWidth, options.utf8));
   }
   return line.Finish();
 }

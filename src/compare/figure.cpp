@@ -152,8 +152,10 @@ std::string DataOf(const Figure& figure) {
     svg += "<polyline fill=\"none\" stroke=\"" + data.colour +
            "\" stroke-width=\"2\" stroke-linejoin=\"round\" points=\"";
     for (std::size_t i = 0; i < data.x.size(); ++i) {
-      svg += (i == 0 ? "" : " ") + Number(PixelX(figure, data.x[i])) + "," +
-             Number(PixelY(figure, data.y[i]));
+      if (i > 0) svg += ' ';
+      svg += Number(PixelX(figure, data.x[i]));
+      svg += ',';
+      svg += Number(PixelY(figure, data.y[i]));
     }
     svg += "\"/>\n";
   }

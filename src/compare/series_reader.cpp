@@ -110,7 +110,9 @@ double FieldValue(const Field& field, std::size_t item, const std::string& name)
     throw InputError(name + ": " + Where(item, field.offset) + ": \"" + field.text +
                      "\" is not a number");
   }
-  return *value;
+  // A single, as the program wrote it and as a recorded number is read: the
+  // same text in both kinds of file is then the same time.
+  return static_cast<float>(*value);
 }
 
 void CheckText(std::string_view data, const std::string& name) {

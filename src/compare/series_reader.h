@@ -10,6 +10,7 @@ namespace vardel::compare {
 /// A theoretical hydrograph file as the program writes it: one time and one
 /// height per line, in any time order; a field that overflowed its template
 /// ("%" in front, "% " before the scientific form) is read as its number.
+/// Numbers are read as singles, as the program writes and reads them.
 /// Raises InputError for anything else, and for a file without a point.
 Series ParseTheoretical(std::string_view text, const std::string& name);
 

@@ -32,7 +32,7 @@ void Check(const char* what, const Expected& expected, const std::optional<doubl
   if (!expected.checked) return;
   ASSERT_EQ(expected.value.has_value(), actual.has_value()) << what;
   if (expected.value) {
-    EXPECT_NEAR(*expected.value, *actual, 1e-6) << what;
+    EXPECT_NEAR(*expected.value, *actual, 1e-5) << what;  // the files hold singles
   }
 }
 
@@ -110,6 +110,11 @@ TEST(FitStatisticsTest, KnownAnswers) {
        .leftOut = 0,
        .nse = Is(1),
        .kge = Is(1)},
+      {.name = "the same time in both files is the same time",
+       .theoretical = "  255.866    2.560\r\n  235.866    3.000\r\n",
+       .recorded = "  235.866    2.937\r\n  255.866    2.560\r\n",
+       .compared = 2,
+       .leftOut = 0},
       {.name = "overflowed field",
        .theoretical = "%100000.000    2.000\r\n%123456.000    1.000\r\n",
        .recorded = "100000,2\r\n123456,1\r\n",

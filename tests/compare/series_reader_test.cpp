@@ -20,8 +20,9 @@ struct ParseCase {
 void ExpectSeries(const ParseCase& c, const Series& series) {
   ASSERT_EQ(c.time.size(), series.size());
   for (std::size_t i = 0; i < c.time.size(); ++i) {
-    EXPECT_DOUBLE_EQ(c.time[i], series.time[i]) << "point " << i;
-    EXPECT_DOUBLE_EQ(c.height[i], series.height[i]) << "point " << i;
+    // Both kinds of file hold singles.
+    EXPECT_DOUBLE_EQ(static_cast<float>(c.time[i]), series.time[i]) << "point " << i;
+    EXPECT_DOUBLE_EQ(static_cast<float>(c.height[i]), series.height[i]) << "point " << i;
   }
 }
 
@@ -50,7 +51,7 @@ TEST(SeriesReaderTest, ReadsRecordedFilesByTheRecordReadersRules) {
   std::string many;
   for (int k = 1; k <= 150; ++k) many += std::to_string(k) + ",1\r\n";
   const ParseCase cases[] = {
-      {"commas and line ends", "10,0.15\r\n20,0.42\r\n", {10, 20}, {0.15f, 0.42f}},
+      {"commas and line ends", "10,0.15\r\n20,0.42\r\n", {10, 20}, {0.15, 0.42}},
       {"blanks, blank and comma, separate lines",
        "10 0.15\r\n20 , 0.42\r\n30\r\n0.35\r\n",
        {10, 20, 30},
