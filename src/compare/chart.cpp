@@ -71,7 +71,8 @@ class Plot {
 
   int columns() const { return columns_; }
   Cell& at(int row, int column) {
-    return cells_[static_cast<std::size_t>(row * columns_ + column)];
+    return cells_[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_) +
+                  static_cast<std::size_t>(column)];
   }
 
   double TimeOf(int column) const {
@@ -116,8 +117,9 @@ class Plot {
       const auto& level = levels[static_cast<std::size_t>(column)];
       if (!level) continue;
       Light(owner, column, *level, *level);
-      if (column + 1 == columns_ || !levels[static_cast<std::size_t>(column + 1)]) continue;
-      const int next = *levels[static_cast<std::size_t>(column + 1)];
+      const auto following = static_cast<std::size_t>(column) + 1;
+      if (following == levels.size() || !levels[following]) continue;
+      const int next = *levels[following];
       const int middle = (*level + next) / 2;
       if (next > *level) {
         Light(owner, column, *level, middle);

@@ -101,7 +101,7 @@ std::string Line(double x1, double y1, double x2, double y2, const std::string& 
 
 std::string Circle(double x, double y, const std::string& colour) {
   return "<circle cx=\"" + Number(x) + "\" cy=\"" + Number(y) +
-         "\" r=\"3.5\" fill=\"none\" stroke=\"" + colour + "\" stroke-width=\"1.5\"/>\n";
+         R"(" r="3.5" fill="none" stroke=")" + colour + R"(" stroke-width="1.5"/>)" + "\n";
 }
 
 std::string Grid(const Figure& figure) {
@@ -149,8 +149,8 @@ std::string DataOf(const Figure& figure) {
       }
       continue;
     }
-    svg += "<polyline fill=\"none\" stroke=\"" + data.colour +
-           "\" stroke-width=\"2\" stroke-linejoin=\"round\" points=\"";
+    svg += R"(<polyline fill="none" stroke=")" + data.colour +
+           R"(" stroke-width="2" stroke-linejoin="round" points=")";
     for (std::size_t i = 0; i < data.x.size(); ++i) {
       if (i > 0) svg += ' ';
       svg += Number(PixelX(figure, data.x[i]));
@@ -181,7 +181,7 @@ std::string LegendOf(const Figure& figure) {
       svg += Circle(x + 20, rowY - 4, data.colour);
     } else {
       svg += Line(x + 8, rowY - 4, x + 32, rowY - 4,
-                  "stroke=\"" + data.colour + "\" stroke-width=\"2\"");
+                  "stroke=\"" + data.colour + R"(" stroke-width="2")");
     }
     svg += Text(x + 40, rowY, "start", 13, data.label);
   }
@@ -213,7 +213,7 @@ Figure HydrographFigure(const std::vector<const Series*>& curves, const Series* 
 
 std::string FigureSvg(const Figure& figure) {
   std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n";
-  svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" +
+  svg += R"(<svg xmlns="http://www.w3.org/2000/svg" version="1.1" width=")" +
          std::to_string(kWidth) + "\" height=\"" + std::to_string(kHeight) + "\" viewBox=\"0 0 " +
          std::to_string(kWidth) + " " + std::to_string(kHeight) + "\">\n";
   svg += "<title>" + Escaped(figure.title.empty() ? figure.yLabel : figure.title) + "</title>\n";
