@@ -9,9 +9,9 @@
 #include "console/stream_backend.h"
 #include "dialogue/program_frame.h"
 #include "dialogue/program_run.h"
+#include "dialogue/run_end.h"
 #include "errors/error_state.h"
 #include "errors/interruption.h"
-#include "errors/run_end.h"
 #include "textio/channel_table.h"
 
 namespace {
