@@ -129,11 +129,19 @@ float ChannelTable::ReadNumber(int channel) {
   return ConvertItem(CollectItem(open));
 }
 
-void ChannelTable::WriteText(int channel, std::string_view text, bool lineEnd) {
+void ChannelTable::WriteText(int channel, std::string_view text) {
+  WriteEntry(channel).Write(text, /*lineEnd=*/false);
+}
+
+void ChannelTable::WriteLine(int channel, std::string_view text) {
+  WriteEntry(channel).Write(text, /*lineEnd=*/true);
+}
+
+Channel& ChannelTable::WriteEntry(int channel) {
   BreakCheck();
   Channel& open = OpenEntry(channel);
   if (open.mode() == OpenMode::kRead) RaiseError(kBadFileMode);
-  open.Write(text, lineEnd);
+  return open;
 }
 
 }  // namespace vardel

@@ -46,11 +46,14 @@ class ChannelTable {
   /// The next number of a read channel. Raises 52 if not open, 62 past the
   /// end of the data or on a write channel, 6 and 13 for a bad number.
   float ReadNumber(int channel);
-  /// Writes `text` and, with `lineEnd`, CR LF (52 if not open, 54 if read).
-  void WriteText(int channel, std::string_view text, bool lineEnd);
+  /// Writes `text` (52 if not open, 54 if read).
+  void WriteText(int channel, std::string_view text);
+  /// WriteText, then CR LF.
+  void WriteLine(int channel, std::string_view text);
 
  private:
   Channel& OpenEntry(int channel);
+  Channel& WriteEntry(int channel);
   void CheckOneWriter(const std::string& completeName, OpenMode mode) const;
   bool IsFileOpen(const std::string& completeName) const;
   template <typename Numbers>

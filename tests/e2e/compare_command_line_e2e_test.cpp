@@ -28,7 +28,7 @@ std::vector<std::string> FilesIn(const fs::path& directory) {
   return names;
 }
 
-class CompareProgramTest : public ::testing::Test {
+class CompareCommandLineTest : public ::testing::Test {
  protected:
   void SetUp() override {
     directory.Write("curve.txt", kCurve);
@@ -40,7 +40,7 @@ class CompareProgramTest : public ::testing::Test {
   TempDirectory directory;
 };
 
-TEST_F(CompareProgramTest, UsageErrorsAreGnuStyleWithStatus2) {
+TEST_F(CompareCommandLineTest, UsageErrorsAreGnuStyleWithStatus2) {
   const struct {
     std::vector<std::string> arguments;
     const char* message;
@@ -63,7 +63,7 @@ TEST_F(CompareProgramTest, UsageErrorsAreGnuStyleWithStatus2) {
   }
 }
 
-TEST_F(CompareProgramTest, HelpAndVersion) {
+TEST_F(CompareCommandLineTest, HelpAndVersion) {
   const CompareRun help = Run({"--help"});
   EXPECT_EQ(0, help.status);
   EXPECT_TRUE(help.output.starts_with("Usage: vardel-compare [OPTION]... THEORETICAL...\n"));
@@ -80,7 +80,7 @@ TEST_F(CompareProgramTest, HelpAndVersion) {
 
 // Each failure is named, ends with status 1 and leaves no figure, and an old
 // figure of the same name as it was.
-TEST_F(CompareProgramTest, BadInputIsNamedAndLeavesNoFigure) {
+TEST_F(CompareCommandLineTest, BadInputIsNamedAndLeavesNoFigure) {
   directory.Write("empty.dat", "");
   directory.Write("binary.dat", std::string("\x7f"
                                             "ELF\x02\x01\x01\0\0\0",
@@ -127,7 +127,7 @@ TEST_F(CompareProgramTest, BadInputIsNamedAndLeavesNoFigure) {
   }
 }
 
-TEST_F(CompareProgramTest, FailedWriteToStandardOutputIsAnError) {
+TEST_F(CompareCommandLineTest, FailedWriteToStandardOutputIsAnError) {
   const std::vector<std::string> before = FilesIn(directory.path());
   for (const std::vector<std::string>& arguments :
        {std::vector<std::string>{"--svg", "figure.svg", "-r", "rec.dat", "curve.txt"},
@@ -139,7 +139,7 @@ TEST_F(CompareProgramTest, FailedWriteToStandardOutputIsAnError) {
   }
 }
 
-TEST_F(CompareProgramTest, WritesChartTableAndFigure) {
+TEST_F(CompareCommandLineTest, WritesChartTableAndFigure) {
   const CompareRun run =
       Run({"-r", "rec.dat", "--svg", "figure.svg", "--title", "A & B", "curve.txt"});
   EXPECT_EQ(0, run.status) << run.errors;
@@ -158,7 +158,7 @@ TEST_F(CompareProgramTest, WritesChartTableAndFigure) {
                 (fs::perms::owner_read | fs::perms::owner_write | fs::perms::owner_exec));
 }
 
-TEST_F(CompareProgramTest, StatisticsAloneAndAsTsv) {
+TEST_F(CompareCommandLineTest, StatisticsAloneAndAsTsv) {
   const CompareRun table = Run({"--no-chart", "-r", "rec.dat", "curve.txt"});
   EXPECT_EQ(0, table.status) << table.errors;
   EXPECT_TRUE(table.output.starts_with("curve                  n  out     NSE")) << table.output;
