@@ -75,8 +75,29 @@ class InstallTest : public ::testing::Test {
     return Run("command -v " + program).status == 0;
   }
 
-  static fs::path Page() { return prefix_->path() / "share/man/man1/vardel.1"; }
-  static fs::path Binary() { return prefix_->path() / "bin/vardel"; }
+  static fs::path Page(const std::string& program = "vardel") {
+    return prefix_->path() / ("share/man/man1/" + program + ".1");
+  }
+  static fs::path Binary(const std::string& program = "vardel") {
+    return prefix_->path() / ("bin/" + program);
+  }
+
+  // The page reads with its texts and without a warning from man or groff.
+  static void ExpectPageReads(const std::string& program, const std::vector<std::string>& texts) {
+    const std::string page = Quote(Page(program).string());
+    const CommandResult shown = Run("MANWIDTH=80 MANPAGER=cat man -l " + page);
+    EXPECT_EQ(0, shown.status) << shown.errors;
+    for (const std::string& text : texts) {
+      EXPECT_NE(std::string::npos, shown.output.find(text)) << text << "\n" << shown.output;
+    }
+    const CommandResult checked = Run("MANWIDTH=80 MANPAGER=cat man --warnings -l " + page);
+    EXPECT_EQ("", checked.errors);
+    if (Available("groff")) {
+      const CommandResult strict = Run("groff -ww -man -z " + page);
+      EXPECT_EQ(0, strict.status);
+      EXPECT_EQ("", strict.errors);
+    }
+  }
 
   static TempDirectory* prefix_;
   static CommandResult* install_;
@@ -85,11 +106,13 @@ class InstallTest : public ::testing::Test {
 TempDirectory* InstallTest::prefix_ = nullptr;
 CommandResult* InstallTest::install_ = nullptr;
 
-TEST_F(InstallTest, PutsTheProgramInBinAndItsPageInManSection1) {
-  EXPECT_TRUE(fs::is_regular_file(Page()));
+TEST_F(InstallTest, PutsTheProgramsInBinAndTheirPagesInManSection1) {
   const fs::perms executable =
       fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
-  EXPECT_EQ(executable, fs::status(Binary()).permissions() & executable);
+  for (const char* program : {"vardel", "vardel-compare"}) {
+    EXPECT_TRUE(fs::is_regular_file(Page(program))) << program;
+    EXPECT_EQ(executable, fs::status(Binary(program)).permissions() & executable) << program;
+  }
 }
 
 TEST_F(InstallTest, InstalledBinaryAnswersVersionAndHelp) {
@@ -99,32 +122,19 @@ TEST_F(InstallTest, InstalledBinaryAnswersVersionAndHelp) {
   const CommandResult help = Run(Quote(Binary().string()) + " --help </dev/null");
   EXPECT_EQ(0, help.status) << help.errors;
   EXPECT_TRUE(help.output.starts_with("Usage: vardel\n")) << help.output;
+  const CommandResult compare = Run(Quote(Binary("vardel-compare").string()) + " --version");
+  EXPECT_EQ(0, compare.status) << compare.errors;
+  EXPECT_EQ("vardel-compare " + ProjectVersion() + "\n", compare.output);
 }
 
-TEST_F(InstallTest, ManualPageReadsWithoutWarnings) {
+TEST_F(InstallTest, ManualPagesReadWithoutWarnings) {
   if (!Available("man")) GTEST_SKIP() << "man is not installed";
-  const std::string page = Quote(Page().string());
-  const CommandResult shown = Run("MANWIDTH=80 MANPAGER=cat man -l " + page);
-  EXPECT_EQ(0, shown.status) << shown.errors;
-  const std::vector<std::string> texts = {"VARDEL(1)",
-                                          "vardel [--help] [--version]",
-                                          "Plain-stream mode",
-                                          "VARDEL_PRINTER",
-                                          "EXIT STATUS",
-                                          "255",
-                                          "128 + signal",
-                                          "set -sg escape-time 10",
-                                          "Vardel " + ProjectVersion()};
-  for (const std::string& text : texts) {
-    EXPECT_NE(std::string::npos, shown.output.find(text)) << text << "\n" << shown.output;
-  }
-  const CommandResult checked = Run("MANWIDTH=80 MANPAGER=cat man --warnings -l " + page);
-  EXPECT_EQ("", checked.errors);
-  if (Available("groff")) {
-    const CommandResult strict = Run("groff -ww -man -z " + page);
-    EXPECT_EQ(0, strict.status);
-    EXPECT_EQ("", strict.errors);
-  }
+  ExpectPageReads("vardel", {"VARDEL(1)", "vardel [--help] [--version]", "Plain-stream mode",
+                             "VARDEL_PRINTER", "EXIT STATUS", "255", "128 + signal",
+                             "set -sg escape-time 10", "Vardel " + ProjectVersion()});
+  ExpectPageReads("vardel-compare",
+                  {"VARDEL-COMPARE(1)", "vardel-compare [--help] [--version]", "STATISTICS",
+                   "NO_COLOR", "EXIT STATUS", "rsvg-convert -f pdf", "Vardel " + ProjectVersion()});
 }
 
 }  // namespace

@@ -14,8 +14,8 @@ namespace vardel::testing {
 namespace {
 
 [[noreturn]] void StartChild(int in[2], int out[2], int err[2],
-                             const std::filesystem::path& directory,
-                             const Environment& environment) {
+                             const std::filesystem::path& directory, const Environment& environment,
+                             const char* program, char* const* arguments) {
   dup2(in[0], STDIN_FILENO);
   dup2(out[1], STDOUT_FILENO);
   dup2(err[1], STDERR_FILENO);
@@ -25,18 +25,25 @@ namespace {
   }
   for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
   if (chdir(directory.c_str()) != 0) _exit(126);
-  execl(VARDEL_BINARY, "vardel", static_cast<char*>(nullptr));
+  execvp(program, arguments);
   _exit(127);
 }
 
 }  // namespace
 
-PipedProcess::PipedProcess(const std::filesystem::path& directory, const Environment& environment) {
+PipedProcess::PipedProcess(const std::filesystem::path& directory, const Environment& environment,
+                           const Command& command) {
+  // The argument list is made before the fork: the child only execs.
+  const Command line = command.empty() ? Command{"vardel"} : command;
+  std::vector<char*> arguments;
+  for (const std::string& argument : line) arguments.push_back(const_cast<char*>(argument.c_str()));
+  arguments.push_back(nullptr);
+  const char* program = command.empty() ? VARDEL_BINARY : line[0].c_str();
   int in[2], out[2], err[2];
   if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0) throw std::runtime_error("pipe failed");
   pid_ = fork();
   if (pid_ < 0) throw std::runtime_error("fork failed");
-  if (pid_ == 0) StartChild(in, out, err, directory, environment);
+  if (pid_ == 0) StartChild(in, out, err, directory, environment, program, arguments.data());
   close(in[0]);
   close(out[1]);
   close(err[1]);
@@ -125,8 +132,8 @@ PipedResult PipedProcess::Finish() {
 }
 
 PipedResult RunPiped(const std::string& input, const std::filesystem::path& directory,
-                     const Environment& environment) {
-  PipedProcess process(directory, environment);
+                     const Environment& environment, const Command& command) {
+  PipedProcess process(directory, environment, command);
   process.Write(input);
   return process.Finish();
 }

@@ -20,11 +20,17 @@ struct PipedResult {
   int status = -1;     // exit status, or 128 + the signal that ended it
 };
 
-/// The built program running with pipes for its standard input, output and
-/// error, in `directory`, with `environment` added to the test's own.
+/// A program and its arguments; the program is looked up on PATH when its
+/// name has no "/".
+using Command = std::vector<std::string>;
+
+/// The built program (or `command`) running with pipes for its standard
+/// input, output and error, in `directory`, with `environment` added to the
+/// test's own.
 class PipedProcess {
  public:
-  PipedProcess(const std::filesystem::path& directory, const Environment& environment = {});
+  PipedProcess(const std::filesystem::path& directory, const Environment& environment = {},
+               const Command& command = {});
   ~PipedProcess();
   PipedProcess(const PipedProcess&) = delete;
   PipedProcess& operator=(const PipedProcess&) = delete;
@@ -38,6 +44,7 @@ class PipedProcess {
   bool WaitForOutput(std::string_view text,
                      std::chrono::milliseconds deadline = std::chrono::seconds(10));
   void Signal(int signal);
+  pid_t pid() const { return pid_; }
   /// Closes the input, collects the rest of the output and waits for the end
   /// (a program still running after 10 s is killed).
   PipedResult Finish();
@@ -51,9 +58,10 @@ class PipedProcess {
   PipedResult result_;
 };
 
-/// Runs the program with `input` on its standard input, then the input's end.
+/// Runs the program (or `command`) with `input` on its standard input, then
+/// the input's end.
 PipedResult RunPiped(const std::string& input, const std::filesystem::path& directory,
-                     const Environment& environment = {});
+                     const Environment& environment = {}, const Command& command = {});
 
 /// The answers of a scripted run, one per line, joined with LF.
 std::string Lines(const std::vector<std::string>& answers);

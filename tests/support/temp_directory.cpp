@@ -40,12 +40,14 @@ TempDirectory::~TempDirectory() {
   std::filesystem::remove_all(path_, ignored);
 }
 
-std::string TempDirectory::Read(std::string_view name) const {
-  std::ifstream file(path_ / name, std::ios::binary);
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
   std::ostringstream text;
   text << file.rdbuf();
   return text.str();
 }
+
+std::string TempDirectory::Read(std::string_view name) const { return ReadFile(path_ / name); }
 
 void TempDirectory::Write(std::string_view name, std::string_view text) const {
   std::ofstream(path_ / name, std::ios::binary) << text;

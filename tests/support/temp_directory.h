@@ -6,6 +6,9 @@
 
 namespace vardel::testing {
 
+/// The bytes of a file ("" when it is missing).
+std::string ReadFile(const std::filesystem::path& path);
+
 /// A fresh directory under the system's temporary directory, removed with
 /// everything in it when the object goes, read-only subdirectories included.
 /// Its path is canonical: the one the current directory would show.

@@ -1,0 +1,142 @@
+#include "compare/fit_statistics.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace vardel::compare {
+namespace {
+
+struct Point {
+  double time = 0;
+  double height = 0;
+};
+
+double Mean(const std::vector<double>& values) {
+  double sum = 0;
+  for (double value : values) sum += value;
+  return sum / static_cast<double>(values.size());
+}
+
+// The population standard deviation; exactly 0 for equal values, whatever
+// the rounding of their mean.
+double Spread(const std::vector<double>& values, double mean) {
+  auto [low, high] = std::minmax_element(values.begin(), values.end());
+  if (*low == *high) return 0;
+  double sum = 0;
+  for (double value : values) sum += (value - mean) * (value - mean);
+  return std::sqrt(sum / static_cast<double>(values.size()));
+}
+
+std::optional<double> Ratio(double numerator, double denominator) {
+  if (denominator == 0) return std::nullopt;
+  return numerator / denominator;
+}
+
+double Trapezoids(const std::vector<Point>& points) {
+  double area = 0;
+  for (std::size_t i = 1; i < points.size(); ++i) {
+    area += (points[i].time - points[i - 1].time) * (points[i].height + points[i - 1].height) / 2;
+  }
+  return area;
+}
+
+// The highest of the points, the earliest of equal ones.
+Point Peak(const std::vector<Point>& points) {
+  Point peak = points.front();
+  for (const Point& point : points) {
+    if (point.height > peak.height) peak = point;
+  }
+  return peak;
+}
+
+// The curve between `from` and `to`: its ends interpolated, its own points
+// in between.
+std::vector<Point> CurveBetween(const Series& curve, double from, double to) {
+  std::vector<Point> points{{from, *HeightAt(curve, from)}};
+  for (std::size_t i = 0; i < curve.size(); ++i) {
+    if (curve.time[i] > from && curve.time[i] < to)
+      points.push_back({curve.time[i], curve.height[i]});
+  }
+  if (to > from) points.push_back({to, *HeightAt(curve, to)});
+  return points;
+}
+
+std::string Seconds(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f s", value);
+  return text;
+}
+
+}  // namespace
+
+std::optional<double> HeightAt(const Series& curve, double t) {
+  if (curve.size() == 0 || t < curve.time.front() || t > curve.time.back()) return std::nullopt;
+  auto after = std::upper_bound(curve.time.begin(), curve.time.end(), t);
+  if (after == curve.time.end()) return curve.height.back();
+  const auto i = static_cast<std::size_t>(after - curve.time.begin());
+  const double t0 = curve.time[i - 1], t1 = curve.time[i];
+  const double h0 = curve.height[i - 1], h1 = curve.height[i];
+  return h0 + (h1 - h0) * ((t - t0) / (t1 - t0));
+}
+
+CurveSummary SummariseCurve(const Series& curve) {
+  std::vector<Point> points;
+  for (std::size_t i = 0; i < curve.size(); ++i) points.push_back({curve.time[i], curve.height[i]});
+  const Point peak = Peak(points);
+  return {peak.height, peak.time, Trapezoids(points)};
+}
+
+FitStatistics CompareWithRecord(const Series& curve, const Series& recorded) {
+  FitStatistics fit;
+  std::vector<Point> observed;
+  std::vector<double> o, s;
+  for (std::size_t i = 0; i < recorded.size(); ++i) {
+    std::optional<double> model = HeightAt(curve, recorded.time[i]);
+    if (!model) continue;
+    observed.push_back({recorded.time[i], recorded.height[i]});
+    o.push_back(recorded.height[i]);
+    s.push_back(*model);
+  }
+  fit.compared = o.size();
+  fit.leftOut = recorded.size() - o.size();
+  if (fit.compared < 2) {
+    throw InputError(recorded.name + ": " + std::to_string(fit.compared) + " of its " +
+                     std::to_string(recorded.size()) + " points lie inside the time range of " +
+                     curve.name + " (" + Seconds(curve.time.front()) + " to " +
+                     Seconds(curve.time.back()) + "); at least 2 are needed");
+  }
+  const double n = static_cast<double>(fit.compared);
+  const double meanO = Mean(o), meanS = Mean(s);
+  const double sigmaO = Spread(o, meanO), sigmaS = Spread(s, meanS);
+  double squares = 0, deviations = 0, differences = 0, sumO = 0, covariance = 0;
+  for (std::size_t i = 0; i < o.size(); ++i) {
+    squares += (o[i] - s[i]) * (o[i] - s[i]);
+    deviations += (o[i] - meanO) * (o[i] - meanO);
+    differences += o[i] - s[i];
+    sumO += o[i];
+    covariance += (o[i] - meanO) * (s[i] - meanS);
+  }
+  fit.nse = sigmaO == 0 ? std::nullopt : std::optional<double>(1 - squares / deviations);
+  fit.rmse = std::sqrt(squares / n);
+  fit.rsr = Ratio(fit.rmse, sigmaO);
+  fit.pbias = Ratio(100 * differences, sumO);
+  if (sigmaO != 0 && sigmaS != 0) fit.r = covariance / n / (sigmaO * sigmaS);
+  fit.alpha = Ratio(sigmaS, sigmaO);
+  fit.beta = Ratio(meanS, meanO);
+  if (fit.r && fit.alpha && fit.beta) {
+    fit.kge = 1 - std::sqrt((*fit.r - 1) * (*fit.r - 1) + (*fit.alpha - 1) * (*fit.alpha - 1) +
+                            (*fit.beta - 1) * (*fit.beta - 1));
+  }
+  const std::vector<Point> model = CurveBetween(curve, observed.front().time, observed.back().time);
+  const Point peakO = Peak(observed), peakS = Peak(model);
+  fit.peakHeightError = Ratio(100 * (peakS.height - peakO.height), peakO.height);
+  fit.peakTimeError = peakS.time - peakO.time;
+  fit.recordedArea = Trapezoids(observed);
+  fit.theoreticalArea = Trapezoids(model);
+  fit.areaError = Ratio(100 * (fit.theoreticalArea - fit.recordedArea), fit.recordedArea);
+  return fit;
+}
+
+}  // namespace vardel::compare

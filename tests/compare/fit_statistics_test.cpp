@@ -1,0 +1,180 @@
+#include "compare/fit_statistics.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "compare/series_reader.h"
+
+namespace vardel::compare {
+namespace {
+
+// An expected statistic: unchecked, a value, or undefined ("n/a").
+struct Expected {
+  bool checked = false;
+  std::optional<double> value;
+};
+Expected Is(double value) { return {true, value}; }
+const Expected kUndefined{true, std::nullopt};
+
+struct KnownAnswer {
+  const char* name;
+  std::string theoretical;  // file text
+  std::string recorded;
+  std::size_t compared = 0;
+  std::size_t leftOut = 0;
+  Expected nse{}, rmse{}, rsr{}, pbias{}, kge{}, r{}, alpha{}, beta{}, peakHeight{}, peakTime{},
+      area{};
+};
+
+void Check(const char* what, const Expected& expected, const std::optional<double>& actual) {
+  if (!expected.checked) return;
+  ASSERT_EQ(expected.value.has_value(), actual.has_value()) << what;
+  if (expected.value) {
+    EXPECT_NEAR(*expected.value, *actual, 1e-5) << what;  // the files hold singles
+  }
+}
+
+const char* const kHydrograph = "0,1\r\n10,3\r\n20,2\r\n30,1\r\n";
+
+TEST(FitStatisticsTest, KnownAnswers) {
+  const KnownAnswer cases[] = {
+      {.name = "identical series",
+       .theoretical = "0 1\r\n10 3\r\n20 2\r\n30 1\r\n",
+       .recorded = kHydrograph,
+       .compared = 4,
+       .leftOut = 0,
+       .nse = Is(1),
+       .rmse = Is(0),
+       .rsr = Is(0),
+       .pbias = Is(0),
+       .kge = Is(1),
+       .r = Is(1),
+       .peakHeight = Is(0),
+       .peakTime = Is(0),
+       .area = Is(0)},
+      {.name = "s = 1.1 o",
+       .theoretical = "0 1.1\r\n10 3.3\r\n20 2.2\r\n30 1.1\r\n",
+       .recorded = kHydrograph,
+       .compared = 4,
+       .leftOut = 0,
+       .pbias = Is(-10),
+       .kge = Is(1 - std::sqrt(0.02)),
+       .r = Is(1),
+       .alpha = Is(1.1),
+       .beta = Is(1.1),
+       .peakHeight = Is(10),
+       .area = Is(10)},
+      {.name = "s = mean of o everywhere",
+       .theoretical = "0 1.75\r\n30 1.75\r\n",
+       .recorded = kHydrograph,
+       .compared = 4,
+       .leftOut = 0,
+       .nse = Is(0),
+       .rsr = Is(1),
+       .kge = kUndefined,
+       .r = kUndefined,
+       .alpha = Is(0)},
+      {.name = "o constant: no spread",
+       .theoretical = "0 1\r\n30 2\r\n",
+       .recorded = "0,2\r\n10,2\r\n",
+       .compared = 2,
+       .leftOut = 0,
+       .nse = kUndefined,
+       .rsr = kUndefined,
+       .kge = kUndefined,
+       .r = kUndefined,
+       .alpha = kUndefined},
+      {.name = "model 30 s late",
+       .theoretical = "30 1\r\n60 3\r\n90 2\r\n120 1.5\r\n150 1\r\n",
+       .recorded = "0,1\r\n30,3\r\n60,2\r\n90,1.5\r\n120,1\r\n",
+       .compared = 4,
+       .leftOut = 1,
+       .peakHeight = Is(0),
+       .peakTime = Is(30)},
+      {.name = "interpolated at midpoints",
+       .theoretical = "0 0\r\n20 4\r\n40 0\r\n",
+       .recorded = "5,1\r\n10,2\r\n30,2\r\n35,1\r\n",
+       .compared = 4,
+       .leftOut = 0,
+       .nse = Is(1),
+       .rmse = Is(0),
+       // over 5 to 35 s the curve holds its peak of 4 m at 20 s
+       .peakHeight = Is(100),
+       .peakTime = Is(10)},
+      {.name = "reversed file",
+       .theoretical = "30 1\r\n20 2\r\n10 3\r\n0 1\r\n",
+       .recorded = kHydrograph,
+       .compared = 4,
+       .leftOut = 0,
+       .nse = Is(1),
+       .kge = Is(1)},
+      {.name = "the same time in both files is the same time",
+       .theoretical = "  255.866    2.560\r\n  235.866    3.000\r\n",
+       .recorded = "  235.866    2.937\r\n  255.866    2.560\r\n",
+       .compared = 2,
+       .leftOut = 0},
+      {.name = "overflowed field",
+       .theoretical = "%100000.000    2.000\r\n%123456.000    1.000\r\n",
+       .recorded = "100000,2\r\n123456,1\r\n",
+       .compared = 2,
+       .leftOut = 0,
+       .nse = Is(1),
+       .rmse = Is(0)},
+  };
+  for (const KnownAnswer& c : cases) {
+    SCOPED_TRACE(c.name);
+    const FitStatistics fit = CompareWithRecord(ParseTheoretical(c.theoretical, "theo.txt"),
+                                                ParseRecorded(c.recorded, "rec.dat"));
+    EXPECT_EQ(c.compared, fit.compared);
+    EXPECT_EQ(c.leftOut, fit.leftOut);
+    Check("NSE", c.nse, fit.nse);
+    Check("RMSE", c.rmse, fit.rmse);
+    Check("RSR", c.rsr, fit.rsr);
+    Check("PBIAS", c.pbias, fit.pbias);
+    Check("KGE", c.kge, fit.kge);
+    Check("r", c.r, fit.r);
+    Check("alpha", c.alpha, fit.alpha);
+    Check("beta", c.beta, fit.beta);
+    Check("peak height", c.peakHeight, fit.peakHeightError);
+    Check("peak time", c.peakTime, fit.peakTimeError);
+    Check("area", c.area, fit.areaError);
+  }
+}
+
+TEST(FitStatisticsTest, AreasAreTrapezoidsOverTheComparedInterval) {
+  // Recorded 10 to 30 s; the curve counts over the same interval only.
+  const FitStatistics fit = CompareWithRecord(ParseTheoretical("0 0\r\n40 4\r\n", "theo.txt"),
+                                              ParseRecorded("10,1\r\n30,3\r\n50,9\r\n", "r"));
+  EXPECT_EQ(1u, fit.leftOut);
+  EXPECT_DOUBLE_EQ(40, fit.recordedArea);
+  EXPECT_DOUBLE_EQ(40, fit.theoreticalArea);
+}
+
+TEST(FitStatisticsTest, NeverExtrapolates) {
+  const Series curve = ParseTheoretical("10 1\r\n20 2\r\n", "theo.txt");
+  EXPECT_FALSE(HeightAt(curve, 9.999));
+  EXPECT_FALSE(HeightAt(curve, 20.001));
+  EXPECT_DOUBLE_EQ(1.5, *HeightAt(curve, 15));
+  EXPECT_DOUBLE_EQ(2, *HeightAt(curve, 20));
+  try {
+    CompareWithRecord(curve, ParseRecorded("5,1\r\n15,1\r\n25,1\r\n", "rec.dat"));
+    ADD_FAILURE() << "one point in range was compared";
+  } catch (const InputError& error) {
+    EXPECT_EQ(
+        "rec.dat: 1 of its 3 points lie inside the time range of theo.txt (10.0 s to 20.0 s); at "
+        "least 2 are needed",
+        std::string(error.what()));
+  }
+}
+
+TEST(FitStatisticsTest, SummaryWithoutARecord) {
+  const CurveSummary summary = SummariseCurve(ParseTheoretical("20 1\r\n10 2\r\n0 2\r\n", "t"));
+  EXPECT_DOUBLE_EQ(2, summary.peakHeight);
+  EXPECT_DOUBLE_EQ(0, summary.peakTime);  // the earliest of equal peaks
+  EXPECT_DOUBLE_EQ(35, summary.area);
+}
+
+}  // namespace
+}  // namespace vardel::compare
