@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -46,7 +47,8 @@ class Console {
   const Screen& screen() const { return screen_; }
 
  private:
-  std::string ReadReply();
+  /// The reply, or none when the line given for it cannot be read.
+  std::optional<std::string> ReadReply();
   std::string EditReply();
   InputEvent NextInput(bool wholeLine);
   void ShowRefusal(std::string_view message);

@@ -26,17 +26,20 @@ class StreamBackend : public ConsoleBackend {
   bool TakesWholeLines() const override { return true; }
   /// A key is the first character of the next line; an empty line is Enter.
   InputEvent WaitForKey(const Screen& screen) override;
+  /// The next line in the single-byte form; kUnreadable when it holds a
+  /// character that the code page lacks.
   InputEvent ReadReplyLine(const Screen& screen) override;
   void DiscardTypedKeys() override {}
   void Refresh(const Screen&) override { Flush(); }
   void Finish(const Screen& screen, bool terminalLost) override;
   bool Interactive() const override { return interactive_; }
+  int OutputError() const override { return outputError_; }
 
  private:
   void BreakLine();
   void Flush();
-  /// The next input line without its line end; kSignal or kEndOfInput when
-  /// no line can be had now.
+  /// The next input line as it came, without its line end; kSignal or
+  /// kEndOfInput when no line can be had now.
   InputEvent NextLine();
 
   int input_;
@@ -44,6 +47,7 @@ class StreamBackend : public ConsoleBackend {
   bool interactive_;
   bool lineHasText_ = false;
   bool inputEnded_ = false;
+  int outputError_ = 0;
   std::string pendingOutput_;
   std::string inputBuffer_;
 };
