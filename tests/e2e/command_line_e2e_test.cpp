@@ -46,6 +46,7 @@ TEST(CommandLineTest, OptionsAreReadAsGnuProgramsReadThem) {
       {"data.txt", "vardel: extra operand 'data.txt'\n", 2},
       {"-- --help", "vardel: extra operand '--help'\n", 2},
       {"--help=foo", "vardel: option '--help' doesn't allow an argument\n", 2},
+      {"--=1", "vardel: option '--=1' is ambiguous; possibilities: '--help' '--version'\n", 2},
       {"--frobnicate --help", "vardel: unrecognized option '--frobnicate'\n", 2},
       // Unique abbreviations are the options; the first option decides.
       {"--he", "", 0},
