@@ -5,6 +5,7 @@
 #include "console/reply_view.h"
 #include "errors/interruption.h"
 #include "errors/program_end.h"
+#include "textio/ascii.h"
 
 namespace vardel {
 
@@ -35,6 +36,12 @@ void Console::ShowLine(std::string_view text) {
   ShowText(text);
   screen_.LineEnd();
   backend_.LineEnded();
+}
+
+void Console::ShowReversed(std::string_view text) {
+  SetColours(kReverseColours);
+  ShowText(text);
+  SetColours(kNormalColours);
 }
 
 void Console::Beep() {
@@ -150,13 +157,6 @@ std::string Console::EditReply() {
         break;
     }
   }
-}
-
-std::string UpperCase(std::string_view text) {
-  std::string upper(text);
-  for (char& ch : upper)
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-  return upper;
 }
 
 std::string AskYesNo(Console& console, std::string_view prompt, bool suffix,

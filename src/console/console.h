@@ -27,6 +27,8 @@ class Console {
   void ShowText(std::string_view text);
   /// ShowText, then a line end.
   void ShowLine(std::string_view text = {});
+  /// ShowText in reverse video; the normal colours follow.
+  void ShowReversed(std::string_view text);
 
   /// Prompted questions: the prompt, "? " when `suffix` is set, an edited
   /// reply, and "Redo from start" until the reply converts.
@@ -64,8 +66,5 @@ class Console {
 /// runs before every asking (lines shown again with the prompt).
 std::string AskYesNo(Console& console, std::string_view prompt, bool suffix,
                      const std::function<void()>& showBefore = {});
-
-/// Upper-cases the letters a to z only.
-std::string UpperCase(std::string_view text);
 
 }  // namespace vardel

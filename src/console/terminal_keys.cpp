@@ -1,6 +1,7 @@
 #include "console/terminal_keys.h"
 
 #include "console/code_page.h"
+#include "textio/ascii.h"
 
 namespace vardel {
 namespace {
@@ -16,9 +17,6 @@ constexpr std::uint8_t kShiftF11 = 135;
 constexpr std::uint8_t kShiftF12 = 136;
 constexpr std::uint8_t kCtrlUp = 141;
 constexpr std::uint8_t kCtrlDown = 145;
-
-constexpr std::uint8_t kBackspace = 8;
-constexpr std::uint8_t kEnter = 13;
 
 // The fallbacks are what xterm-like terminals (tmux included) send, so that a
 // TERM without the capability (screen, linux) still decodes them. A sequence
@@ -51,8 +49,8 @@ constexpr TerminalKey kTerminalKeys[] = {
     {"kc1", {}, Extended(scan::kEnd)},
     {"kc3", {}, Extended(scan::kPageDown)},
     {"kcbt", {"\033[Z"}, Extended(kShiftTab)},
-    {"kbs", {}, Character(kBackspace)},
-    {"kent", {"\033OM"}, Character(kEnter)},
+    {"kbs", {}, Character(ascii::kBackspace)},
+    {"kent", {"\033OM"}, Character(ascii::kCarriageReturn)},
     {"kf1", {"\033OP", "\033[11~"}, Extended(scan::kF1)},
     {"kf2", {"\033OQ", "\033[12~"}, Extended(scan::kF1 + 1)},
     {"kf3", {"\033OR", "\033[13~"}, Extended(scan::kF1 + 2)},
@@ -84,7 +82,7 @@ constexpr TerminalKey kTerminalKeys[] = {
 std::span<const TerminalKey> TerminalKeys() { return kTerminalKeys; }
 
 std::optional<KeyCode> KeyForCharacter(char32_t ch) {
-  if (ch == 127) return Character(kBackspace);
+  if (ch == 127) return Character(ascii::kBackspace);
   if (ch < 128) return Character(static_cast<std::uint8_t>(ch));
   if (auto byte = UnicodeToCp437(ch)) return Character(*byte);
   return std::nullopt;

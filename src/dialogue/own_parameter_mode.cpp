@@ -1,3 +1,5 @@
+#include "dialogue/own_parameter_mode.h"
+
 #include <cstdint>
 
 #include "console/console.h"
@@ -5,7 +7,7 @@
 #include "dialogue/program_frame.h"
 #include "dialogue/program_run.h"
 #include "model/hydrograph_generator.h"
-#include "model/peak_height_questions.h"
+#include "model/questions.h"
 
 namespace vardel {
 namespace {

@@ -1,6 +1,9 @@
 #include "dialogue/points_question.h"
 
+#include <string>
+
 #include "console/console.h"
+#include "model/hydrograph_table.h"
 
 namespace vardel {
 
@@ -8,8 +11,8 @@ std::int16_t AskNumberOfPoints(Console& console, std::string_view prompt, bool s
                                bool refuseZero) {
   for (;;) {
     std::int16_t n = console.PromptInteger(prompt, suffix);
-    if (n > 150) {
-      console.ShowLine("Input must be less than or equal to 150.");
+    if (n > kMaxPoints) {
+      console.ShowLine("Input must be less than or equal to " + std::to_string(kMaxPoints) + ".");
     } else if (!(refuseZero && n == 0)) {
       return n;
     }

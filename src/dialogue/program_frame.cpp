@@ -4,8 +4,11 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "dialogue/own_parameter_mode.h"
 #include "dialogue/program_run.h"
+#include "dialogue/recorded_mode.h"
 #include "errors/program_end.h"
+#include "textio/channel_numbers.h"
 #include "textio/channel_table.h"
 
 namespace vardel {
@@ -36,9 +39,7 @@ void ShowTitleScreen(Console& console) {
   console.ShowLine();
   console.ShowLine(std::string(20, ' ') + std::string(kAuthors));
   console.MoveCursor(25, 1);
-  console.SetColours(kReverseColours);
-  console.ShowText("press any key to continue");
-  console.SetColours(kNormalColours);
+  console.ShowReversed("press any key to continue");
   console.WaitForKey();
 }
 
@@ -54,9 +55,8 @@ void ShowWarningScreen(Console& console) {
   console.MoveCursor(22, 1);
   console.SetColours(kNormalColours);
   console.ShowText("to continue with the program ");
-  console.SetColours(kReverseColours);
-  console.ShowLine("PRESS ANY KEY.");
-  console.SetColours(kNormalColours);
+  console.ShowReversed("PRESS ANY KEY.");
+  console.ShowLine();
   console.WaitForKey();
 }
 
@@ -104,7 +104,7 @@ void ShowEndScreen(ProgramRun& run) {
   console.ShowLine(blankBar);
   console.SetColours(kNormalColours);
   for (int beep = 0; beep < 3; ++beep) console.Beep();
-  run.channels.CloseChannelRange(1, 10);
+  run.channels.CloseChannelRange(channel::kFirstOfProgram, channel::kLastOfProgram);
   throw ProgramExit{0};
 }
 

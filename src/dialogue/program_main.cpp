@@ -8,14 +8,13 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "console/curses_terminal.h"
 #include "console/stream_backend.h"
 #include "dialogue/command_line.h"
 #include "dialogue/program_frame.h"
 #include "dialogue/program_run.h"
+#include "dialogue/run_end.h"
 #include "errors/error_state.h"
 #include "errors/interruption.h"
-#include "errors/run_end.h"
 #include "textio/channel_table.h"
 
 namespace vardel {
@@ -60,9 +59,9 @@ int CheckedStatus(int status, int outputError) {
 
 std::unique_ptr<ConsoleBackend> OpenConsoleBackend(const ProgramStreams& streams) {
   // The full screen only when both ends are a terminal that ncurses knows.
-  if (streams.input == STDIN_FILENO && streams.output == STDOUT_FILENO && isatty(STDIN_FILENO) &&
-      isatty(STDOUT_FILENO)) {
-    if (auto terminal = CursesTerminal::Open()) return terminal;
+  if (streams.openTerminal && streams.input == STDIN_FILENO && streams.output == STDOUT_FILENO &&
+      isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
+    if (std::unique_ptr<ConsoleBackend> terminal = streams.openTerminal()) return terminal;
   }
   return std::make_unique<StreamBackend>(streams.input, streams.output);
 }

@@ -1,3 +1,5 @@
+#include "dialogue/recorded_mode.h"
+
 #include <string>
 
 #include "console/console.h"
@@ -6,12 +8,12 @@
 #include "dialogue/program_run.h"
 #include "model/hydrograph_generator.h"
 #include "model/peak_height.h"
-#include "model/peak_height_questions.h"
+#include "model/questions.h"
 #include "model/two_stations.h"
-#include "model/two_stations_questions.h"
 #include "records/calibration.h"
 #include "records/results_report.h"
 #include "records/station_b_correction.h"
+#include "textio/channel_numbers.h"
 #include "textio/channel_table.h"
 
 namespace vardel {
@@ -81,7 +83,7 @@ void AskRestart(ProgramRun& run) {
   console.ClearScreen();
   run.files.outputNameA.clear();
   run.files.outputNameB.clear();
-  run.channels.CloseChannelRange(1, 10);
+  run.channels.CloseChannelRange(channel::kFirstOfProgram, channel::kLastOfProgram);
 }
 
 }  // namespace

@@ -5,16 +5,16 @@
 #include "console/console.h"
 #include "model/arithmetic.h"
 #include "model/model_state.h"
+#include "model/model_step.h"
 #include "records/file_selection.h"
 #include "records/recorded_series.h"
+#include "textio/ascii.h"
+#include "textio/channel_numbers.h"
 #include "textio/channel_table.h"
-#include "textio/number_template.h"
+#include "textio/data_line.h"
 
 namespace vardel {
 namespace {
-
-constexpr int kOutputChannel = 5;
-constexpr NumberTemplate kCorrectedLine = "#####.### ####.###";
 
 // Asked once: only a reply starting with y means yes.
 bool CorrectionWanted(Console& console) {
@@ -27,13 +27,13 @@ bool CorrectionWanted(Console& console) {
 // Station B's peak comes D / U after station A's, and station A's comes t
 // after the inception: every station-B time moves by t + D / U (s).
 void ShiftAndWrite(RunIo& io, const ModelState& model, RecordedSeries& seriesB) {
+  const ModelStep thisStep;
   Single travelTime;
   travelTime = model.D / model.U;
   for (int k = 1; k <= seriesB.count; ++k) {
     seriesB.time[k] = (seriesB.time[k] + model.t) + travelTime;
-    std::string line =
-        FormatWithTemplate(kCorrectedLine, {seriesB.time[k].value(), seriesB.height[k].value()});
-    io.channels.WriteText(kOutputChannel, line, true);
+    WriteDataLine(io.channels, channel::kCorrected, seriesB.time[k].value(),
+                  seriesB.height[k].value());
   }
 }
 

@@ -7,8 +7,8 @@
 
 #include "console/console.h"
 #include "dialogue/program_run.h"
+#include "dialogue/run_end.h"
 #include "errors/error_state.h"
-#include "errors/run_end.h"
 #include "support/scripted_backend.h"
 #include "support/temp_directory.h"
 #include "textio/channel_table.h"

@@ -1,4 +1,4 @@
-#include "errors/run_end.h"
+#include "dialogue/run_end.h"
 
 #include <signal.h>
 #include <time.h>
@@ -8,11 +8,11 @@
 #include <new>
 
 #include "console/console.h"
+#include "dialogue/untrapped_report.h"
 #include "errors/basic_error.h"
 #include "errors/error_codes.h"
 #include "errors/interruption.h"
 #include "errors/program_end.h"
-#include "errors/reports.h"
 #include "textio/channel_table.h"
 
 namespace vardel {
