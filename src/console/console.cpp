@@ -49,10 +49,11 @@ void Console::Beep() {
   backend_.Bell();
 }
 
-InputEvent Console::NextInput(bool wholeLine) {
+InputEvent Console::NextInput(InputUnit unit) {
   for (;;) {
     BreakCheck();
-    InputEvent event = wholeLine ? backend_.ReadReplyLine(screen_) : backend_.WaitForKey(screen_);
+    InputEvent event = unit == InputUnit::kWholeLine ? backend_.ReadReplyLine(screen_)
+                                                     : backend_.WaitForKey(screen_);
     switch (event.kind) {
       case InputEvent::Kind::kSignal:
         continue;  // BreakCheck acts on it; a resize has been handled already
@@ -65,15 +66,15 @@ InputEvent Console::NextInput(bool wholeLine) {
 }
 
 KeyText Console::WaitForKey() {
-  InputEvent event = NextInput(false);
+  InputEvent event = NextInput(InputUnit::kKey);
   return event.text;
 }
 
 template <typename Converter>
-auto Console::Ask(std::string_view prompt, bool suffix, Converter convert) {
+auto Console::Ask(std::string_view prompt, Suffix suffix, Converter convert) {
   for (;;) {
     ShowText(prompt);
-    if (suffix) ShowText("? ");
+    if (suffix == Suffix::kQuestionMark) ShowText("? ");
     std::optional<std::string> reply = ReadReply();
     if (!reply) {
       ShowRefusal({});
@@ -101,15 +102,15 @@ void Console::ShowRefusal(std::string_view message) {
   ShowLine("Redo from start");
 }
 
-float Console::PromptNumber(std::string_view prompt, bool suffix) {
+float Console::PromptNumber(std::string_view prompt, Suffix suffix) {
   return Ask(prompt, suffix, ConvertNumberReply);
 }
 
-std::int16_t Console::PromptInteger(std::string_view prompt, bool suffix) {
+std::int16_t Console::PromptInteger(std::string_view prompt, Suffix suffix) {
   return Ask(prompt, suffix, ConvertIntegerReply);
 }
 
-std::string Console::PromptText(std::string_view prompt, bool suffix) {
+std::string Console::PromptText(std::string_view prompt, Suffix suffix) {
   return Ask(prompt, suffix, ConvertTextReply);
 }
 
@@ -118,7 +119,7 @@ std::optional<std::string> Console::ReadReply() {
   // A line-oriented source: the line's characters go through the same editor
   // keys as typed ones, and the reply is then shown as the editor leaves it.
   // A line that cannot be read is refused whole, none of its keys acting.
-  InputEvent line = NextInput(true);
+  InputEvent line = NextInput(InputUnit::kWholeLine);
   if (line.kind == InputEvent::Kind::kUnreadable) {
     ShowLine();
     return std::nullopt;
@@ -138,7 +139,7 @@ std::string Console::EditReply() {
   ReplyEditor editor;
   ReplyView view(screen_);
   for (;;) {
-    switch (editor.HandleKey(NextInput(false).text)) {
+    switch (editor.HandleKey(NextInput(InputUnit::kKey).text)) {
       case ReplyEditor::Outcome::kBell:
         backend_.Bell();
         break;
@@ -159,7 +160,7 @@ std::string Console::EditReply() {
   }
 }
 
-std::string AskYesNo(Console& console, std::string_view prompt, bool suffix,
+std::string AskYesNo(Console& console, std::string_view prompt, Suffix suffix,
                      const std::function<void()>& showBefore) {
   for (;;) {
     if (showBefore) showBefore();

@@ -57,9 +57,9 @@ class ConsoleBackend {
   virtual void Refresh(const Screen& /*screen*/) {}
 
   /// The run is over: shows the last screen for good and gives the terminal
-  /// back as it was found, leaving the last screen's text readable. Called
-  /// once; `terminalLost` is set after a hang-up, when nothing can be shown.
-  virtual void Finish(const Screen& /*screen*/, bool /*terminalLost*/) {}
+  /// back as it was found, leaving the last screen's text readable; a
+  /// terminal that has gone away is only let go. Called once.
+  virtual void Finish(const Screen& /*screen*/) {}
 
   /// The errno of the first write of the console's output that failed
   /// (output then lost), or 0 when everything shown reached it.

@@ -1,5 +1,8 @@
 #include "console/terminal_keys.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "console/code_page.h"
 #include "textio/ascii.h"
 
@@ -86,6 +89,48 @@ std::optional<KeyCode> KeyForCharacter(char32_t ch) {
   if (ch < 128) return Character(static_cast<std::uint8_t>(ch));
   if (auto byte = UnicodeToCp437(ch)) return Character(*byte);
   return std::nullopt;
+}
+
+namespace {
+
+// The length of an escape sequence that the table lacks: ESC O and one
+// character, or ESC [, parameters, intermediates and a final character.
+std::size_t UnknownSequenceLength(std::string_view bytes) {
+  if (bytes.size() < 2 || (bytes[1] != '[' && bytes[1] != 'O')) return 1;
+  if (bytes[1] == 'O') return std::min<std::size_t>(3, bytes.size());
+  std::size_t end = 2;
+  while (end < bytes.size() && bytes[end] >= 0x20 && bytes[end] <= 0x3F) ++end;
+  return std::min(end + 1, bytes.size());
+}
+
+std::size_t Utf8Length(std::string_view bytes) {
+  const auto lead = static_cast<unsigned char>(bytes.front());
+  std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+  return length <= bytes.size() ? length : 1;
+}
+
+}  // namespace
+
+SentKey TakeSentKey(std::string_view bytes) {
+  if (bytes.empty()) return {};
+  if (bytes.front() == ascii::kEscape) {
+    SentKey longest{CharacterKey(ascii::kEscape), 1};
+    for (const TerminalKey& entry : kTerminalKeys) {
+      for (std::string_view sequence : entry.fallbacks) {
+        if (!sequence.empty() && bytes.starts_with(sequence) && sequence.size() > longest.length)
+          longest = {entry.key.Text(), sequence.size()};
+      }
+    }
+    if (longest.length == 1 && UnknownSequenceLength(bytes) > 1)
+      return {{}, UnknownSequenceLength(bytes)};
+    return longest;
+  }
+  const std::size_t length = Utf8Length(bytes);
+  const std::optional<char> character = FirstCharacterToCp437(bytes.substr(0, length));
+  if (!character) return {{}, length};
+  // DEL is Backspace, as KeyForCharacter has it; any other byte is its key.
+  const char ch = *character == '\x7f' ? ascii::kBackspace : *character;
+  return {CharacterKey(ch), length};
 }
 
 }  // namespace vardel

@@ -14,14 +14,14 @@ namespace {
 
 std::string AskDrawQuestion(Console& console) {
   return AskYesNo(
-      console, " theoretical point of inception of the debris flow (Y/N) ?  ", false, [&] {
+      console, " theoretical point of inception of the debris flow (Y/N) ?  ", Suffix::kNone, [&] {
         console.ShowLine(" Do you want to draw an hydrograph at a certain distance from the  ");
       });
 }
 
 void DrawOneHydrograph(ProgramRun& run) {
   run.model.n = AskNumberOfPoints(run.console, "Enter the number of points of the hydrograph.  ",
-                                  false, /*refuseZero=*/false);
+                                  Suffix::kNone, ZeroPoints::kAccepted);
   EnterTargetDistance(run.console, run.model);
   GenerateHydrograph(run.console, run.channels, run.model, run.table);
 }
@@ -36,8 +36,9 @@ void RunOwnParameterMode(ProgramRun& run) {
   flow.drawReply = AskDrawQuestion(console);
   if (flow.drawReply == "Y") DrawOneHydrograph(run);
   for (;;) {
-    flow.anotherReply = AskYesNo(
-        console, "Would you like to compute another theoretical hydrograph (Y/N).  ", false);
+    flow.anotherReply =
+        AskYesNo(console, "Would you like to compute another theoretical hydrograph (Y/N).  ",
+                 Suffix::kNone);
     if (flow.anotherReply == "N") ShowEndScreen(run);
     console.ClearScreen();
     if (flow.drawReply == "Y") DrawOneHydrograph(run);

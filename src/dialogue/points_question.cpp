@@ -7,13 +7,13 @@
 
 namespace vardel {
 
-std::int16_t AskNumberOfPoints(Console& console, std::string_view prompt, bool suffix,
-                               bool refuseZero) {
+std::int16_t AskNumberOfPoints(Console& console, std::string_view prompt, Suffix suffix,
+                               ZeroPoints zero) {
   for (;;) {
     std::int16_t n = console.PromptInteger(prompt, suffix);
     if (n > kMaxPoints) {
       console.ShowLine("Input must be less than or equal to " + std::to_string(kMaxPoints) + ".");
-    } else if (!(refuseZero && n == 0)) {
+    } else if (!(zero == ZeroPoints::kRefused && n == 0)) {
       return n;
     }
   }

@@ -76,15 +76,15 @@ void DrawMainMenu(Console& console) {
 void RunProgram(ProgramRun& run) {
   ShowTitleScreen(run.console);
   ShowWarningScreen(run.console);
-  ShowMainMenu(run);
+  RunModesFromMainMenu(run);
 }
 
-void ShowMainMenu(ProgramRun& run) {
+void RunModesFromMainMenu(ProgramRun& run) {
   float& choice = run.flow.modeChoice;
   for (;;) {
     do {
       DrawMainMenu(run.console);
-      choice = run.console.PromptNumber(" Enter 1 or 2                           ", false);
+      choice = run.console.PromptNumber(" Enter 1 or 2                           ", Suffix::kNone);
     } while (choice < 1 || choice > 2);
     if (choice != 1) RunOwnParameterMode(run);
     RunRecordedMode(run);  // returns for a restart: the menu again

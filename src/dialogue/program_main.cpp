@@ -74,7 +74,8 @@ int Run(const ProgramStreams& streams) {
   ErrorState errors;
   ProgramRun run{console, channels, errors};
   RunOutcome outcome = RunToEnd(console, *backend, channels, [&] { RunProgram(run); });
-  backend->Finish(console.screen(), outcome.terminalLost);
+  backend->Finish(console.screen());
+  WriteHeldMessages(outcome);
   return CheckedStatus(outcome.status, backend->OutputError());
 }
 

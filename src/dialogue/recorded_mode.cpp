@@ -28,7 +28,8 @@ void ChooseTarget(ProgramRun& run) {
     console.ShowLine("Enter 3 to calculate theoretical hydrograph at a designated distance");
     float& choice = run.flow.locationChoice;
     choice = console.PromptNumber(
-        "        from the theoretical point of inception of the debris flow.         ", false);
+        "        from the theoretical point of inception of the debris flow.         ",
+        Suffix::kNone);
     if (choice == 1) return TargetFirstStation(run.model);
     if (choice == 2) return TargetSecondStation(run.model);
     if (choice == 3) return TargetDesignatedDistance(console, run.model);
@@ -42,13 +43,14 @@ void DrawHydrographs(ProgramRun& run) {
   for (;;) {
     ChooseTarget(run);
     console.ClearScreen();
-    run.model.n = AskNumberOfPoints(
-        console, "Enter the number of points on the theoretical hydrograph.  ", true,
-        /*refuseZero=*/true);
+    run.model.n =
+        AskNumberOfPoints(console, "Enter the number of points on the theoretical hydrograph.  ",
+                          Suffix::kQuestionMark, ZeroPoints::kRefused);
     GenerateHydrograph(console, run.channels, run.model, run.table);
     console.ClearScreen();
-    run.flow.anotherReply = AskYesNo(
-        console, "Would you like to compute another theoretical hydrograph (Y/N)?  ", true);
+    run.flow.anotherReply =
+        AskYesNo(console, "Would you like to compute another theoretical hydrograph (Y/N)?  ",
+                 Suffix::kQuestionMark);
     if (run.flow.anotherReply == "N") return;
     console.ClearScreen();
   }
@@ -102,7 +104,7 @@ void RunRecordedMode(ProgramRun& run) {
   }
   ShowResultsReport(io, run.model, run.fit);
   run.flow.hydrographReply =
-      AskYesNo(console, "Do you want to generate a hydrograph (Y/N) ?  ", true);
+      AskYesNo(console, "Do you want to generate a hydrograph (Y/N) ?  ", Suffix::kQuestionMark);
   console.ClearScreen();
   if (run.flow.hydrographReply == "Y") {
     DrawHydrographs(run);

@@ -4,6 +4,7 @@
 
 #include "errors/basic_error.h"
 #include "model/model_step.h"
+#include "model/rounded_log_exp.h"
 
 namespace vardel {
 namespace {
@@ -61,7 +62,7 @@ Ext SquareRoot(Ext value, SourcePlace where) {
 Ext NaturalLog(Ext value, SourcePlace where) {
   const long double argument = value.value();
   if (!(argument > 0.0L) || !std::isnormal(argument)) RaiseError(kIllegalFunctionCall, where);
-  return Ext(std::log(argument));
+  return Ext(RoundedNaturalLog(argument));
 }
 
 Ext Abs(Ext value) { return Ext(std::fabs(value.value())); }

@@ -24,13 +24,13 @@ struct HydrographFiles {
 HydrographFiles AskFileNames(Console& console) {
   HydrographFiles files;
   files.dimensional = console.PromptText(
-      "Enter the output filename for the theoretical hydrograph (dimensional).  ", false);
+      "Enter the output filename for the theoretical hydrograph (dimensional).  ", Suffix::kNone);
   files.withDimensionless =
       AskYesNo(console, "Do you also want to generate a non dimensional hydrograph (Y/N)  ",
-               false) == "Y";
+               Suffix::kNone) == "Y";
   if (files.withDimensionless) {
     files.dimensionless = console.PromptText(
-        "Enter the output filename for theoretical hydrograph (non dimensional).  ", false);
+        "Enter the output filename for theoretical hydrograph (non dimensional).  ", Suffix::kNone);
   }
   return files;
 }

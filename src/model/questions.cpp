@@ -13,30 +13,30 @@ constexpr std::string_view kDistancePrompt =
 }  // namespace
 
 void EnterStationData(Console& console, ModelState& m) {
-  m.D = console.PromptNumber("Enter the Distance between the 2 gaging stations.  ", false);
-  m.S = console.PromptNumber("Enter the slope of the channel.  ", false);
-  m.h1 = console.PromptNumber("Enter the peak height at the first station.  ", false);
-  m.h2 = console.PromptNumber("Enter the peak height at the second station.  ", false);
+  m.D = console.PromptNumber("Enter the Distance between the 2 gaging stations.  ", Suffix::kNone);
+  m.S = console.PromptNumber("Enter the slope of the channel.  ", Suffix::kNone);
+  m.h1 = console.PromptNumber("Enter the peak height at the first station.  ", Suffix::kNone);
+  m.h2 = console.PromptNumber("Enter the peak height at the second station.  ", Suffix::kNone);
   m.K = console.PromptNumber("Enter an attempt value for K (exponent of the hydraulic radius).  ",
-                             false);
-  m.U = console.PromptNumber("Enter the mean velocity in the reach.   ", false);
+                             Suffix::kNone);
+  m.U = console.PromptNumber("Enter the mean velocity in the reach.   ", Suffix::kNone);
 }
 
 void EnterOwnParameters(Console& console, ModelState& m) {
-  m.S = console.PromptNumber("Enter the slope of the channel.  ", false);
-  m.K = console.PromptNumber("Enter K (exponent of the hydraulic radius).  ", false);
-  m.C = console.PromptNumber("Enter the coefficient C.  ", false);
-  m.H = console.PromptNumber("Enter the height, H, of the initial debris mass.  ", false);
+  m.S = console.PromptNumber("Enter the slope of the channel.  ", Suffix::kNone);
+  m.K = console.PromptNumber("Enter K (exponent of the hydraulic radius).  ", Suffix::kNone);
+  m.C = console.PromptNumber("Enter the coefficient C.  ", Suffix::kNone);
+  m.H = console.PromptNumber("Enter the height, H, of the initial debris mass.  ", Suffix::kNone);
   ComputeDerivedParameters(m);
 }
 
 void EnterTargetDistance(Console& console, ModelState& m) {
-  m.x = console.PromptNumber(kDistancePrompt, false);
+  m.x = console.PromptNumber(kDistancePrompt, Suffix::kNone);
   ComputePeakAtDistance(m);
 }
 
 void TargetDesignatedDistance(Console& console, ModelState& m) {
-  m.x = console.PromptNumber(kDistancePrompt, true);
+  m.x = console.PromptNumber(kDistancePrompt, Suffix::kQuestionMark);
   ComputePeakAtDistance(m);
 }
 

@@ -24,7 +24,7 @@ constexpr std::string_view kOutputPromptB =
 // end the run; the name is asked again instead.
 std::string AskFileName(Console& console, std::string_view prompt) {
   for (;;) {
-    std::string name = console.PromptText(prompt, true);
+    std::string name = console.PromptText(prompt, Suffix::kQuestionMark);
     if (!name.empty()) return name;
   }
 }
@@ -38,7 +38,7 @@ void AskLocation(Console& console, FileSelection& files) {
   console.ShowText("Press ");
   console.ShowReversed("[RETURN]");
   console.ShowLine(" to accept the current drive and working directory,");
-  files.location = console.PromptText("or else enter the new drive and path. ", false);
+  files.location = console.PromptText("or else enter the new drive and path. ", Suffix::kNone);
   if (files.location.empty()) files.location = current;
 }
 

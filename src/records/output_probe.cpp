@@ -43,9 +43,10 @@ char AskExistingFileAction(Console& console, StationDialogue dialogue) {
   for (;;) {
     std::string reply;
     if (dialogue == StationDialogue::kA) {
-      reply = UpperCase(console.PromptText(kExistingFileQuestion, false));
+      reply = UpperCase(console.PromptText(kExistingFileQuestion, Suffix::kNone));
     } else {
-      reply = UpperCase(console.PromptText(kExistingFileQuestion, true).substr(0, 1));
+      reply =
+          UpperCase(console.PromptText(kExistingFileQuestion, Suffix::kQuestionMark).substr(0, 1));
     }
     if (reply == "Y" || reply == "A" || reply == "N") return reply.front();
   }

@@ -88,7 +88,7 @@ void ShowResultsReport(RunIo& io, const ModelState& model, const LogLogFit& fit)
 void PrintResultsReport(RunIo& io, const ModelState& model, const LogLogFit& fit) {
   io.channels.OpenChannel(kPrinterName, channel::kPrinter, OpenMode::kWrite);
   for (const std::string& line : ResultsPrinterLines(model, fit)) {
-    io.channels.WriteText(channel::kPrinter, line, true);
+    io.channels.WriteLine(channel::kPrinter, line);
   }
   io.channels.CloseChannels({channel::kPrinter});
 }

@@ -20,7 +20,7 @@ namespace {
 bool CorrectionWanted(Console& console) {
   console.ShowLine("Enter (Y)es if you would like to correct the data of the ");
   console.ShowLine("recorded hydrograph at station B with the calculated value of t,");
-  std::string reply = console.PromptText("otherwise enter (N)o.  ", true);
+  std::string reply = console.PromptText("otherwise enter (N)o.  ", Suffix::kQuestionMark);
   return UpperCase(reply.substr(0, 1)) == "Y";
 }
 

@@ -5,7 +5,7 @@
 namespace vardel {
 
 void WriteDataLine(ChannelTable& channels, int channel, float time, float height) {
-  channels.WriteText(channel, FormatWithTemplate(kDataLine, {time, height}), true);
+  channels.WriteLine(channel, FormatWithTemplate(kDataLine, {time, height}));
 }
 
 }  // namespace vardel

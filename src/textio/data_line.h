@@ -10,7 +10,7 @@ class ChannelTable;
 inline constexpr NumberTemplate kDataLine = "#####.### ####.###";
 
 /// Writes `time` and `height` laid out in kDataLine, with a line end, to
-/// `channel`; raises as ChannelTable::WriteText and FormatWithTemplate do.
+/// `channel`; raises as ChannelTable::WriteLine and FormatWithTemplate do.
 void WriteDataLine(ChannelTable& channels, int channel, float time, float height);
 
 }  // namespace vardel

@@ -8,7 +8,7 @@ namespace vardel {
 PrinterSettings PrinterSettings::FromEnvironment() {
   const char* device = std::getenv("VARDEL_PRINTER");
   if (device == nullptr || *device == '\0') return {};
-  return {device, true};
+  return {.device = device, .createFile = true};
 }
 
 std::string PrinterLine::Render(std::string_view text, bool lineEnd) {

@@ -29,7 +29,7 @@ class PipedConsole {
   Console& console() { return console_; }
 
   std::string Transcript() {
-    backend_.Finish(console_.screen(), false);
+    backend_.Finish(console_.screen());
     output_.CloseWrite();
     std::string text;
     char buffer[4096];
@@ -78,7 +78,7 @@ TEST(StreamBackendTest, ALineWithACharacterTheCodePageLacksIsRefusedWhole) {
   for (const char* line : lines) {
     SCOPED_TRACE(line);
     PipedConsole stream(std::string(line) + "\nh2.txt\n");
-    EXPECT_EQ("h2.txt", stream.console().PromptText("Name", true));
+    EXPECT_EQ("h2.txt", stream.console().PromptText("Name", Suffix::kQuestionMark));
     EXPECT_EQ(std::string(kRefused) + "Name? h2.txt\n", stream.Transcript());
   }
 }
@@ -98,7 +98,7 @@ TEST(StreamBackendTest, BytesThatAreNoUtf8CharacterAreTakenAsSingleBytes) {
   for (const auto& [line, reply] : cases) {
     SCOPED_TRACE(line);
     PipedConsole stream(line + "\n");
-    EXPECT_EQ(reply, stream.console().PromptText("Name", true));
+    EXPECT_EQ(reply, stream.console().PromptText("Name", Suffix::kQuestionMark));
   }
 }
 
@@ -111,7 +111,7 @@ TEST(StreamBackendTest, AKeyWaitLineStartingWithAMissingCharacterIsRefusedLikeTh
 TEST(StreamBackendTest, ControlCharactersOfAReplyShowTheirGlyphs) {
   // Ctrl+A, Ctrl+D and Ctrl+Z are no editor keys: they stay in the reply.
   PipedConsole stream("a\x01\x04\x1A\n");
-  EXPECT_EQ("a\x01\x04\x1A", stream.console().PromptText("Name", true));
+  EXPECT_EQ("a\x01\x04\x1A", stream.console().PromptText("Name", Suffix::kQuestionMark));
   EXPECT_EQ("Name? a\xE2\x98\xBA\xE2\x99\xA6\xE2\x86\x92\n", stream.Transcript());
 }
 

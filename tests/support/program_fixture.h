@@ -25,6 +25,8 @@ class ProgramFixture : public ::testing::Test {
 
   /// Runs the program from its title screen with the keys queued so far.
   RunOutcome RunProgramToEnd();
+  /// Queues a key for the title screen and one for the warning screen.
+  void PassTheOpeningScreens();
   /// The contents of a file in the temporary directory ("" when missing).
   std::string FileText(const std::string& name) const { return temp_.Read(name); }
   /// Writes a file in the temporary directory.
