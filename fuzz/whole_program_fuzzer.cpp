@@ -177,10 +177,13 @@ RunResult RunOnce(const std::string& answers) {
   fs::current_path(TheSandbox().work);
   ClearPendingSignals();
   const char* const argv[] = {"vardel", nullptr};
+  ProgramStreams streams;  // no terminal: always the plain streams
+  streams.input = input;
+  streams.output = output;
   RunResult result;
   bool escaped = false;
   try {
-    result.status = ProgramMain(1, argv, {input, output});
+    result.status = ProgramMain(1, argv, streams);
   } catch (...) {
     escaped = true;
   }
