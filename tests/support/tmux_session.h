@@ -1,6 +1,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/types.h>
 
 #include <chrono>
 #include <filesystem>
@@ -32,7 +33,9 @@ namespace vardel::testing {
 // After sending Escape, wait for the screen to change before typing a key
 // that could continue an escape sequence.
 
-inline constexpr std::chrono::milliseconds kDefaultDeadline{5000};
+// Generous, since only a failing wait runs to it: a loaded machine (CI on two
+// cores, the sanitizers) can take seconds to start a tmux client.
+inline constexpr std::chrono::milliseconds kDefaultDeadline{15000};
 
 struct TmuxOptions {
   /// Shell command run in the pane; empty runs the built program.
@@ -175,6 +178,7 @@ class TmuxSession {
   std::filesystem::path workingDirectory_;
   std::string socket_;
   std::string target_;
+  pid_t panePid_ = -1;  // leader of the pane's process group
   int columns_ = 80;
   int rows_ = 25;
   std::optional<int> exitStatus_;
