@@ -1,12 +1,15 @@
 // Start-up to the first screen on a terminal: the built program on a
 // pseudo-terminal of 80 x 25 until "press any key to continue" has been
 // written, then ended by SIGTERM. The baseline, measured in the same run, is
-// an ncurses program that shows that one line and does nothing else.
+// an ncurses program that shows that one line and does nothing else. Besides
+// the wall-clock times, the processor time of each process (its own count,
+// which the load of the machine disturbs less than the times do).
 #include <benchmark/benchmark.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,10 +30,15 @@ struct StartTiming {
   bool ok = false;
   double firstScreenMs = 0;  // from fork to the text on the terminal
   double totalMs = 0;        // from fork to the end of the process
+  double cpuMs = 0;          // user and system time of the process
 };
 
 double MsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+double Ms(const timeval& time) {
+  return static_cast<double>(time.tv_sec) * 1e3 + static_cast<double>(time.tv_usec) / 1e3;
 }
 
 // Reads the terminal until `text` has come (when not null) or the other side
@@ -69,8 +77,10 @@ StartTiming StartAndEnd(const char* program) {
   kill(pid, SIGTERM);
   ReadTerminal(master, output, nullptr);
   int status = 0;
-  waitpid(pid, &status, 0);
+  rusage usage{};
+  wait4(pid, &status, 0, &usage);
   timing.totalMs = MsSince(start);
+  timing.cpuMs = Ms(usage.ru_utime) + Ms(usage.ru_stime);
   close(master);
   timing.ok = shown;
   return timing;
@@ -81,32 +91,53 @@ double Median(std::vector<double> values) {
   return values.empty() ? 0 : values[values.size() / 2];
 }
 
-// Each iteration starts the baseline and then the program, so that both see
-// the same load of the machine; the figures are the medians of the runs.
+struct Runs {
+  std::vector<double> firstScreen, total, cpu;
+  void Add(const StartTiming& timing) {
+    firstScreen.push_back(timing.firstScreenMs);
+    total.push_back(timing.totalMs);
+    cpu.push_back(timing.cpuMs);
+  }
+};
+
+// Each iteration starts the baseline and the program, so that both see the
+// same load of the machine, taking turns at going first; the figures are the
+// medians of the runs. One untimed pair first brings the files into memory.
 void BM_StartUpToFirstScreen(benchmark::State& state) {
   setenv("TERM", "xterm-256color", 1);
-  std::vector<double> firstScreen, total, baselineFirstScreen, baselineTotal;
+  StartAndEnd(VARDEL_EMPTY_CURSES);
+  StartAndEnd(VARDEL_BINARY);
+  Runs program, baseline;
+  bool baselineFirst = true;
   for (auto _ : state) {
-    const StartTiming baseline = StartAndEnd(VARDEL_EMPTY_CURSES);
-    const StartTiming program = StartAndEnd(VARDEL_BINARY);
-    if (!baseline.ok || !program.ok) {
+    StartTiming baselineRun, programRun;
+    if (baselineFirst) {
+      baselineRun = StartAndEnd(VARDEL_EMPTY_CURSES);
+      programRun = StartAndEnd(VARDEL_BINARY);
+    } else {
+      programRun = StartAndEnd(VARDEL_BINARY);
+      baselineRun = StartAndEnd(VARDEL_EMPTY_CURSES);
+    }
+    baselineFirst = !baselineFirst;
+    if (!baselineRun.ok || !programRun.ok) {
       state.SkipWithError("the first screen was not shown");
       return;
     }
-    baselineFirstScreen.push_back(baseline.firstScreenMs);
-    baselineTotal.push_back(baseline.totalMs);
-    firstScreen.push_back(program.firstScreenMs);
-    total.push_back(program.totalMs);
-    state.SetIterationTime(program.firstScreenMs / 1000.0);
+    baseline.Add(baselineRun);
+    program.Add(programRun);
+    state.SetIterationTime(programRun.firstScreenMs / 1000.0);
   }
-  state.counters["first_screen_ms"] = Median(firstScreen);
-  state.counters["baseline_first_screen_ms"] = Median(baselineFirstScreen);
-  state.counters["first_screen_ratio"] = Median(firstScreen) / Median(baselineFirstScreen);
-  state.counters["start_and_end_ms"] = Median(total);
-  state.counters["baseline_start_and_end_ms"] = Median(baselineTotal);
-  state.counters["start_and_end_ratio"] = Median(total) / Median(baselineTotal);
+  const auto report = [&](const char* name, const std::vector<double>& measured,
+                          const std::vector<double>& base) {
+    state.counters[std::string(name) + "_ms"] = Median(measured);
+    state.counters["baseline_" + std::string(name) + "_ms"] = Median(base);
+    state.counters[std::string(name) + "_ratio"] = Median(measured) / Median(base);
+  };
+  report("first_screen", program.firstScreen, baseline.firstScreen);
+  report("start_and_end", program.total, baseline.total);
+  report("cpu", program.cpu, baseline.cpu);
 }
-BENCHMARK(BM_StartUpToFirstScreen)->Iterations(200)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartUpToFirstScreen)->Iterations(400)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace vardel
