@@ -45,10 +45,9 @@ bool AnswerOption(int argc, char** argv) {
 }
 
 std::unique_ptr<vardel::ConsoleBackend> OpenConsoleBackend() {
-  // The full screen only when both ends are a terminal that ncurses knows.
-  if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
-    if (auto terminal = vardel::CursesTerminal::Open()) return terminal;
-  }
+  // The full screen only when both ends are a terminal that ncurses knows
+  // (Open looks).
+  if (auto terminal = vardel::CursesTerminal::Open()) return terminal;
   return std::make_unique<vardel::StreamBackend>(STDIN_FILENO, STDOUT_FILENO);
 }
 
