@@ -87,7 +87,13 @@ class CursesTerminal::Session {
   /// terminal. Only once.
   void Restore(const Screen& screen);
   /// Restores with the last screen painted (when Finish was never called).
-  void RestoreLastPainted() { Restore(painted_ ? *painted_ : Screen{}); }
+  void RestoreLastPainted() {
+    if (painted_) {
+      Restore(*painted_);
+    } else {
+      Restore(Screen{});
+    }
+  }
   void Abandon() { finished_ = true; }
 
  private:
@@ -147,7 +153,6 @@ void CursesTerminal::Session::Configure() {
   cbreak();
   noecho();
   nonl();
-  intrflush(stdscr, FALSE);
   keypad(stdscr, TRUE);
   nodelay(stdscr, TRUE);
   if (std::getenv("ESCDELAY") == nullptr) set_escdelay(25);
@@ -263,14 +268,17 @@ void CursesTerminal::Session::Paint(const Screen& screen) {
   // With nothing painted the window is blanked first, so that only the cells
   // that are not blank need painting: a first screen is mostly blank.
   static constexpr Cell kBlank{};
-  if (!painted_) erase();
+  bool changed = !painted_;
+  if (changed) erase();
   for (int row = 1; row <= Screen::kRows; ++row) {
     for (int column = 1; column <= Screen::kColumns; ++column) {
       const Cell& cell = screen.cell(row, column);
-      if ((painted_ ? painted_->cell(row, column) : kBlank) != cell) PaintCell(row, column, cell);
+      if ((painted_ ? painted_->cell(row, column) : kBlank) == cell) continue;
+      PaintCell(row, column, cell);
+      changed = true;
     }
   }
-  painted_ = screen;
+  if (changed) painted_ = screen;
   // A cursor pending past the row's end stands on column 80.
   const int row = screen.cursorRow() - 1;
   const int column = screen.cursorColumn() - 1;
