@@ -34,10 +34,13 @@ namespace {
 // few hundred above).
 constexpr int kFirstFallbackCode = 0x3000;
 
-bool HasString(const char* capability) {
+// The terminal's string for a capability; nullptr when it has none.
+const char* StringCapability(const char* capability) {
   const char* value = tigetstr(capability);
-  return value != nullptr && value != reinterpret_cast<const char*>(-1);
+  return value == reinterpret_cast<const char*>(-1) ? nullptr : value;
 }
+
+bool HasString(const char* capability) { return StringCapability(capability) != nullptr; }
 
 // NO_COLOR set to anything but the empty text asks for no colours.
 bool ColoursWanted() {
@@ -194,7 +197,8 @@ void CursesTerminal::Session::SetUpKeys() {
   keysSetUp_ = true;
   for (const TerminalKey& entry : TerminalKeys()) {
     const std::string capability(entry.capability);
-    if (HasString(capability.c_str())) MapSequence(tigetstr(capability.c_str()), entry.key);
+    if (const char* sequence = StringCapability(capability.c_str()))
+      MapSequence(sequence, entry.key);
     for (std::string_view fallback : entry.fallbacks)
       if (!fallback.empty()) MapSequence(fallback, entry.key);
   }
