@@ -1,21 +1,23 @@
 // Start-up to the first screen on a terminal: the built program on a
 // pseudo-terminal of 80 x 25 until "press any key to continue" has been
 // written, then ended by SIGTERM. The baseline, measured in the same run, is
-// an ncurses program that shows that one line and does nothing else. Besides
-// the wall-clock times, the processor time of each process (its own count,
-// which the load of the machine disturbs less than the times do).
+// an ncurses program that shows that one line and does nothing else.
+//
+// On a loaded machine a process also waits for a processor; the scheduler
+// counts that wait (/proc/PID/schedstat), so each time is given as well with
+// the wait taken out ("unqueued"), and the processor time of each process.
 #include <benchmark/benchmark.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
 #include <stdlib.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -28,17 +30,30 @@ constexpr const char* kFirstScreenText = "press any key to continue";
 
 struct StartTiming {
   bool ok = false;
-  double firstScreenMs = 0;  // from fork to the text on the terminal
-  double totalMs = 0;        // from fork to the end of the process
-  double cpuMs = 0;          // user and system time of the process
+  double firstScreenMs = 0;      // from fork to the text on the terminal
+  double totalMs = 0;            // from fork to the end of the process
+  double firstScreenWaitMs = 0;  // of these, the time the process waited for a processor
+  double totalWaitMs = 0;
+  double cpuMs = 0;  // the time the process ran
 };
+
+// The scheduler's count of a process so far: the time it ran and the time it
+// was ready but waited for a processor.
+struct SchedulerCount {
+  double runMs = 0;
+  double waitMs = 0;
+};
+
+SchedulerCount ReadSchedulerCount(pid_t pid) {
+  std::ifstream file("/proc/" + std::to_string(pid) + "/schedstat");
+  unsigned long long runNs = 0;
+  unsigned long long waitNs = 0;
+  file >> runNs >> waitNs;
+  return {static_cast<double>(runNs) / 1e6, static_cast<double>(waitNs) / 1e6};
+}
 
 double MsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double Ms(const timeval& time) {
-  return static_cast<double>(time.tv_sec) * 1e3 + static_cast<double>(time.tv_usec) / 1e3;
 }
 
 // Reads the terminal until `text` has come (when not null) or the other side
@@ -74,13 +89,17 @@ StartTiming StartAndEnd(const char* program) {
   std::string output;
   const bool shown = ReadTerminal(master, output, kFirstScreenText);
   timing.firstScreenMs = MsSince(start);
+  timing.firstScreenWaitMs = ReadSchedulerCount(pid).waitMs;
   kill(pid, SIGTERM);
   ReadTerminal(master, output, nullptr);
-  int status = 0;
-  rusage usage{};
-  wait4(pid, &status, 0, &usage);
+  // Ended but not yet reaped, the process still has its counts.
+  siginfo_t ended{};
+  waitid(P_PID, static_cast<id_t>(pid), &ended, WEXITED | WNOWAIT);
   timing.totalMs = MsSince(start);
-  timing.cpuMs = Ms(usage.ru_utime) + Ms(usage.ru_stime);
+  const SchedulerCount count = ReadSchedulerCount(pid);
+  timing.totalWaitMs = count.waitMs;
+  timing.cpuMs = count.runMs;
+  waitpid(pid, nullptr, 0);
   close(master);
   timing.ok = shown;
   return timing;
@@ -92,10 +111,12 @@ double Median(std::vector<double> values) {
 }
 
 struct Runs {
-  std::vector<double> firstScreen, total, cpu;
+  std::vector<double> firstScreen, total, firstScreenUnqueued, totalUnqueued, cpu;
   void Add(const StartTiming& timing) {
     firstScreen.push_back(timing.firstScreenMs);
     total.push_back(timing.totalMs);
+    firstScreenUnqueued.push_back(timing.firstScreenMs - timing.firstScreenWaitMs);
+    totalUnqueued.push_back(timing.totalMs - timing.totalWaitMs);
     cpu.push_back(timing.cpuMs);
   }
 };
@@ -135,6 +156,8 @@ void BM_StartUpToFirstScreen(benchmark::State& state) {
   };
   report("first_screen", program.firstScreen, baseline.firstScreen);
   report("start_and_end", program.total, baseline.total);
+  report("first_screen_unqueued", program.firstScreenUnqueued, baseline.firstScreenUnqueued);
+  report("start_and_end_unqueued", program.totalUnqueued, baseline.totalUnqueued);
   report("cpu", program.cpu, baseline.cpu);
 }
 BENCHMARK(BM_StartUpToFirstScreen)->Iterations(400)->UseManualTime()->Unit(benchmark::kMillisecond);
