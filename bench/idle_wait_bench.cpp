@@ -58,7 +58,7 @@ constexpr const char* kGotKey = "key taken";
     console.Refresh();
     status = 42;
   }
-  backend->Finish(console.screen(), false);
+  backend->Finish(console.screen());
   _exit(status);
 }
 

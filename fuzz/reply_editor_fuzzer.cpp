@@ -111,7 +111,7 @@ class KeyScript : public ConsoleBackend {
 };
 
 // Questions of the kinds the program asks, one after the other, until the keys run out.
-void AskQuestions(Console& console, std::string_view prompt, bool suffix, int kind) {
+void AskQuestions(Console& console, std::string_view prompt, Suffix suffix, int kind) {
   for (;;) {
     try {
       switch (kind) {
@@ -145,7 +145,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   vardel::Console console(keys);
   console.MoveCursor(1 + data[0] % vardel::Screen::kRows, 1 + data[1] % vardel::Screen::kColumns);
   const std::string prompt(data[2] % 200, 'p');
-  vardel::fuzz::AskQuestions(console, prompt, (data[3] & 1) != 0, (data[3] >> 1) % 3);
+  const vardel::Suffix suffix =
+      (data[3] & 1) != 0 ? vardel::Suffix::kQuestionMark : vardel::Suffix::kNone;
+  vardel::fuzz::AskQuestions(console, prompt, suffix, (data[3] >> 1) % 3);
   vardel::ClearPendingSignals();
   return 0;
 }

@@ -1,5 +1,7 @@
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -9,9 +11,9 @@
 #include "console/stream_backend.h"
 #include "dialogue/program_frame.h"
 #include "dialogue/program_run.h"
+#include "dialogue/run_end.h"
 #include "errors/error_state.h"
 #include "errors/interruption.h"
-#include "errors/run_end.h"
 #include "textio/channel_table.h"
 
 namespace {
@@ -44,6 +46,21 @@ bool AnswerOption(int argc, char** argv) {
   return false;
 }
 
+// A standard descriptor closed by the caller would be the next one the
+// program opens (the signal pipe, a file of the dialogue) and be read or
+// written as the console. /dev/null takes its place: read-only, so that the
+// input is at its end and writes to the output fail as on a closed one.
+void OccupyClosedStandardDescriptors() {
+  for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+    if (fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
+    const int opened = open("/dev/null", O_RDONLY);
+    if (opened >= 0 && opened != fd) {
+      dup2(opened, fd);
+      close(opened);
+    }
+  }
+}
+
 std::unique_ptr<vardel::ConsoleBackend> OpenConsoleBackend() {
   // The full screen only when both ends are a terminal that ncurses knows
   // (Open looks).
@@ -54,6 +71,7 @@ std::unique_ptr<vardel::ConsoleBackend> OpenConsoleBackend() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  OccupyClosedStandardDescriptors();
   if (AnswerOption(argc, argv)) return 0;
   vardel::InstallSignalHandlers();
   std::unique_ptr<vardel::ConsoleBackend> backend = OpenConsoleBackend();
@@ -63,6 +81,7 @@ int main(int argc, char** argv) {
   vardel::ProgramRun run{console, channels, errors};
   vardel::RunOutcome outcome =
       vardel::RunToEnd(console, *backend, channels, [&] { vardel::RunProgram(run); });
-  backend->Finish(console.screen(), outcome.terminalLost);
+  backend->Finish(console.screen());
+  vardel::WriteHeldMessages(outcome);
   return outcome.status;
 }

@@ -5,6 +5,7 @@
 #include "console/reply_view.h"
 #include "errors/interruption.h"
 #include "errors/program_end.h"
+#include "textio/ascii.h"
 
 namespace vardel {
 
@@ -37,15 +38,22 @@ void Console::ShowLine(std::string_view text) {
   backend_.LineEnded();
 }
 
+void Console::ShowReversed(std::string_view text) {
+  SetColours(kReverseColours);
+  ShowText(text);
+  SetColours(kNormalColours);
+}
+
 void Console::Beep() {
   BreakCheck();
   backend_.Bell();
 }
 
-InputEvent Console::NextInput(bool wholeLine) {
+InputEvent Console::NextInput(InputUnit unit) {
   for (;;) {
     BreakCheck();
-    InputEvent event = wholeLine ? backend_.ReadReplyLine(screen_) : backend_.WaitForKey(screen_);
+    InputEvent event = unit == InputUnit::kWholeLine ? backend_.ReadReplyLine(screen_)
+                                                     : backend_.WaitForKey(screen_);
     switch (event.kind) {
       case InputEvent::Kind::kSignal:
         continue;  // BreakCheck acts on it; a resize has been handled already
@@ -58,15 +66,15 @@ InputEvent Console::NextInput(bool wholeLine) {
 }
 
 KeyText Console::WaitForKey() {
-  InputEvent event = NextInput(false);
+  InputEvent event = NextInput(InputUnit::kKey);
   return event.text;
 }
 
 template <typename Converter>
-auto Console::Ask(std::string_view prompt, bool suffix, Converter convert) {
+auto Console::Ask(std::string_view prompt, Suffix suffix, Converter convert) {
   for (;;) {
     ShowText(prompt);
-    if (suffix) ShowText("? ");
+    if (suffix == Suffix::kQuestionMark) ShowText("? ");
     auto converted = convert(ReadReply());
     if (converted.accepted()) return converted.value;
     switch (converted.refusal) {
@@ -89,15 +97,15 @@ void Console::ShowRefusal(std::string_view message) {
   ShowLine("Redo from start");
 }
 
-float Console::PromptNumber(std::string_view prompt, bool suffix) {
+float Console::PromptNumber(std::string_view prompt, Suffix suffix) {
   return Ask(prompt, suffix, ConvertNumberReply);
 }
 
-std::int16_t Console::PromptInteger(std::string_view prompt, bool suffix) {
+std::int16_t Console::PromptInteger(std::string_view prompt, Suffix suffix) {
   return Ask(prompt, suffix, ConvertIntegerReply);
 }
 
-std::string Console::PromptText(std::string_view prompt, bool suffix) {
+std::string Console::PromptText(std::string_view prompt, Suffix suffix) {
   return Ask(prompt, suffix, ConvertTextReply);
 }
 
@@ -106,7 +114,7 @@ std::string Console::ReadReply() {
   // A line-oriented source: the line's characters go through the same editor
   // keys as typed ones, and the reply is then shown as the editor leaves it.
   ReplyEditor editor;
-  for (char ch : NextInput(true).text) {
+  for (char ch : NextInput(InputUnit::kWholeLine).text) {
     ReplyEditor::Outcome outcome = editor.HandleKey(CharacterKey(ch));
     if (outcome == ReplyEditor::Outcome::kBreak) NoteBreak();
     if (outcome == ReplyEditor::Outcome::kEnter) break;
@@ -120,7 +128,7 @@ std::string Console::EditReply() {
   ReplyEditor editor;
   ReplyView view(screen_);
   for (;;) {
-    switch (editor.HandleKey(NextInput(false).text)) {
+    switch (editor.HandleKey(NextInput(InputUnit::kKey).text)) {
       case ReplyEditor::Outcome::kBell:
         backend_.Bell();
         break;
@@ -141,14 +149,7 @@ std::string Console::EditReply() {
   }
 }
 
-std::string UpperCase(std::string_view text) {
-  std::string upper(text);
-  for (char& ch : upper)
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-  return upper;
-}
-
-std::string AskYesNo(Console& console, std::string_view prompt, bool suffix,
+std::string AskYesNo(Console& console, std::string_view prompt, Suffix suffix,
                      const std::function<void()>& showBefore) {
   for (;;) {
     if (showBefore) showBefore();

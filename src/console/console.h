@@ -11,6 +11,10 @@
 
 namespace vardel {
 
+/// What a prompt is followed by before the reply: nothing, or "? " as after
+/// a question.
+enum class Suffix { kNone, kQuestionMark };
+
 /// The one console of the run: the 80 x 25 screen, its cursor and colours,
 /// prompted questions and single-key waits. Every operation first lets a
 /// pending break act (BreakCheck); waits act on it as soon as it arrives.
@@ -26,12 +30,14 @@ class Console {
   void ShowText(std::string_view text);
   /// ShowText, then a line end.
   void ShowLine(std::string_view text = {});
+  /// ShowText in reverse video; the normal colours follow.
+  void ShowReversed(std::string_view text);
 
-  /// Prompted questions: the prompt, "? " when `suffix` is set, an edited
-  /// reply, and "Redo from start" until the reply converts.
-  float PromptNumber(std::string_view prompt, bool suffix);
-  std::int16_t PromptInteger(std::string_view prompt, bool suffix);
-  std::string PromptText(std::string_view prompt, bool suffix);
+  /// Prompted questions: the prompt, its suffix, an edited reply, and
+  /// "Redo from start" until the reply converts.
+  float PromptNumber(std::string_view prompt, Suffix suffix);
+  std::int16_t PromptInteger(std::string_view prompt, Suffix suffix);
+  std::string PromptText(std::string_view prompt, Suffix suffix);
 
   /// The key text of the next key pressed; nothing is shown.
   KeyText WaitForKey();
@@ -48,10 +54,11 @@ class Console {
  private:
   std::string ReadReply();
   std::string EditReply();
-  InputEvent NextInput(bool wholeLine);
+  enum class InputUnit { kKey, kWholeLine };
+  InputEvent NextInput(InputUnit unit);
   void ShowRefusal(std::string_view message);
   template <typename Converter>
-  auto Ask(std::string_view prompt, bool suffix, Converter convert);
+  auto Ask(std::string_view prompt, Suffix suffix, Converter convert);
 
   ConsoleBackend& backend_;
   Screen screen_;
@@ -60,10 +67,7 @@ class Console {
 /// The yes-or-no idiom: asks with PromptText until the first character of the
 /// reply, upper-cased, is "Y" or "N", and returns that letter. `showBefore`
 /// runs before every asking (lines shown again with the prompt).
-std::string AskYesNo(Console& console, std::string_view prompt, bool suffix,
+std::string AskYesNo(Console& console, std::string_view prompt, Suffix suffix,
                      const std::function<void()>& showBefore = {});
-
-/// Upper-cases the letters a to z only.
-std::string UpperCase(std::string_view text);
 
 }  // namespace vardel

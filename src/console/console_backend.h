@@ -56,9 +56,9 @@ class ConsoleBackend {
   virtual void Refresh(const Screen& /*screen*/) {}
 
   /// The run is over: shows the last screen for good and gives the terminal
-  /// back as it was found, leaving the last screen's text readable. Called
-  /// once; `terminalLost` is set after a hang-up, when nothing can be shown.
-  virtual void Finish(const Screen& /*screen*/, bool /*terminalLost*/) {}
+  /// back as it was found, leaving the last screen's text readable; a
+  /// terminal that has gone away is only let go. Called once.
+  virtual void Finish(const Screen& /*screen*/) {}
 
   /// True when neither the keyboard input nor the console output is
   /// redirected to a file or a pipe.

@@ -21,6 +21,7 @@
 #include <utility>
 
 #include "console/code_page.h"
+#include "console/terminal_description.h"
 #include "console/terminal_keys.h"
 #include "console/terminal_layout.h"
 #include "console/terminal_palette.h"
@@ -83,8 +84,10 @@ class CursesTerminal::Session {
     queue_.clear();
     flushinp();
   }
-  void TakeResize() {
+  /// Handles a resize and a continue after a stop that came since the last look.
+  void TakeTerminalChanges() {
     if (vardel::TakeResize()) AdaptToSize();
+    if (TakeContinued()) TakeBackAfterStop();
   }
   /// Leaves curses, puts the modes back as found and the screen's text in the
   /// terminal. Only once.
@@ -106,6 +109,7 @@ class CursesTerminal::Session {
   void SetUpKeys();
   void MapSequence(std::string_view sequence, KeyCode key);
   void AdaptToSize();
+  void TakeBackAfterStop();
   void ShowTooSmallNotice();
   void PaintCell(int row, int column, const Cell& cell);
   short PairFor(const CellLook& look);
@@ -138,6 +142,7 @@ std::unique_ptr<CursesTerminal::Session> CursesTerminal::Session::Start() {
   // ncursesw needs the character set of the locale; only LC_CTYPE is taken so
   // that number texts and messages keep the C locale's rules.
   std::setlocale(LC_CTYPE, "");
+  if (!TerminalDescriptionKnown(STDOUT_FILENO)) return nullptr;
   SCREEN* screen = newterm(nullptr, stdout, stdin);
   if (screen == nullptr) return nullptr;
   set_term(screen);
@@ -224,6 +229,16 @@ void CursesTerminal::Session::AdaptToSize() {
   noticeSize_ = {0, 0};
   erase();
   clearok(curscr, TRUE);
+}
+
+// A stopped program cannot give the terminal back first, as it does for
+// Ctrl+Z: the shell has put its own modes and text on it meanwhile. Leaving
+// and re-entering curses sets the program's modes, keypad and screen again;
+// the next refresh paints every cell.
+void CursesTerminal::Session::TakeBackAfterStop() {
+  endwin();
+  clearok(curscr, TRUE);
+  noticeSize_ = {0, 0};
 }
 
 void CursesTerminal::Session::ShowTooSmallNotice() {
@@ -329,7 +344,7 @@ void CursesTerminal::Session::WaitForInput() {
 InputEvent CursesTerminal::Session::WaitForKey(const Screen& screen) {
   for (;;) {
     DrainSignalWakeups();
-    TakeResize();
+    TakeTerminalChanges();
     if (SignalPending()) return InputEvent{InputEvent::Kind::kSignal, {}};
     Paint(screen);
     ReadTypedKeys();
@@ -381,13 +396,15 @@ InputEvent CursesTerminal::WaitForKey(const Screen& screen) { return session_->W
 void CursesTerminal::DiscardTypedKeys() { session_->DiscardTypedKeys(); }
 
 void CursesTerminal::Refresh(const Screen& screen) {
-  session_->TakeResize();
+  session_->TakeTerminalChanges();
   session_->Paint(screen);
 }
 
-void CursesTerminal::Finish(const Screen& screen, bool terminalLost) {
-  if (terminalLost) {
-    // Writing to a hung-up terminal could block: let it go untouched.
+void CursesTerminal::Finish(const Screen& screen) {
+  // A terminal that has hung up refuses every request with EIO; one that
+  // is still there, even after a SIGHUP sent by another program, is restored.
+  termios modes{};
+  if (tcgetattr(STDOUT_FILENO, &modes) != 0) {
     session_->Abandon();
     return;
   }

@@ -22,15 +22,17 @@ class CursesTerminal : public ConsoleBackend {
   ~CursesTerminal() override;
 
   void Bell() override;
-  /// Paints the screen and waits for a key. A resize is handled here; on a
-  /// terminal below 80 x 25 a notice stands in for the screen and typed keys
-  /// stay queued until it is large enough.
+  /// Paints the screen and waits for a key. A resize is handled here, and a
+  /// continue after a stop (the modes set again, the whole screen painted
+  /// again); on a terminal below 80 x 25 a notice stands in for the screen
+  /// and typed keys stay queued until it is large enough.
   InputEvent WaitForKey(const Screen& screen) override;
   void DiscardTypedKeys() override;
   void Refresh(const Screen& screen) override;
   /// Restores the terminal's modes as found and leaves the screen's text in
-  /// it; after a hang-up it only lets go of the terminal without writing.
-  void Finish(const Screen& screen, bool terminalLost) override;
+  /// it, whatever ended the run; a terminal that has hung up (its modes can
+  /// no longer be read) is let go without writing.
+  void Finish(const Screen& screen) override;
   bool Interactive() const override { return true; }
 
  private:

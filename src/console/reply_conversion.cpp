@@ -4,16 +4,11 @@
 #include <optional>
 #include <string>
 
+#include "textio/ascii.h"
 #include "textio/number_text.h"
 
 namespace vardel {
 namespace {
-
-std::string_view TrimBlanks(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return text;
-}
 
 // The value of a reply that has passed the lexical rules, at double precision.
 struct ReplyNumber {

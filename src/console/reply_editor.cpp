@@ -1,5 +1,7 @@
 #include "console/reply_editor.h"
 
+#include "textio/ascii.h"
+
 namespace vardel {
 namespace {
 
@@ -7,12 +9,12 @@ bool IsWordCharacter(char ch) {
   return (ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z');
 }
 
-// Control codes and their meaning in the editor; the codes not listed are
-// stored in the reply like printable characters.
-constexpr char kCtrlB = 2, kCtrlC = 3, kCtrlE = 5, kCtrlF = 6, kBell = 7, kBackspace = 8, kTab = 9,
-               kCtrlJ = 10, kCtrlK = 11, kFormFeed = 12, kEnter = 13, kCtrlN = 14, kCtrlR = 18,
-               kCtrlT = 20, kCtrlU = 21, kEscape = 27, kRightCode = 28, kLeftCode = 29,
-               kCode30 = 30, kCode31 = 31;
+// Control codes that only the editor gives a meaning (ascii:: names the
+// others); the codes of neither list are stored in the reply like printable
+// characters.
+constexpr char kCtrlB = 2, kCtrlE = 5, kCtrlF = 6, kCtrlJ = 10, kCtrlK = 11, kCtrlN = 14,
+               kCtrlR = 18, kCtrlT = 20, kCtrlU = 21, kRightCode = 28, kLeftCode = 29, kCode30 = 30,
+               kCode31 = 31;
 
 }  // namespace
 
@@ -26,16 +28,16 @@ ReplyEditor::Outcome ReplyEditor::HandleKey(const KeyText& key) {
 
 ReplyEditor::Outcome ReplyEditor::HandleControl(char ch) {
   switch (ch) {
-    case kEnter:
+    case ascii::kCarriageReturn:  // Enter
       insert_ = false;
       return Outcome::kEnter;
-    case kCtrlC:
+    case ascii::kCtrlC:
       insert_ = false;
       return Outcome::kBreak;
-    case kBackspace:
+    case ascii::kBackspace:
       DeleteBefore();
       return Outcome::kEdited;
-    case kTab:
+    case ascii::kTab:
       return TypeTab();
     case kCtrlJ:
       insert_ = false;
@@ -54,7 +56,7 @@ ReplyEditor::Outcome ReplyEditor::HandleControl(char ch) {
                                                : scan::kEnd);
     case kCtrlE:
       return HandleExtended(scan::kCtrlEnd);
-    case kEscape:
+    case ascii::kEscape:
     case kCtrlU:
       text_.clear();
       cursor_ = 0;
@@ -66,8 +68,8 @@ ReplyEditor::Outcome ReplyEditor::HandleControl(char ch) {
     case kCtrlT:
       return Outcome::kEdited;
     case 0:
-    case kBell:
-    case kFormFeed:
+    case ascii::kBell:
+    case ascii::kFormFeed:
     case kCode30:
     case kCode31:
       return Outcome::kBell;

@@ -14,9 +14,9 @@ void ReplyView::Draw(const std::string& text, std::size_t cursor) {
   // Painting starts where the first character goes: after a pending cursor,
   // the first character itself moves the screen on to the next row.
   if (startPending_) {
-    screen_.PlaceCursor(originRow_ - 1, Screen::kColumns, true);
+    screen_.PlaceCursorPastRowEnd(originRow_ - 1);
   } else {
-    screen_.PlaceCursor(originRow_, originColumn_, false);
+    screen_.MoveCursor(originRow_, originColumn_);
   }
   std::uint64_t scrolls = screen_.scrollCount();
   screen_.Write(text);
@@ -32,9 +32,9 @@ void ReplyView::PlaceCursor(std::size_t index, std::size_t length) {
   int column = static_cast<int>(linear % Screen::kColumns) + 1;
   bool afterRowEnd = linear % Screen::kColumns == 0 && (index > 0 || startPending_);
   if (index == length && afterRowEnd) {
-    screen_.PlaceCursor(row - 1, Screen::kColumns, true);
+    screen_.PlaceCursorPastRowEnd(row - 1);
   } else {
-    screen_.PlaceCursor(row, column, false);
+    screen_.MoveCursor(row, column);
   }
 }
 

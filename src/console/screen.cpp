@@ -21,9 +21,9 @@ void Screen::MoveCursor(int row, int column) {
   ++version_;
 }
 
-void Screen::PlaceCursor(int row, int column, bool pending) {
-  MoveCursor(row, column);
-  pending_ = pending && column_ == kColumns;
+void Screen::PlaceCursorPastRowEnd(int row) {
+  MoveCursor(row, kColumns);
+  pending_ = true;
 }
 
 void Screen::Put(char ch) {

@@ -41,9 +41,9 @@ class Screen {
   void Clear();
   /// Places the cursor; nothing on the screen changes.
   void MoveCursor(int row, int column);
-  /// Places the cursor, pending past column 80 when `pending` is set (the
-  /// reply editor puts it back after redrawing a reply).
-  void PlaceCursor(int row, int column, bool pending);
+  /// Places the cursor pending past column 80 of `row`, where a line that
+  /// fills the row leaves it (the reply editor puts it back after a redraw).
+  void PlaceCursorPastRowEnd(int row);
   void SetColours(Colours colours) { colours_ = colours; }
   /// Writes one character at the cursor in the current colours and moves on.
   void Put(char ch);

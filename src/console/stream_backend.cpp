@@ -1,17 +1,24 @@
 #include "console/stream_backend.h"
 
 #include <poll.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
 
 #include "console/code_page.h"
+#include "console/single_key_mode.h"
+#include "console/terminal_keys.h"
 #include "errors/interruption.h"
+#include "textio/ascii.h"
 
 namespace vardel {
 
 StreamBackend::StreamBackend(int input, int output)
-    : input_(input), output_(output), interactive_(isatty(input) && isatty(output)) {}
+    : input_(input),
+      output_(output),
+      interactive_(isatty(input) && isatty(output)),
+      keyboard_(isatty(input)) {}
 
 StreamBackend::~StreamBackend() { Flush(); }
 
@@ -56,20 +63,61 @@ InputEvent StreamBackend::NextLine() {
       return {InputEvent::Kind::kSignal, {}};
     }
     if (inputEnded_) return {InputEvent::Kind::kEndOfInput, {}};
-    pollfd fds[2] = {{input_, POLLIN, 0}, {SignalWakeDescriptor(), POLLIN, 0}};
-    if (poll(fds, 2, -1) < 0 && errno != EINTR) return {InputEvent::Kind::kEndOfInput, {}};
-    if (fds[0].revents == 0) continue;
-    char chunk[4096];
-    ssize_t got = read(input_, chunk, sizeof chunk);
-    if (got > 0) {
-      inputBuffer_.append(chunk, static_cast<std::size_t>(got));
-    } else if (got == 0 || errno != EINTR) {
-      inputEnded_ = true;
-    }
+    ReadMoreInput();
   }
 }
 
+void StreamBackend::ReadMoreInput() {
+  pollfd fds[2] = {{input_, POLLIN, 0}, {SignalWakeDescriptor(), POLLIN, 0}};
+  if (poll(fds, 2, -1) < 0) {
+    if (errno != EINTR) inputEnded_ = true;
+    return;
+  }
+  // A resize or a continue means nothing here; its wake-up must not be
+  // seen again and again.
+  if (fds[1].revents != 0) DrainSignalWakeups();
+  if (fds[0].revents == 0) return;
+  char chunk[4096];
+  ssize_t got = read(input_, chunk, sizeof chunk);
+  if (got > 0) {
+    inputBuffer_.append(chunk, static_cast<std::size_t>(got));
+  } else if (got == 0 || errno != EINTR) {
+    inputEnded_ = true;
+  }
+}
+
+// A terminal sends a key when it is pressed; what else it sent stays for the
+// questions after the wait.
+InputEvent StreamBackend::NextTypedKey() {
+  SingleKeyMode mode(input_);
+  Flush();
+  for (;;) {
+    if (TakeContinued()) mode.Reapply();
+    if (SignalPending()) {
+      DrainSignalWakeups();
+      return {InputEvent::Kind::kSignal, {}};
+    }
+    while (!inputBuffer_.empty()) {
+      SentKey sent = TakeSentKey(inputBuffer_);
+      inputBuffer_.erase(0, sent.length);
+      // The terminal turns Enter into a line feed.
+      if (sent.key == CharacterKey(ascii::kLineFeed))
+        sent.key = CharacterKey(ascii::kCarriageReturn);
+      if (!sent.key.empty()) return {InputEvent::Kind::kKey, sent.key};
+    }
+    if (inputEnded_) return {InputEvent::Kind::kEndOfInput, {}};
+    ReadMoreInput();
+  }
+}
+
+void StreamBackend::DiscardTypedKeys() {
+  if (!keyboard_) return;
+  tcflush(input_, TCIFLUSH);
+  inputBuffer_.clear();
+}
+
 InputEvent StreamBackend::WaitForKey(const Screen&) {
+  if (keyboard_) return NextTypedKey();
   InputEvent event = NextLine();
   if (event.kind == InputEvent::Kind::kLine) {
     event.kind = InputEvent::Kind::kKey;
@@ -80,7 +128,7 @@ InputEvent StreamBackend::WaitForKey(const Screen&) {
 
 InputEvent StreamBackend::ReadReplyLine(const Screen&) { return NextLine(); }
 
-void StreamBackend::Finish(const Screen&, bool) {
+void StreamBackend::Finish(const Screen&) {
   BreakLine();
   Flush();
 }

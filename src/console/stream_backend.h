@@ -25,11 +25,14 @@ class StreamBackend : public ConsoleBackend {
   void Bell() override {}
   bool TakesWholeLines() const override { return true; }
   /// A key is the first character of the next line; an empty line is Enter.
+  /// From a terminal it is one key as it is pressed.
   InputEvent WaitForKey(const Screen& screen) override;
   InputEvent ReadReplyLine(const Screen& screen) override;
-  void DiscardTypedKeys() override {}
+  /// Drops what a terminal has been sent so far (answers from a file or a
+  /// pipe are kept).
+  void DiscardTypedKeys() override;
   void Refresh(const Screen&) override { Flush(); }
-  void Finish(const Screen& screen, bool terminalLost) override;
+  void Finish(const Screen& screen) override;
   bool Interactive() const override { return interactive_; }
 
  private:
@@ -38,10 +41,14 @@ class StreamBackend : public ConsoleBackend {
   /// The next input line without its line end; kSignal or kEndOfInput when
   /// no line can be had now.
   InputEvent NextLine();
+  InputEvent NextTypedKey();
+  /// Waits for more input or a signal, and adds what came to the buffer.
+  void ReadMoreInput();
 
   int input_;
   int output_;
   bool interactive_;
+  bool keyboard_;  // the input is a terminal
   bool lineHasText_ = false;
   bool inputEnded_ = false;
   std::string pendingOutput_;

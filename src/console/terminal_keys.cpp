@@ -1,6 +1,9 @@
 #include "console/terminal_keys.h"
 
+#include <algorithm>
+
 #include "console/code_page.h"
+#include "textio/ascii.h"
 
 namespace vardel {
 namespace {
@@ -16,9 +19,6 @@ constexpr std::uint8_t kShiftF11 = 135;
 constexpr std::uint8_t kShiftF12 = 136;
 constexpr std::uint8_t kCtrlUp = 141;
 constexpr std::uint8_t kCtrlDown = 145;
-
-constexpr std::uint8_t kBackspace = 8;
-constexpr std::uint8_t kEnter = 13;
 
 // The fallbacks are what xterm-like terminals (tmux included) send, so that a
 // TERM without the capability (screen, linux) still decodes them. A sequence
@@ -51,8 +51,8 @@ constexpr TerminalKey kTerminalKeys[] = {
     {"kc1", {}, Extended(scan::kEnd)},
     {"kc3", {}, Extended(scan::kPageDown)},
     {"kcbt", {"\033[Z"}, Extended(kShiftTab)},
-    {"kbs", {}, Character(kBackspace)},
-    {"kent", {"\033OM"}, Character(kEnter)},
+    {"kbs", {}, Character(ascii::kBackspace)},
+    {"kent", {"\033OM"}, Character(ascii::kCarriageReturn)},
     {"kf1", {"\033OP", "\033[11~"}, Extended(scan::kF1)},
     {"kf2", {"\033OQ", "\033[12~"}, Extended(scan::kF1 + 1)},
     {"kf3", {"\033OR", "\033[13~"}, Extended(scan::kF1 + 2)},
@@ -84,10 +84,52 @@ constexpr TerminalKey kTerminalKeys[] = {
 std::span<const TerminalKey> TerminalKeys() { return kTerminalKeys; }
 
 std::optional<KeyCode> KeyForCharacter(char32_t ch) {
-  if (ch == 127) return Character(kBackspace);
+  if (ch == 127) return Character(ascii::kBackspace);
   if (ch < 128) return Character(static_cast<std::uint8_t>(ch));
   if (auto byte = UnicodeToCp437(ch)) return Character(*byte);
   return std::nullopt;
+}
+
+namespace {
+
+// The length of an escape sequence that the table lacks: ESC O and one
+// character, or ESC [, parameters, intermediates and a final character.
+std::size_t UnknownSequenceLength(std::string_view bytes) {
+  if (bytes.size() < 2 || (bytes[1] != '[' && bytes[1] != 'O')) return 1;
+  if (bytes[1] == 'O') return std::min<std::size_t>(3, bytes.size());
+  std::size_t end = 2;
+  while (end < bytes.size() && bytes[end] >= 0x20 && bytes[end] <= 0x3F) ++end;
+  return std::min(end + 1, bytes.size());
+}
+
+std::size_t Utf8Length(std::string_view bytes) {
+  const auto lead = static_cast<unsigned char>(bytes.front());
+  std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+  return length <= bytes.size() ? length : 1;
+}
+
+}  // namespace
+
+SentKey TakeSentKey(std::string_view bytes) {
+  if (bytes.empty()) return {};
+  if (bytes.front() == ascii::kEscape) {
+    SentKey longest{CharacterKey(ascii::kEscape), 1};
+    for (const TerminalKey& entry : kTerminalKeys) {
+      for (std::string_view sequence : entry.fallbacks) {
+        if (!sequence.empty() && bytes.starts_with(sequence) && sequence.size() > longest.length)
+          longest = {entry.key.Text(), sequence.size()};
+      }
+    }
+    if (longest.length == 1 && UnknownSequenceLength(bytes) > 1)
+      return {{}, UnknownSequenceLength(bytes)};
+    return longest;
+  }
+  const std::size_t length = Utf8Length(bytes);
+  const std::string character = Utf8ToCp437(bytes.substr(0, length));
+  if (character.empty()) return {{}, length};
+  // DEL is Backspace, as KeyForCharacter has it; any other byte is its key.
+  const char ch = character.front() == '\x7f' ? ascii::kBackspace : character.front();
+  return {CharacterKey(ch), length};
 }
 
 }  // namespace vardel

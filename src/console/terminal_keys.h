@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "console/key.h"
@@ -35,5 +36,16 @@ std::span<const TerminalKey> TerminalKeys();
 /// DEL (127), which is Backspace (8); other characters give their code page
 /// 437 byte, or nothing when the code page lacks them.
 std::optional<KeyCode> KeyForCharacter(char32_t ch);
+
+/// The first key of the bytes a terminal sent, for reading keys without
+/// terminfo: an escape sequence of the table above, a lone Esc, or one UTF-8
+/// character. `key` is empty for a sequence the table lacks and for a
+/// character the code page lacks; `length` counts the bytes taken (at least
+/// one of a text that is not empty).
+struct SentKey {
+  KeyText key;
+  std::size_t length = 0;
+};
+SentKey TakeSentKey(std::string_view bytes);
 
 }  // namespace vardel

@@ -1,3 +1,5 @@
+#include "dialogue/own_parameter_mode.h"
+
 #include <cstdint>
 
 #include "console/console.h"
@@ -5,21 +7,21 @@
 #include "dialogue/program_frame.h"
 #include "dialogue/program_run.h"
 #include "model/hydrograph_generator.h"
-#include "model/peak_height_questions.h"
+#include "model/questions.h"
 
 namespace vardel {
 namespace {
 
 std::string AskDrawQuestion(Console& console) {
   return AskYesNo(
-      console, " theoretical point of inception of the debris flow (Y/N) ?  ", false, [&] {
+      console, " theoretical point of inception of the debris flow (Y/N) ?  ", Suffix::kNone, [&] {
         console.ShowLine(" Do you want to draw an hydrograph at a certain distance from the  ");
       });
 }
 
 void DrawOneHydrograph(ProgramRun& run) {
   run.model.n = AskNumberOfPoints(run.console, "Enter the number of points of the hydrograph.  ",
-                                  false, /*refuseZero=*/false);
+                                  Suffix::kNone, ZeroPoints::kAccepted);
   EnterTargetDistance(run.console, run.model);
   GenerateHydrograph(run.console, run.channels, run.model, run.table);
 }
@@ -34,8 +36,9 @@ void RunOwnParameterMode(ProgramRun& run) {
   flow.drawReply = AskDrawQuestion(console);
   if (flow.drawReply == "Y") DrawOneHydrograph(run);
   for (;;) {
-    flow.anotherReply = AskYesNo(
-        console, "Would you like to compute another theoretical hydrograph (Y/N).  ", false);
+    flow.anotherReply =
+        AskYesNo(console, "Would you like to compute another theoretical hydrograph (Y/N).  ",
+                 Suffix::kNone);
     if (flow.anotherReply == "N") ShowEndScreen(run);
     console.ClearScreen();
     if (flow.drawReply == "Y") DrawOneHydrograph(run);

@@ -4,8 +4,11 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "dialogue/own_parameter_mode.h"
 #include "dialogue/program_run.h"
+#include "dialogue/recorded_mode.h"
 #include "errors/program_end.h"
+#include "textio/channel_numbers.h"
 #include "textio/channel_table.h"
 
 namespace vardel {
@@ -36,9 +39,7 @@ void ShowTitleScreen(Console& console) {
   console.ShowLine();
   console.ShowLine(std::string(20, ' ') + std::string(kAuthors));
   console.MoveCursor(25, 1);
-  console.SetColours(kReverseColours);
-  console.ShowText("press any key to continue");
-  console.SetColours(kNormalColours);
+  console.ShowReversed("press any key to continue");
   console.WaitForKey();
 }
 
@@ -54,9 +55,8 @@ void ShowWarningScreen(Console& console) {
   console.MoveCursor(22, 1);
   console.SetColours(kNormalColours);
   console.ShowText("to continue with the program ");
-  console.SetColours(kReverseColours);
-  console.ShowLine("PRESS ANY KEY.");
-  console.SetColours(kNormalColours);
+  console.ShowReversed("PRESS ANY KEY.");
+  console.ShowLine();
   console.WaitForKey();
 }
 
@@ -76,15 +76,15 @@ void DrawMainMenu(Console& console) {
 void RunProgram(ProgramRun& run) {
   ShowTitleScreen(run.console);
   ShowWarningScreen(run.console);
-  ShowMainMenu(run);
+  RunModesFromMainMenu(run);
 }
 
-void ShowMainMenu(ProgramRun& run) {
+void RunModesFromMainMenu(ProgramRun& run) {
   float& choice = run.flow.modeChoice;
   for (;;) {
     do {
       DrawMainMenu(run.console);
-      choice = run.console.PromptNumber(" Enter 1 or 2                           ", false);
+      choice = run.console.PromptNumber(" Enter 1 or 2                           ", Suffix::kNone);
     } while (choice < 1 || choice > 2);
     if (choice != 1) RunOwnParameterMode(run);
     RunRecordedMode(run);  // returns for a restart: the menu again
@@ -104,7 +104,7 @@ void ShowEndScreen(ProgramRun& run) {
   console.ShowLine(blankBar);
   console.SetColours(kNormalColours);
   for (int beep = 0; beep < 3; ++beep) console.Beep();
-  run.channels.CloseChannelRange(1, 10);
+  run.channels.CloseChannelRange(channel::kFirstOfProgram, channel::kLastOfProgram);
   throw ProgramExit{0};
 }
 

@@ -3,10 +3,10 @@
 #include "dialogue/flow_state.h"
 #include "model/hydrograph_table.h"
 #include "model/model_state.h"
-#include "records/calibration.h"
 #include "records/file_selection.h"
+#include "records/log_log_fit.h"
 #include "records/recorded_series.h"
-#include "textio/run_io.h"
+#include "records/run_io.h"
 
 namespace vardel {
 
@@ -35,11 +35,5 @@ struct ProgramRun {
 
   RunIo io() { return RunIo{console, channels, errors}; }
 };
-
-/// The recorded mode. It ends the run at the end screen, or returns when the
-/// user asks at its restart question for a new pass from the main menu.
-void RunRecordedMode(ProgramRun& run);
-/// The own-parameter mode; it ends the run at the end screen.
-[[noreturn]] void RunOwnParameterMode(ProgramRun& run);
 
 }  // namespace vardel

@@ -1,3 +1,5 @@
+#include "dialogue/recorded_mode.h"
+
 #include <string>
 
 #include "console/console.h"
@@ -6,12 +8,12 @@
 #include "dialogue/program_run.h"
 #include "model/hydrograph_generator.h"
 #include "model/peak_height.h"
-#include "model/peak_height_questions.h"
+#include "model/questions.h"
 #include "model/two_stations.h"
-#include "model/two_stations_questions.h"
 #include "records/calibration.h"
 #include "records/results_report.h"
 #include "records/station_b_correction.h"
+#include "textio/channel_numbers.h"
 #include "textio/channel_table.h"
 
 namespace vardel {
@@ -26,7 +28,8 @@ void ChooseTarget(ProgramRun& run) {
     console.ShowLine("Enter 3 to calculate theoretical hydrograph at a designated distance");
     float& choice = run.flow.locationChoice;
     choice = console.PromptNumber(
-        "        from the theoretical point of inception of the debris flow.         ", false);
+        "        from the theoretical point of inception of the debris flow.         ",
+        Suffix::kNone);
     if (choice == 1) return TargetFirstStation(run.model);
     if (choice == 2) return TargetSecondStation(run.model);
     if (choice == 3) return TargetDesignatedDistance(console, run.model);
@@ -40,13 +43,14 @@ void DrawHydrographs(ProgramRun& run) {
   for (;;) {
     ChooseTarget(run);
     console.ClearScreen();
-    run.model.n = AskNumberOfPoints(
-        console, "Enter the number of points on the theoretical hydrograph.  ", true,
-        /*refuseZero=*/true);
+    run.model.n =
+        AskNumberOfPoints(console, "Enter the number of points on the theoretical hydrograph.  ",
+                          Suffix::kQuestionMark, ZeroPoints::kRefused);
     GenerateHydrograph(console, run.channels, run.model, run.table);
     console.ClearScreen();
-    run.flow.anotherReply = AskYesNo(
-        console, "Would you like to compute another theoretical hydrograph (Y/N)?  ", true);
+    run.flow.anotherReply =
+        AskYesNo(console, "Would you like to compute another theoretical hydrograph (Y/N)?  ",
+                 Suffix::kQuestionMark);
     if (run.flow.anotherReply == "N") return;
     console.ClearScreen();
   }
@@ -81,7 +85,7 @@ void AskRestart(ProgramRun& run) {
   console.ClearScreen();
   run.files.outputNameA.clear();
   run.files.outputNameB.clear();
-  run.channels.CloseChannelRange(1, 10);
+  run.channels.CloseChannelRange(channel::kFirstOfProgram, channel::kLastOfProgram);
 }
 
 }  // namespace
@@ -100,7 +104,7 @@ void RunRecordedMode(ProgramRun& run) {
   }
   ShowResultsReport(io, run.model, run.fit);
   run.flow.hydrographReply =
-      AskYesNo(console, "Do you want to generate a hydrograph (Y/N) ?  ", true);
+      AskYesNo(console, "Do you want to generate a hydrograph (Y/N) ?  ", Suffix::kQuestionMark);
   console.ClearScreen();
   if (run.flow.hydrographReply == "Y") {
     DrawHydrographs(run);

@@ -2,7 +2,7 @@
 
 namespace vardel {
 
-void ErrorState::SetErrorHandler(bool inForce) {
+void ErrorState::Reset(bool inForce) {
   inForce_ = inForce;
   running_ = false;
   errorNumber_ = 0;

@@ -10,16 +10,17 @@ namespace vardel {
 /// The run's error record: whether a handler is in force, whether it is
 /// running, and the number of the error it handles.
 ///
-///   no handler --SetErrorHandler(true)--> in force --error--> running
-///   running --ResumeAt--> in force;  in force --SetErrorHandler(false)--> no handler
+///   no handler --PutHandlerInForce--> in force --error--> running
+///   running --ResumeAt--> in force;  in force --EndTrapping--> no handler
 ///
 /// An error met with no handler in force, or while the handler runs, is
 /// untrapped.
 class ErrorState {
  public:
-  /// Puts a handler in force (`inForce`) or ends trapping; the error number
-  /// and line become 0.
-  void SetErrorHandler(bool inForce);
+  /// Puts a handler in force; the error number and line become 0.
+  void PutHandlerInForce() { Reset(/*inForce=*/true); }
+  /// Ends trapping: no handler is in force; the error number and line become 0.
+  void EndTrapping() { Reset(/*inForce=*/false); }
   /// An error has been raised: enters the handler and returns true when one
   /// is in force and not yet running; returns false for an untrapped error.
   bool EnterHandler(int code);
@@ -33,6 +34,8 @@ class ErrorState {
   bool running() const { return running_; }
 
  private:
+  void Reset(bool inForce);
+
   bool inForce_ = false;
   bool running_ = false;
   std::int16_t errorNumber_ = 0;
@@ -44,7 +47,7 @@ class ErrorState {
 /// fatal report). An error raised while the handler runs is untrapped.
 template <typename Stretch, typename Handler>
 void RunWithHandler(ErrorState& errors, Stretch&& stretch, Handler&& handler) {
-  errors.SetErrorHandler(true);
+  errors.PutHandlerInForce();
   try {
     std::forward<Stretch>(stretch)();
   } catch (const BasicError& error) {
@@ -56,7 +59,7 @@ void RunWithHandler(ErrorState& errors, Stretch&& stretch, Handler&& handler) {
     }
     errors.ResumeAt();
   }
-  errors.SetErrorHandler(false);
+  errors.EndTrapping();
 }
 
 }  // namespace vardel

@@ -16,6 +16,7 @@ namespace {
 volatile sig_atomic_t breakPending = 0;
 volatile sig_atomic_t terminationSignal = 0;
 volatile sig_atomic_t resizePending = 0;
+volatile sig_atomic_t continuedPending = 0;
 int wakePipe[2] = {-1, -1};
 
 void Wake() {
@@ -34,6 +35,9 @@ void OnSignal(int signal) {
       break;
     case SIGWINCH:
       resizePending = 1;
+      break;
+    case SIGCONT:
+      continuedPending = 1;
       break;
     default:
       terminationSignal = signal;
@@ -57,7 +61,8 @@ void InstallSignalHandlers() {
   // No SA_RESTART: a blocking call returns with EINTR and the wait loop looks
   // at the flags.
   action.sa_flags = 0;
-  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGWINCH}) sigaction(signal, &action, nullptr);
+  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGWINCH, SIGCONT})
+    sigaction(signal, &action, nullptr);
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
   sigaction(SIGPIPE, &ignore, nullptr);
@@ -75,11 +80,17 @@ void DrainSignalWakeups() {
   }
 }
 
-bool SignalPending() { return breakPending || terminationSignal || resizePending; }
+bool SignalPending() { return breakPending || terminationSignal; }
 
 bool TakeResize() {
   if (!resizePending) return false;
   resizePending = 0;
+  return true;
+}
+
+bool TakeContinued() {
+  if (!continuedPending) return false;
+  continuedPending = 0;
   return true;
 }
 

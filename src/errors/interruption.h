@@ -6,8 +6,9 @@ namespace vardel {
 // pipe, so that a wait on the input wakes up at once; everything else happens
 // in BreakCheck and in the console's waits.
 
-/// Installs the handlers for SIGINT (the break key), SIGTERM, SIGHUP and
-/// SIGWINCH, and ignores SIGPIPE. Call once, before the terminal is set up.
+/// Installs the handlers for SIGINT (the break key), SIGTERM, SIGHUP,
+/// SIGWINCH and SIGCONT, and ignores SIGPIPE. Call once, before the terminal
+/// is set up.
 void InstallSignalHandlers();
 
 /// The read end of the wake-up pipe: readable whenever a signal has arrived.
@@ -15,11 +16,13 @@ int SignalWakeDescriptor();
 /// Empties the wake-up pipe (the flags keep what arrived).
 void DrainSignalWakeups();
 
-/// True when a signal is waiting to be acted on by BreakCheck (or a resize
-/// by the terminal).
+/// True when a break or a termination is waiting to be acted on by BreakCheck.
 bool SignalPending();
 /// Takes a pending terminal resize; true once per resize.
 bool TakeResize();
+/// Takes a pending continue after a stop (the terminal may have been changed
+/// meanwhile); true once per SIGCONT.
+bool TakeContinued();
 
 /// Acts on a pending interruption: throws BreakRequest after the break key,
 /// TerminationRequest after SIGTERM or SIGHUP; returns otherwise.

@@ -15,7 +15,8 @@ namespace vardel {
 
 /// An intermediate value in extended precision. Each operator is one
 /// extended operation; division by zero raises 11 (0/0 raises 6), an invalid
-/// operation or a result beyond the extended range raises 6.
+/// operation or a result beyond the extended range raises 6, with the place
+/// of the ModelStep running.
 class Ext {
  public:
   Ext() = default;
@@ -40,7 +41,8 @@ std::partial_ordering operator<=>(Ext left, Ext right);
 
 /// A stored IEEE single: a model quantity, a table cell, a sum. It converts
 /// to `Ext` for reading; storing an `Ext` rounds once, to nearest, straight
-/// from the extended value, and raises 6 when the result is too large.
+/// from the extended value, and raises 6 when the result is too large (with
+/// the place of the ModelStep running).
 class Single {
  public:
   Single() = default;

@@ -5,18 +5,15 @@
 #include "console/console.h"
 #include "errors/interruption.h"
 #include "model/arithmetic.h"
+#include "model/hydrograph_point.h"
 #include "model/hydrograph_table.h"
 #include "model/model_state.h"
-#include "model/power.h"
+#include "textio/channel_numbers.h"
 #include "textio/channel_table.h"
-#include "textio/number_template.h"
+#include "textio/data_line.h"
 
 namespace vardel {
 namespace {
-
-constexpr int kDimensionalChannel = 7;
-constexpr int kDimensionlessChannel = 8;
-constexpr const char* kLineTemplate = "#####.### ####.###";
 
 struct HydrographFiles {
   std::string dimensional;
@@ -27,41 +24,25 @@ struct HydrographFiles {
 HydrographFiles AskFileNames(Console& console) {
   HydrographFiles files;
   files.dimensional = console.PromptText(
-      "Enter the output filename for the theoretical hydrograph (dimensional).  ", false);
+      "Enter the output filename for the theoretical hydrograph (dimensional).  ", Suffix::kNone);
   files.withDimensionless =
       AskYesNo(console, "Do you also want to generate a non dimensional hydrograph (Y/N)  ",
-               false) == "Y";
+               Suffix::kNone) == "Y";
   if (files.withDimensionless) {
     files.dimensionless = console.PromptText(
-        "Enter the output filename for theoretical hydrograph (non dimensional).  ", false);
+        "Enter the output filename for theoretical hydrograph (non dimensional).  ", Suffix::kNone);
   }
   return files;
-}
-
-// Point i of n, from the lowest height (i = 1) to the peak (i = n):
-//   eta(i) = hp/H - (n - i) step                    dimensionless height
-//   tau(i) = (xi - eta(i)) / ((K + 1) eta(i)^K)     dimensionless time
-void ComputePoint(const ModelState& m, Single step, Single i, CheckedArray<Single, 3>& row) {
-  BreakCheck();
-  Single& eta = row[HydrographTable::kEtaColumn];
-  Single& tau = row[HydrographTable::kTauColumn];
-  eta = m.hp / m.H - (Ext(m.n) - i) * step;
-  tau = (m.xi - eta) / ((m.K + 1) * Power(eta, m.K));
 }
 
 void WritePoint(ChannelTable& channels, const ModelState& m, const CheckedArray<Single, 3>& row,
                 bool withDimensionless) {
   const Single& eta = row[HydrographTable::kEtaColumn];
   const Single& tau = row[HydrographTable::kTauColumn];
-  if (withDimensionless) {
-    channels.WriteText(kDimensionlessChannel,
-                       FormatWithTemplate(kLineTemplate, {tau.value(), eta.value()}), true);
-  }
-  Single time, height;  // seconds from the inception, metres
-  time = tau * m.L / m.uH;
-  height = eta * m.H;
-  channels.WriteText(kDimensionalChannel,
-                     FormatWithTemplate(kLineTemplate, {time.value(), height.value()}), true);
+  // The dimensionless line is written before the conversion can fail.
+  if (withDimensionless) WriteDataLine(channels, channel::kDimensionless, tau.value(), eta.value());
+  const DimensionalPoint point = ToDimensional(m, tau, eta);
+  WriteDataLine(channels, channel::kDimensional, point.time.value(), point.height.value());
 }
 
 }  // namespace
@@ -70,14 +51,13 @@ void GenerateHydrograph(Console& console, ChannelTable& channels, const ModelSta
                         HydrographTable& table) {
   BreakCheck();
   // The height step comes first, so that n = -2 fails before any question.
-  Single step;
-  step = m.hp / (Ext(AddInt16(m.n, 2)) * m.H);
+  const Single step = HeightStep(m);
 
   HydrographFiles files = AskFileNames(console);
   if (files.withDimensionless) {
-    channels.OpenChannel(files.dimensionless, kDimensionlessChannel, OpenMode::kWrite);
+    channels.OpenChannel(files.dimensionless, channel::kDimensionless, OpenMode::kWrite);
   }
-  channels.OpenChannel(files.dimensional, kDimensionalChannel, OpenMode::kWrite);
+  channels.OpenChannel(files.dimensional, channel::kDimensional, OpenMode::kWrite);
 
   // The counter and its limit are singles, the test before every pass.
   Single i;
@@ -88,7 +68,7 @@ void GenerateHydrograph(Console& console, ChannelTable& channels, const ModelSta
     ComputePoint(m, step, i, row);
     WritePoint(channels, m, row, files.withDimensionless);
   }
-  channels.CloseChannels({kDimensionalChannel, kDimensionlessChannel});
+  channels.CloseChannels({channel::kDimensional, channel::kDimensionless});
 }
 
 }  // namespace vardel

@@ -1,6 +1,7 @@
 #include "model/peak_height.h"
 
 #include "errors/interruption.h"
+#include "model/model_step.h"
 #include "model/power.h"
 
 namespace vardel {
@@ -11,6 +12,7 @@ namespace vardel {
 
 void ComputeDerivedParameters(ModelState& m) {
   BreakCheck();
+  const ModelStep thisStep;
   m.L = m.H / m.S;
   ComputeVelocityAtDepthH(m);
 }
@@ -19,6 +21,7 @@ void ComputeDerivedParameters(ModelState& m) {
 // refused there rather than by a square root.
 void ComputeVelocityAtDepthH(ModelState& m) {
   BreakCheck();
+  const ModelStep thisStep;
   // Named so that H^K is tried before S^0.5, as written; the value stays
   // extended.
   const Ext depthTerm = Power(m.H, m.K) * m.C;
@@ -30,11 +33,13 @@ void ComputeVelocityAtDepthH(ModelState& m) {
 // The numerator cancels heavily for large xi; it stays in extended precision.
 void ComputePeakAtDistance(ModelState& m) {
   BreakCheck();
+  const ModelStep thisStep;
   m.xi = m.x / m.L;
   m.a = (m.K + 1) / (m.K * 2);
   m.b = (1 - m.K) / (m.K * 2);
-  m.hp = (-m.xi + SquareRoot(Power(m.xi, 2) + (m.a * 4) * m.b)) / (m.b * 2);
-  m.hp = m.hp * m.H;
+  Single eta;  // the dimensionless peak, stored and read back rounded
+  eta = (-m.xi + SquareRoot(Power(m.xi, 2) + (m.a * 4) * m.b)) / (m.b * 2);
+  m.hp = eta * m.H;
 }
 
 void TargetFirstStation(ModelState& m) {
@@ -45,6 +50,7 @@ void TargetFirstStation(ModelState& m) {
 
 void TargetSecondStation(ModelState& m) {
   BreakCheck();
+  const ModelStep thisStep;
   m.hp = m.h2;
   m.xi = m.D / m.L + m.xi1;
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "errors/basic_error.h"
+#include "model/rounded_log_exp.h"
 
 namespace vardel {
 namespace {
@@ -12,12 +13,14 @@ constexpr long double kLargestExponentOfTwo = 16384.0L;
 // Whole exponents of a negative base are told odd or even below this.
 constexpr long double kLargestWholeExponent = 0x1p64L;
 
-// 2^(exponent * log2 magnitude), the product rounded to 64 bits first.
+// 2^p with p = exponent * log2 magnitude, each rounded once to 64 bits; the
+// limits are those of the rounded p. A NaN p (only an infinite operand makes
+// one) is an invalid operation.
 Ext PowerOfMagnitude(long double magnitude, long double exponent, const SourcePlace& where) {
-  const long double product = exponent * std::log2(magnitude);
-  if (product >= kLargestExponentOfTwo) RaiseError(kOverflow, where);
-  if (product <= -kLargestExponentOfTwo) return Ext(0.0L);
-  const long double result = std::exp2(product);
+  const long double p = RoundedExponentOfTwo(magnitude, exponent);
+  if (!(p < kLargestExponentOfTwo)) RaiseError(kOverflow, where);
+  if (p <= -kLargestExponentOfTwo) return Ext(0.0L);
+  const long double result = RoundedPowerOfTwo(p);
   if (std::isinf(result)) RaiseError(kOverflow, where);
   return Ext(result);
 }

@@ -1,36 +1,51 @@
 #include "model/two_stations.h"
 
 #include "errors/interruption.h"
+#include "model/model_step.h"
 #include "model/peak_height.h"
 #include "model/power.h"
 
 namespace vardel {
 namespace {
 
-// The peak relation xi = a / eta - b eta, with a = (K + 1) / 2K,
-// b = (1 - K) / 2K and eta = h / H, written at both stations (their
-// distances differ by D) and solved for H. The coefficients stay extended.
+// The peak relation x = L (a H / h - b h / H), with L = H / S,
+// a = (K + 1) / 2K and b = (1 - K) / 2K, written at both stations (their
+// distances differ by D) and solved for H:
+//   a H^2 (1 / h2 - 1 / h1) = D S + b (h2 - h1).
+// b (h2 - h1) is worked as ((K - 1) / 2K) (h1 - h2). The intermediate
+// quantities stay extended.
 void ComputeInitialHeight(ModelState& m) {
-  m.H = SquareRoot((m.D * m.S + ((m.K - 1) / (m.K * 2)) * (m.h1 - m.h2)) /
-                   (((m.K + 1) / (m.K * 2)) * (1 / m.h2 - 1 / m.h1)));
+  const ModelStep thisStep;
+  const Ext a = (m.K + 1) / (m.K * 2);
+  const Ext reachTerm = m.D * m.S;
+  const Ext peakTerm = ((m.K - 1) / (m.K * 2)) * (m.h1 - m.h2);
+  const Ext peakCurvature = a * (1 / m.h2 - 1 / m.h1);
+  m.H = SquareRoot((reachTerm + peakTerm) / peakCurvature);
 }
 
-// The same relation at the first station: x = L (a H / h1 - b h1 / H).
+// The same relation at the first station: x = (1 / S) (a H^2 / h1 - b h1),
+// with a / h1 worked as (K + 1) / (2K h1).
 void ComputeFirstStationDistance(ModelState& m) {
-  m.x = (1 / m.S) *
-        (((m.K + 1) / ((m.K * 2) * m.h1)) * Power(m.H, 2) - ((1 - m.K) / (m.K * 2)) * m.h1);
+  const ModelStep thisStep;
+  const Ext aOverH1 = (m.K + 1) / ((m.K * 2) * m.h1);
+  const Ext b = (1 - m.K) / (m.K * 2);
+  m.x = (1 / m.S) * (aOverH1 * Power(m.H, 2) - b * m.h1);
 }
 
 // The generator's dimensionless time (xi1 - eta1) / ((K + 1) eta1^K) at the
-// first station's peak eta1 = h1 / H, reduced.
+// first station's peak eta1 = h1 / H, reduced with the peak relation:
+//   tau1 = (1 - eta1^2) / (2K eta1^(K + 1)).
 void ComputeFirstStationPeakTime(ModelState& m) {
-  m.tau1 = (1 - Power(m.h1 / m.H, 2)) / ((m.K * 2) * Power(m.h1 / m.H, m.K + 1));
+  const ModelStep thisStep;
+  const Ext eta1 = m.h1 / m.H;
+  m.tau1 = (1 - Power(eta1, 2)) / ((m.K * 2) * Power(eta1, m.K + 1));
 }
 
 }  // namespace
 
 void ComputeTwoStationParameters(ModelState& m) {
   BreakCheck();
+  const ModelStep thisStep;
   ComputeInitialHeight(m);
   ComputeFirstStationDistance(m);
   m.L = m.H / m.S;
@@ -43,6 +58,7 @@ void ComputeTwoStationParameters(ModelState& m) {
 
 void ComputeFlowCoefficient(ModelState& m) {
   BreakCheck();
+  const ModelStep thisStep;
   // Named so that the mean height's power is tried before S^0.5, as written.
   const Ext meanDepthTerm = Power((m.h1 + m.h2) / 2, m.K);
   m.C = m.U / (meanDepthTerm * Power(m.S, 0.5));

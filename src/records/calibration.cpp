@@ -6,23 +6,22 @@
 
 #include "errors/interruption.h"
 #include "model/model_state.h"
+#include "model/model_step.h"
 #include "model/two_stations.h"
 #include "records/file_selection.h"
 #include "records/log_log_fit.h"
 #include "records/recorded_series.h"
+#include "textio/channel_numbers.h"
 #include "textio/channel_table.h"
-#include "textio/number_template.h"
+#include "textio/data_line.h"
 
 namespace vardel {
 namespace {
 
-constexpr int kCorrectedChannel = 5;
-constexpr NumberTemplate kCorrectedLine = "#####.### ####.###";
-
-// Two estimates of K this close (the single nearest to 1e-5) count as settled.
+// Two estimates of K this close count as settled.
 const Single kTolerance = [] {
   Single tolerance;
-  tolerance = std::bit_cast<float>(std::uint32_t{0x3727C5AC});
+  tolerance = 1e-5f;
   return tolerance;
 }();
 
@@ -30,15 +29,13 @@ std::uint32_t BitsOf(Single value) { return std::bit_cast<std::uint32_t>(value.v
 
 // Moves the time origin to the inception of the flow.
 void ShiftTimes(RecordedSeries& series, Single t) {
+  const ModelStep thisStep;
   for (int k = 1; k <= series.count; ++k) series.time[k] = series.time[k] + t;
 }
 
 void WriteCorrectedData(ChannelTable& channels, const RecordedSeries& series) {
   for (int k = 1; k <= series.count; ++k) {
-    channels.WriteText(
-        kCorrectedChannel,
-        FormatWithTemplate(kCorrectedLine, {series.time[k].value(), series.height[k].value()}),
-        true);
+    WriteDataLine(channels, channel::kCorrected, series.time[k].value(), series.height[k].value());
   }
 }
 

@@ -1,21 +1,14 @@
 #pragma once
 
 #include "model/arithmetic.h"
-#include "textio/run_io.h"
+#include "records/log_log_fit.h"
+#include "records/run_io.h"
 
 namespace vardel {
 
 struct ModelState;
 struct FileSelection;
 struct RecordedSeries;
-
-/// The least-squares line ln(height) = intercept + slope ln(shifted time) of
-/// the last calibration pass, and |r|, its correlation coefficient.
-struct LogLogFit {
-  Single slope;
-  Single intercept;
-  Single r;
-};
 
 /// How a calibration ended.
 struct CalibrationOutcome {

@@ -3,15 +3,13 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/screen.h"
 #include "records/output_probe.h"
+#include "textio/channel_numbers.h"
 #include "textio/channel_table.h"
 #include "textio/file_names.h"
 
 namespace vardel {
 namespace {
-
-constexpr int kOutputChannel = 5;
 
 constexpr std::string_view kInputPromptA =
     "Enter the name of the input file with time, height data. ";
@@ -26,7 +24,7 @@ constexpr std::string_view kOutputPromptB =
 // end the run; the name is asked again instead.
 std::string AskFileName(Console& console, std::string_view prompt) {
   for (;;) {
-    std::string name = console.PromptText(prompt, true);
+    std::string name = console.PromptText(prompt, Suffix::kQuestionMark);
     if (!name.empty()) return name;
   }
 }
@@ -38,11 +36,9 @@ void AskLocation(Console& console, FileSelection& files) {
   console.ShowLine("The current drive and working directory are " + current);
   console.ShowLine("This will be the location of your input and output files.");
   console.ShowText("Press ");
-  console.SetColours(kReverseColours);
-  console.ShowText("[RETURN]");
-  console.SetColours(kNormalColours);
+  console.ShowReversed("[RETURN]");
   console.ShowLine(" to accept the current drive and working directory,");
-  files.location = console.PromptText("or else enter the new drive and path. ", false);
+  files.location = console.PromptText("or else enter the new drive and path. ", Suffix::kNone);
   if (files.location.empty()) files.location = current;
 }
 
@@ -73,7 +69,7 @@ void SelectStationBFiles(RunIo& io, FileSelection& files) {
     files.outputNameB = AskFileName(io.console, kOutputPromptB);
     // Channel 5 still holds the station-A output file, which may be the very
     // file checked next.
-    io.channels.CloseChannels({kOutputChannel});
+    io.channels.CloseChannels({channel::kCorrected});
     std::string fullName = FullFileName(files.location, files.outputNameB);
     if (ProbeAndOpenOutput(io, files, fullName, StationDialogue::kB) == ProbeOutcome::kOpened) {
       return;

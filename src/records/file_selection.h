@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "textio/run_io.h"
+#include "records/run_io.h"
 
 namespace vardel {
 

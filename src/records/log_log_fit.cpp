@@ -1,6 +1,6 @@
 #include "records/log_log_fit.h"
 
-#include "model/checked_array.h"
+#include "model/model_step.h"
 #include "model/power.h"
 
 namespace vardel {
@@ -14,15 +14,13 @@ struct LogSums {
 };
 
 LogSums SumLogarithms(const RecordedSeries& series) {
-  CheckedArray<Single, RecordedSeries::kCapacity + 1> lnT;
-  CheckedArray<Single, RecordedSeries::kCapacity + 1> lnH;
+  const ModelStep thisStep;
   LogSums s;
   const Ext count = series.count;
   for (int k = 1; k <= series.count; ++k) {
-    lnT[k] = NaturalLog(series.time[k]);
-    lnH[k] = NaturalLog(series.height[k]);
-    const Single x = lnT[k];
-    const Single y = lnH[k];
+    Single x, y;  // ln(time), ln(height), stored as singles
+    x = NaturalLog(series.time[k]);
+    y = NaturalLog(series.height[k]);
     s.Sxy = s.Sxy + x * y;
     s.Sx = s.Sx + x;
     s.Sy = s.Sy + y;
@@ -39,6 +37,7 @@ LogSums SumLogarithms(const RecordedSeries& series) {
 // Least squares from the centred sums; |r| takes the root with Power, so a
 // rounding residue below 0 in Cxx Cyy raises 5 rather than passing a NaN.
 Single FitLogLog(const RecordedSeries& series, LogLogFit& fit) {
+  const ModelStep thisStep;
   const LogSums s = SumLogarithms(series);
   Single Cxy, Cxx, Cyy;
   Cxy = s.Sxy - s.Sx * s.My;

@@ -1,10 +1,17 @@
 #pragma once
 
 #include "model/arithmetic.h"
-#include "records/calibration.h"
 #include "records/recorded_series.h"
 
 namespace vardel {
+
+/// The least-squares line ln(height) = intercept + slope ln(shifted time) of
+/// the last calibration pass, and |r|, its correlation coefficient.
+struct LogLogFit {
+  Single slope;
+  Single intercept;
+  Single r;
+};
 
 /// Fits ln(height) = intercept + slope ln(time) over the pairs of `series`
 /// (times already shifted) into `fit` and returns the estimate -1 / slope

@@ -3,17 +3,17 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/screen.h"
 #include "errors/error_codes.h"
 #include "errors/error_state.h"
-#include "errors/reports.h"
+#include "records/fatal_report.h"
 #include "records/file_selection.h"
+#include "textio/ascii.h"
+#include "textio/channel_numbers.h"
 #include "textio/channel_table.h"
 
 namespace vardel {
 namespace {
 
-constexpr int kOutputChannel = 5;
 constexpr std::string_view kExistingFileQuestion =
     "Enter Y = Overwrite, A = Append, or else N to enter a different name. ";
 
@@ -22,10 +22,10 @@ constexpr std::string_view kExistingFileQuestion =
 bool OutputFileExisted(RunIo& io, FileSelection& files, std::string_view fullName) {
   bool existed = true;
   RunWithHandler(
-      io.errors, [&] { io.channels.OpenChannel(fullName, kOutputChannel, OpenMode::kRead); },
+      io.errors, [&] { io.channels.OpenChannel(fullName, channel::kCorrected, OpenMode::kRead); },
       [&](int errorNumber) {
         if (errorNumber != kFileNotFound) FatalReport(io.console, io.channels, io.errors);
-        io.channels.OpenChannel(fullName, kOutputChannel, OpenMode::kWrite);
+        io.channels.OpenChannel(fullName, channel::kCorrected, OpenMode::kWrite);
         files.createdFlag = true;
         existed = false;
       });
@@ -33,9 +33,7 @@ bool OutputFileExisted(RunIo& io, FileSelection& files, std::string_view fullNam
 }
 
 void ShowAlreadyExists(Console& console, std::string_view fullName) {
-  console.SetColours(kReverseColours);
-  console.ShowText(std::string(fullName) + " already exits.");
-  console.SetColours(kNormalColours);
+  console.ShowReversed(std::string(fullName) + " already exits.");
   console.ShowLine();
 }
 
@@ -45,9 +43,10 @@ char AskExistingFileAction(Console& console, StationDialogue dialogue) {
   for (;;) {
     std::string reply;
     if (dialogue == StationDialogue::kA) {
-      reply = UpperCase(console.PromptText(kExistingFileQuestion, false));
+      reply = UpperCase(console.PromptText(kExistingFileQuestion, Suffix::kNone));
     } else {
-      reply = UpperCase(console.PromptText(kExistingFileQuestion, true).substr(0, 1));
+      reply =
+          UpperCase(console.PromptText(kExistingFileQuestion, Suffix::kQuestionMark).substr(0, 1));
     }
     if (reply == "Y" || reply == "A" || reply == "N") return reply.front();
   }
@@ -55,10 +54,10 @@ char AskExistingFileAction(Console& console, StationDialogue dialogue) {
 
 void OpenForOutput(RunIo& io, FileSelection& files, std::string_view fullName) {
   if (files.appendChosen || files.createdFlag) {
-    io.channels.OpenChannel(fullName, kOutputChannel, OpenMode::kAppend);
+    io.channels.OpenChannel(fullName, channel::kCorrected, OpenMode::kAppend);
     files.appendChosen = false;
   } else {
-    io.channels.OpenChannel(fullName, kOutputChannel, OpenMode::kWrite);
+    io.channels.OpenChannel(fullName, channel::kCorrected, OpenMode::kWrite);
   }
 }
 
@@ -68,7 +67,7 @@ ProbeOutcome ProbeAndOpenOutput(RunIo& io, FileSelection& files, std::string_vie
                                 StationDialogue dialogue) {
   io.console.ClearScreen();
   if (!OutputFileExisted(io, files, fullName)) return ProbeOutcome::kOpened;
-  io.channels.CloseChannels({kOutputChannel});
+  io.channels.CloseChannels({channel::kCorrected});
   io.console.ShowLine();
   // Once the run has created an output file, existing files are appended to
   // without asking.

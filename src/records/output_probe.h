@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "textio/run_io.h"
+#include "records/run_io.h"
 
 namespace vardel {
 

@@ -2,25 +2,24 @@
 
 #include "errors/error_codes.h"
 #include "errors/error_state.h"
-#include "errors/reports.h"
+#include "records/fatal_report.h"
+#include "textio/channel_numbers.h"
 #include "textio/channel_table.h"
 
 namespace vardel {
 namespace {
-
-constexpr int kRecordedChannel = 4;
 
 // Pairs until the end of the file or the pair (0, 0). Both elements are
 // taken before the read, so the 101st pair raises 9 before anything is read;
 // the time is stored before the height is read.
 void ReadPairs(ChannelTable& channels, RecordedSeries& series) {
   for (;;) {
-    if (channels.AtEndOfFile(kRecordedChannel)) return;
+    if (channels.AtEndOfFile(channel::kRecorded)) return;
     series.count = AddInt16(series.count, 1);
     Single& time = series.time[series.count];
     Single& height = series.height[series.count];
-    time = channels.ReadNumber(kRecordedChannel);
-    height = channels.ReadNumber(kRecordedChannel);
+    time = channels.ReadNumber(channel::kRecorded);
+    height = channels.ReadNumber(channel::kRecorded);
     if (time.value() == 0.0f && height.value() == 0.0f) {
       series.count = AddInt16(series.count, -1);
       return;
@@ -31,7 +30,7 @@ void ReadPairs(ChannelTable& channels, RecordedSeries& series) {
 }  // namespace
 
 void ReadRecordedSeries(RunIo& io, std::string_view fullName, RecordedSeries& series) {
-  io.channels.OpenChannel(fullName, kRecordedChannel, OpenMode::kRead);
+  io.channels.OpenChannel(fullName, channel::kRecorded, OpenMode::kRead);
   series.count = 0;
   RunWithHandler(
       io.errors, [&] { ReadPairs(io.channels, series); },
@@ -40,7 +39,7 @@ void ReadRecordedSeries(RunIo& io, std::string_view fullName, RecordedSeries& se
         if (errorNumber != kInputPastEndOfFile) FatalReport(io.console, io.channels, io.errors);
         series.count = AddInt16(series.count, -1);
       });
-  io.channels.CloseChannels({kRecordedChannel});
+  io.channels.CloseChannels({channel::kRecorded});
 }
 
 }  // namespace vardel

@@ -5,7 +5,7 @@
 
 #include "model/arithmetic.h"
 #include "model/checked_array.h"
-#include "textio/run_io.h"
+#include "records/run_io.h"
 
 namespace vardel {
 

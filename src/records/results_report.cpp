@@ -3,13 +3,14 @@
 #include "console/console.h"
 #include "model/model_state.h"
 #include "records/calibration.h"
+#include "textio/ascii.h"
+#include "textio/channel_numbers.h"
 #include "textio/channel_table.h"
 #include "textio/number_template.h"
 
 namespace vardel {
 namespace {
 
-constexpr int kPrinterChannel = 10;
 constexpr std::string_view kPrinterName = "lpt1:";
 
 constexpr NumberTemplate kScreenIntercept = "Intercept is:                ####.###     ";
@@ -85,11 +86,11 @@ void ShowResultsReport(RunIo& io, const ModelState& model, const LogLogFit& fit)
 }
 
 void PrintResultsReport(RunIo& io, const ModelState& model, const LogLogFit& fit) {
-  io.channels.OpenChannel(kPrinterName, kPrinterChannel, OpenMode::kWrite);
+  io.channels.OpenChannel(kPrinterName, channel::kPrinter, OpenMode::kWrite);
   for (const std::string& line : ResultsPrinterLines(model, fit)) {
-    io.channels.WriteText(kPrinterChannel, line, true);
+    io.channels.WriteLine(channel::kPrinter, line);
   }
-  io.channels.CloseChannels({kPrinterChannel});
+  io.channels.CloseChannels({channel::kPrinter});
 }
 
 }  // namespace vardel

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "textio/run_io.h"
+#include "records/run_io.h"
 
 namespace vardel {
 

@@ -40,6 +40,8 @@ class Channel : public ItemSource {
   ~Channel() = default;
 
   OpenMode mode() const { return mode_; }
+  /// The complete name of the file, or the printer's device.
+  const std::string& name() const { return completeName_; }
   bool isPrinter() const { return printer_; }
   /// Whether this is the disk file `completeName` (or another name of it).
   bool IsFile(const std::string& completeName, const std::optional<FileIdentity>& identity) const;

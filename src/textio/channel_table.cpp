@@ -16,7 +16,8 @@ namespace vardel {
 
 ChannelTable::ChannelTable(PrinterSettings printer) : printer_(std::move(printer)) {}
 
-ChannelTable::~ChannelTable() { CloseAll(); }
+// Every run closes its channels first; whatever is left has no one to tell.
+ChannelTable::~ChannelTable() { static_cast<void>(CloseAll()); }
 
 void ChannelTable::OpenChannel(std::string_view name, int channel, OpenMode mode) {
   BreakCheck();
@@ -83,14 +84,20 @@ void ChannelTable::CloseChannelRange(int first, int last) {
   CloseListed(numbers);
 }
 
-void ChannelTable::CloseAll() noexcept {
-  // At the end of the run nobody is left to tell of a failed write.
+std::vector<FailedClose> ChannelTable::CloseAll() noexcept {
+  std::vector<FailedClose> failed;
   while (!channels_.empty()) {
+    const int number = channels_.begin()->first;
+    const std::string name = channels_.begin()->second.name();
     try {
-      CloseListed(std::initializer_list<int>{channels_.begin()->first});
+      CloseListed(std::initializer_list<int>{number});
+    } catch (const BasicError& error) {
+      failed.push_back({number, name, error.code});
     } catch (...) {
+      failed.push_back({number, name, kOutOfMemory});
     }
   }
+  return failed;
 }
 
 void ChannelTable::DeleteFile(std::string_view name) {
@@ -129,11 +136,19 @@ float ChannelTable::ReadNumber(int channel) {
   return ConvertItem(CollectItem(open));
 }
 
-void ChannelTable::WriteText(int channel, std::string_view text, bool lineEnd) {
+void ChannelTable::WriteText(int channel, std::string_view text) {
+  WriteEntry(channel).Write(text, /*lineEnd=*/false);
+}
+
+void ChannelTable::WriteLine(int channel, std::string_view text) {
+  WriteEntry(channel).Write(text, /*lineEnd=*/true);
+}
+
+Channel& ChannelTable::WriteEntry(int channel) {
   BreakCheck();
   Channel& open = OpenEntry(channel);
   if (open.mode() == OpenMode::kRead) RaiseError(kBadFileMode);
-  open.Write(text, lineEnd);
+  return open;
 }
 
 }  // namespace vardel

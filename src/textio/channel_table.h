@@ -4,12 +4,20 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "textio/channel.h"
 #include "textio/file_names.h"
 #include "textio/printer.h"
 
 namespace vardel {
+
+/// A channel whose buffered data could not all be written when it was closed.
+struct FailedClose {
+  int channel = 0;
+  std::string name;  // the complete file name, or the printer's device
+  int error = 0;     // the numbered error of the failure
+};
 
 /// The numbered channels of the run, 1 to 255: files read or written from
 /// start to end, and the printer "lpt1:". Every failure raises its numbered
@@ -33,8 +41,9 @@ class ChannelTable {
   /// others are skipped. Raises the first write error after closing them all.
   void CloseChannels(std::initializer_list<int> channels);
   void CloseChannelRange(int first, int last);
-  /// Closes every channel, writing what is buffered; never raises.
-  void CloseAll() noexcept;
+  /// Closes every channel, writing what is buffered; never raises. Returns
+  /// the channels whose data could not all be written, in channel order.
+  std::vector<FailedClose> CloseAll() noexcept;
   bool IsOpen(int channel) const { return channels_.contains(channel); }
 
   /// Deletes the files `name` denotes ("*" and "?" as wildcards). Raises 53
@@ -46,11 +55,14 @@ class ChannelTable {
   /// The next number of a read channel. Raises 52 if not open, 62 past the
   /// end of the data or on a write channel, 6 and 13 for a bad number.
   float ReadNumber(int channel);
-  /// Writes `text` and, with `lineEnd`, CR LF (52 if not open, 54 if read).
-  void WriteText(int channel, std::string_view text, bool lineEnd);
+  /// Writes `text` (52 if not open, 54 if read).
+  void WriteText(int channel, std::string_view text);
+  /// WriteText, then CR LF.
+  void WriteLine(int channel, std::string_view text);
 
  private:
   Channel& OpenEntry(int channel);
+  Channel& WriteEntry(int channel);
   void CheckOneWriter(const std::string& completeName, OpenMode mode) const;
   bool IsFileOpen(const std::string& completeName) const;
   template <typename Numbers>

@@ -8,6 +8,7 @@
 
 #include "errors/basic_error.h"
 #include "errors/error_codes.h"
+#include "textio/ascii.h"
 #include "textio/host_errors.h"
 
 namespace vardel {
@@ -23,20 +24,12 @@ constexpr std::array<std::string_view, 9> kDeviceNames = {"LPT1", "KYBD", "SCRN"
 // meant for a system where it separates directories.
 constexpr std::string_view kForbiddenInFileName = "\"+,:;<=>[]|\\";
 
-char Upper(char ch) { return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch; }
-
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
-    if (Upper(a[i]) != Upper(b[i])) return false;
+    if (UpperCaseLetter(a[i]) != UpperCaseLetter(b[i])) return false;
   }
   return true;
-}
-
-std::string_view TrimBlanks(std::string_view text) {
-  std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
 // The device a name of the form "NAME:options" denotes, or none.

@@ -5,53 +5,50 @@
 
 #include "errors/basic_error.h"
 #include "errors/error_codes.h"
+#include "textio/ascii.h"
 #include "textio/number_text.h"
 
 namespace vardel {
 namespace {
 
-constexpr int kTab = 9;
-constexpr int kLineFeed = 10;
-constexpr int kCarriageReturn = 13;
-constexpr int kBlank = 32;
-constexpr int kComma = ',';
+constexpr char kComma = ',';
 
 // A separator blank may be followed by more blanks and then one comma or one
 // line end, which belong to the same separator.
 void TakeSeparator(ItemSource& source, int separator) {
-  if (separator == kBlank) {
-    while (source.Peek() == kBlank) source.Take();
+  if (separator == ascii::kBlank) {
+    while (source.Peek() == ascii::kBlank) source.Take();
     if (source.Peek() == kComma) {
       source.Take();
       return;
     }
-    if (source.Peek() != kCarriageReturn) return;
+    if (source.Peek() != ascii::kCarriageReturn) return;
     source.Take();
-    separator = kCarriageReturn;
+    separator = ascii::kCarriageReturn;
   }
-  if (separator == kCarriageReturn && source.Peek() == kLineFeed) source.Take();
+  if (separator == ascii::kCarriageReturn && source.Peek() == ascii::kLineFeed) source.Take();
 }
 
 }  // namespace
 
 std::string CollectItem(ItemSource& source) {
-  while (source.Peek() == kBlank) source.Take();
+  while (source.Peek() == ascii::kBlank) source.Take();
   if (source.Peek() < 0) RaiseError(kInputPastEndOfFile);
   std::string item;
   bool afterLineFeed = false;
   for (int ch = source.Peek(); ch >= 0; ch = source.Peek()) {
     source.Take();
     if (ch == 0) continue;
-    if (ch == kCarriageReturn && afterLineFeed) {
+    if (ch == ascii::kCarriageReturn && afterLineFeed) {
       afterLineFeed = false;
       continue;
     }
-    if (ch == kComma || ch == kBlank || ch == kCarriageReturn) {
+    if (ch == kComma || ch == ascii::kBlank || ch == ascii::kCarriageReturn) {
       TakeSeparator(source, ch);
       break;
     }
     item += static_cast<char>(ch);
-    afterLineFeed = ch == kLineFeed;
+    afterLineFeed = ch == ascii::kLineFeed;
   }
   return item;
 }
@@ -59,7 +56,7 @@ std::string CollectItem(ItemSource& source) {
 float ConvertItem(std::string_view item) {
   std::string text;
   for (char ch : item) {
-    if (ch != kTab && ch != kLineFeed) text += ch;
+    if (ch != ascii::kTab && ch != ascii::kLineFeed) text += ch;
   }
   NumberText number = ScanNumber(text);
   if (number.kind == NumberText::Kind::kNone) return 0.0f;

@@ -17,10 +17,12 @@ std::size_t TakeDigits(std::string_view text, std::size_t at, int base, std::str
   return at;
 }
 
-NumberText ScanWhole(std::string_view text, std::size_t digitsAt, bool hex) {
+// A hex or octal whole number, its digits from `digitsAt` on.
+NumberText ScanWhole(std::string_view text, std::size_t digitsAt, NumberText::Kind kind) {
   NumberText number;
-  number.kind = hex ? NumberText::Kind::kHex : NumberText::Kind::kOctal;
-  number.end = TakeDigits(text, digitsAt, hex ? 16 : 8, number.integerDigits);
+  number.kind = kind;
+  number.end =
+      TakeDigits(text, digitsAt, kind == NumberText::Kind::kHex ? 16 : 8, number.integerDigits);
   if (number.integerDigits.empty()) number = NumberText{};
   return number;
 }
@@ -91,9 +93,9 @@ std::optional<double> DecimalValue(const NumberText& number) {
 NumberText ScanNumber(std::string_view text, bool bareAmpersandOctal) {
   if (!text.empty() && text[0] == '&') {
     char letter = text.size() > 1 ? text[1] : '\0';
-    if (letter == 'H' || letter == 'h') return ScanWhole(text, 2, true);
-    if (letter == 'O' || letter == 'o') return ScanWhole(text, 2, false);
-    return bareAmpersandOctal ? ScanWhole(text, 1, false) : NumberText{};
+    if (letter == 'H' || letter == 'h') return ScanWhole(text, 2, NumberText::Kind::kHex);
+    if (letter == 'O' || letter == 'o') return ScanWhole(text, 2, NumberText::Kind::kOctal);
+    return bareAmpersandOctal ? ScanWhole(text, 1, NumberText::Kind::kOctal) : NumberText{};
   }
   NumberText number;
   std::size_t at = 0;

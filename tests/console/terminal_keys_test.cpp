@@ -35,6 +35,34 @@ TEST(TerminalKeysTest, TypedCharactersGiveTheirKeys) {
   }
 }
 
+// Keys read from a terminal without terminfo: one key from the front of what
+// came, an escape sequence taken whole so that none of it reaches a reply.
+TEST(TerminalKeysTest, TheFirstKeyOfSentBytesIsTakenWhole) {
+  const struct {
+    std::string_view sent;
+    KeyText key;
+    std::size_t length;
+  } cases[] = {
+      {"x2\n", CharacterKey('x'), 1},
+      {"\033[D", ExtendedKey(scan::kLeft), 3},
+      {"\033[1;5Dabc", ExtendedKey(scan::kCtrlLeft), 6},  // longer than \033[1~'s prefix
+      {"\033OP", ExtendedKey(scan::kF1), 3},
+      {"\033", CharacterKey('\033'), 1},
+      {"\033x", CharacterKey('\033'), 1},
+      {"\033[99;9zq", {}, 7},  // a sequence the table lacks: dropped whole
+      {"\xc3\xa9!", CharacterKey('\x82'), 2},
+      {"\xe2\x82\xac", {}, 3},  // the euro sign: not in the code page
+      {"\x7f", CharacterKey(8), 1},
+      {"\xe9", CharacterKey('\xe9'), 1},  // no UTF-8: the byte as it is
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(std::string(c.sent)));
+    SentKey sent = TakeSentKey(c.sent);
+    EXPECT_EQ(c.key, sent.key);
+    EXPECT_EQ(c.length, sent.length);
+  }
+}
+
 TEST(TerminalKeysTest, EachSequenceAndCapabilityMeansOneKey) {
   std::set<std::string_view> capabilities;
   std::map<std::string_view, KeyText> keyOfSequence;

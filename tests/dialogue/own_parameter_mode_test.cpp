@@ -7,25 +7,37 @@ namespace {
 
 using testing::Row;
 
+// Pieces of the mode's questions, for the answers meant for them.
+constexpr const char* kDrawQuestion = "point of inception of the debris flow (Y/N) ?";
+constexpr const char* kPointsQuestion = "number of points of the hydrograph.";
+constexpr const char* kDistanceQuestion = "distance at which you want the hydrograph.";
+constexpr const char* kDimensionalFileQuestion = "theoretical hydrograph (dimensional).";
+constexpr const char* kDimensionlessQuestion = "generate a non dimensional hydrograph (Y/N)";
+constexpr const char* kDimensionlessFileQuestion = "hydrograph (non dimensional).";
+constexpr const char* kAnotherQuestion = "compute another theoretical hydrograph (Y/N).";
+
 class OwnParameterModeTest : public testing::ProgramFixture {
  protected:
   // Title, warning, menu 2 and the four parameters S, K, C, H.
   void EnterParameters(const char* S, const char* K, const char* C, const char* H) {
-    keys.Type("xx");
-    keys.TypeLine("2");
-    for (const char* value : {S, K, C, H}) keys.TypeLine(value);
+    PassTheOpeningScreens();
+    keys.Answer("Enter 1 or 2", "2");
+    keys.Answer("slope of the channel", S);
+    keys.Answer("Enter K", K);
+    keys.Answer("coefficient C", C);
+    keys.Answer("height, H, of the initial debris mass", H);
   }
 };
 
 TEST_F(OwnParameterModeTest, TwoPointHydrographAtDistanceL) {
   EnterParameters("0.1", "0.5", "10", "2");
-  keys.TypeLine("yes");
-  keys.TypeLine("2");
-  keys.TypeLine("20");
-  keys.TypeLine("dim.txt");
-  keys.TypeLine("y");
-  keys.TypeLine("nondim.txt");
-  keys.TypeLine("N");
+  keys.Answer(kDrawQuestion, "yes");
+  keys.Answer(kPointsQuestion, "2");
+  keys.Answer(kDistanceQuestion, "20");
+  keys.Answer(kDimensionalFileQuestion, "dim.txt");
+  keys.Answer(kDimensionlessQuestion, "y");
+  keys.Answer(kDimensionlessFileQuestion, "nondim.txt");
+  keys.Answer(kAnotherQuestion, "N");
   RunOutcome outcome = RunProgramToEnd();
   EXPECT_EQ(0, outcome.status);
   EXPECT_EQ("    0.861    1.500\r\n    0.000    2.000\r\n", FileText("dim.txt"));
@@ -47,13 +59,13 @@ TEST_F(OwnParameterModeTest, PromptsFollowTheMenuFromRow16) {
 
 TEST_F(OwnParameterModeTest, PointsAbove150AreAskedAgainAndZeroWritesEmptyFiles) {
   EnterParameters("0.1", "0.5", "10", "2");
-  keys.TypeLine("Y");
-  keys.TypeLine("151");
-  keys.TypeLine("0");
-  keys.TypeLine("20");
-  keys.TypeLine("empty.txt");
-  keys.TypeLine("n");
-  keys.TypeLine("n");
+  keys.Answer(kDrawQuestion, "Y");
+  keys.Answer(kPointsQuestion, "151");
+  keys.Answer(kPointsQuestion, "0");
+  keys.Answer(kDistanceQuestion, "20");
+  keys.Answer(kDimensionalFileQuestion, "empty.txt");
+  keys.Answer(kDimensionlessQuestion, "n");
+  keys.Answer(kAnotherQuestion, "n");
   EXPECT_EQ(0, RunProgramToEnd().status);
   EXPECT_TRUE(std::filesystem::exists(directory / "empty.txt"));
   EXPECT_EQ("", FileText("empty.txt"));
@@ -61,9 +73,9 @@ TEST_F(OwnParameterModeTest, PointsAbove150AreAskedAgainAndZeroWritesEmptyFiles)
 
 TEST_F(OwnParameterModeTest, WithoutDrawingAnotherYesOnlyAsksAgain) {
   EnterParameters("0.1", "0.5", "10", "2");
-  keys.TypeLine("n");
-  keys.TypeLine("y");
-  keys.TypeLine("y");
+  keys.Answer(kDrawQuestion, "n");
+  keys.Answer(kAnotherQuestion, "y");
+  keys.Answer(kAnotherQuestion, "y");
   EXPECT_EQ(1, RunProgramToEnd().status);  // the input ends at the question
   // After each "Y" the screen is cleared and only the question stands on it.
   EXPECT_EQ("Would you like to compute another theoretical hydrograph (Y/N).",

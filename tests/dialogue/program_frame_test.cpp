@@ -10,6 +10,8 @@ namespace {
 
 using testing::Row;
 
+constexpr const char* kMenuQuestion = " Enter 1 or 2";
+
 class ProgramFrameTest : public testing::ProgramFixture {};
 
 TEST_F(ProgramFrameTest, TitleScreenWaitsWithTheReverseVideoLineOnRow25) {
@@ -28,7 +30,7 @@ TEST_F(ProgramFrameTest, TitleScreenWaitsWithTheReverseVideoLineOnRow25) {
 }
 
 TEST_F(ProgramFrameTest, WarningScreenHasTheBlinkingHeading) {
-  keys.Type("x");
+  keys.AnswerKey("press any key to continue", CharacterKey('x'));
   keys.RecordScreens();
   RunProgramToEnd();
   const Screen& warning = keys.screensAtWaits().at(1);
@@ -43,11 +45,11 @@ TEST_F(ProgramFrameTest, WarningScreenHasTheBlinkingHeading) {
 }
 
 TEST_F(ProgramFrameTest, MenuIsRedrawnForOutOfRangeRepliesOnly) {
-  keys.Type("xx");
-  keys.TypeLine("0");
-  keys.TypeLine("");
-  keys.TypeLine("3");
-  keys.TypeLine("abc");
+  PassTheOpeningScreens();
+  keys.Answer(kMenuQuestion, "0");
+  keys.Answer(kMenuQuestion, "");
+  keys.Answer(kMenuQuestion, "3");
+  keys.Answer(kMenuQuestion, "abc");
   RunOutcome outcome = RunProgramToEnd();
   EXPECT_EQ(1, outcome.status);  // the input ended at the menu
   const Screen& screen = console.screen();
@@ -62,8 +64,8 @@ TEST_F(ProgramFrameTest, MenuIsRedrawnForOutOfRangeRepliesOnly) {
 }
 
 TEST_F(ProgramFrameTest, AnyValueFromOneToTwoButOneStartsTheOwnParameterMode) {
-  keys.Type("xx");
-  keys.TypeLine("1.5");
+  PassTheOpeningScreens();
+  keys.Answer(kMenuQuestion, "1.5");
   RunProgramToEnd();
   EXPECT_EQ("Enter the slope of the channel.", Row(console.screen(), 16));
 }

@@ -10,29 +10,54 @@ namespace {
 
 using testing::Row;
 
+// Pieces of the mode's questions, for the answers meant for them.
+constexpr const char* kStationQuestions[] = {"Distance between the 2 gaging stations.",
+                                             "slope of the channel.",
+                                             "peak height at the first station.",
+                                             "peak height at the second station.",
+                                             "attempt value for K",
+                                             "mean velocity in the reach."};
+constexpr const char* kLocationQuestion = "or else enter the new drive and path.";
+constexpr const char* kInputFileQuestion = "input file with time, height data.";
+constexpr const char* kOutputFileQuestionA = "corrected hydrograph data (station A).";
+constexpr const char* kPrinterQuestion = "send screen to printer (LPT1) else press any key.";
+constexpr const char* kHydrographQuestion = "Do you want to generate a hydrograph (Y/N) ?";
+constexpr const char* kTargetQuestion =
+    "from the theoretical point of inception of the debris flow.";
+constexpr const char* kPointsQuestion = "number of points on the theoretical hydrograph.";
+constexpr const char* kDimensionalFileQuestion = "theoretical hydrograph (dimensional).";
+constexpr const char* kDimensionlessQuestion = "generate a non dimensional hydrograph (Y/N)";
+constexpr const char* kAnotherQuestion = "compute another theoretical hydrograph (Y/N)?";
+constexpr const char* kCorrectionQuestion = "otherwise enter (N)o.";
+constexpr const char* kRestartQuestion = "Press Space bar to RUN program again";
+
 class RecordedModeTest : public testing::ProgramFixture {
  protected:
+  // Menu 1 and the station data.
+  void EnterStationData(const char* const (&values)[6] = testing::kStationData) {
+    keys.Answer(" Enter 1 or 2", "1");
+    for (int i = 0; i < 6; ++i) keys.Answer(kStationQuestions[i], values[i]);
+  }
   // Title, warning, menu 1, the station data and the station-A files; the
   // calibration settles and the results screen waits for its key.
   void CalibrateFrom(const char* outputName = "outa.txt") {
     WriteFile("sta.dat", testing::StationARecord());
-    keys.Type("xx");
-    keys.TypeLine("1");
-    for (const char* value : testing::kStationData) keys.TypeLine(value);
-    keys.TypeLine("");
-    keys.TypeLine("sta.dat");
-    keys.TypeLine(outputName);
-    keys.Type("n");  // no printer copy
+    PassTheOpeningScreens();
+    EnterStationData();
+    keys.Answer(kLocationQuestion, "");
+    keys.Answer(kInputFileQuestion, "sta.dat");
+    keys.Answer(kOutputFileQuestionA, outputName);
+    keys.AnswerKey(kPrinterQuestion, CharacterKey('n'));  // no printer copy
   }
 };
 
 TEST_F(RecordedModeTest, LocationMenuAcceptsOnlyExactlyOneTwoOrThree) {
   CalibrateFrom();
-  keys.TypeLine("y");
-  keys.TypeLine("2.5");
-  keys.TypeLine("4");
-  keys.TypeLine("");
-  keys.TypeLine("3");
+  keys.Answer(kHydrographQuestion, "y");
+  keys.Answer(kTargetQuestion, "2.5");
+  keys.Answer(kTargetQuestion, "4");
+  keys.Answer(kTargetQuestion, "");
+  keys.Answer(kTargetQuestion, "3");
   EXPECT_EQ(1, RunProgramToEnd().status);  // the input ends at the distance question
   const Screen& screen = console.screen();
   EXPECT_EQ("Enter 1 to calculate theoretical hydrograph at the first station.", Row(screen, 1));
@@ -43,11 +68,11 @@ TEST_F(RecordedModeTest, LocationMenuAcceptsOnlyExactlyOneTwoOrThree) {
 
 TEST_F(RecordedModeTest, PointsQuestionRefusesAbove150AndZero) {
   CalibrateFrom();
-  keys.TypeLine("y");
-  keys.TypeLine("1");
-  keys.TypeLine("151");
-  keys.TypeLine("0");
-  keys.TypeLine("-3");
+  keys.Answer(kHydrographQuestion, "y");
+  keys.Answer(kTargetQuestion, "1");
+  keys.Answer(kPointsQuestion, "151");
+  keys.Answer(kPointsQuestion, "0");
+  keys.Answer(kPointsQuestion, "-3");
   EXPECT_EQ(1, RunProgramToEnd().status);  // the input ends at the file name
   const Screen& screen = console.screen();
   EXPECT_EQ("Enter the number of points on the theoretical hydrograph.  ? 151", Row(screen, 1));
@@ -59,7 +84,7 @@ TEST_F(RecordedModeTest, PointsQuestionRefusesAbove150AndZero) {
 
 TEST_F(RecordedModeTest, NoHydrographGoesStraightToTheRestartQuestion) {
   CalibrateFrom();
-  keys.TypeLine("n");
+  keys.Answer(kHydrographQuestion, "n");
   EXPECT_EQ(1, RunProgramToEnd().status);  // the input ends at the restart key
   EXPECT_EQ("Press Space bar to RUN program again, or any other key to EXIT.",
             Row(console.screen(), 1));
@@ -68,16 +93,16 @@ TEST_F(RecordedModeTest, NoHydrographGoesStraightToTheRestartQuestion) {
 
 TEST_F(RecordedModeTest, StationTargetsGivePeaksH1AndH2) {
   CalibrateFrom();
-  keys.TypeLine("Y");
+  keys.Answer(kHydrographQuestion, "Y");
   for (const char* choice : {"1", "2"}) {
-    keys.TypeLine(choice);
-    keys.TypeLine("3");
-    keys.TypeLine(std::string("h") + choice + ".txt");
-    keys.TypeLine("n");
-    keys.TypeLine(*choice == '1' ? "y" : "n");
+    keys.Answer(kTargetQuestion, choice);
+    keys.Answer(kPointsQuestion, "3");
+    keys.Answer(kDimensionalFileQuestion, std::string("h") + choice + ".txt");
+    keys.Answer(kDimensionlessQuestion, "n");
+    keys.Answer(kAnotherQuestion, *choice == '1' ? "y" : "n");
   }
-  keys.TypeLine("n");  // no station-B correction
-  keys.Type("x");      // end
+  keys.Answer(kCorrectionQuestion, "n");                // no station-B correction
+  keys.AnswerKey(kRestartQuestion, CharacterKey('x'));  // end
   EXPECT_EQ(0, RunProgramToEnd().status);
   EXPECT_TRUE(FileText("h1.txt").ends_with("    3.000\r\n")) << FileText("h1.txt");
   EXPECT_TRUE(FileText("h2.txt").ends_with("    2.000\r\n")) << FileText("h2.txt");
@@ -85,10 +110,9 @@ TEST_F(RecordedModeTest, StationTargetsGivePeaksH1AndH2) {
 
 TEST_F(RecordedModeTest, SpaceBarRestartsAtTheMenuAndAsksTheOutputNamesAgain) {
   CalibrateFrom();
-  keys.TypeLine("n");
-  keys.Type(" ");
-  keys.TypeLine("1");
-  for (const char* value : testing::kStationData) keys.TypeLine(value);
+  keys.Answer(kHydrographQuestion, "n");
+  keys.AnswerKey(kRestartQuestion, CharacterKey(' '));
+  EnterStationData();
   EXPECT_EQ(1, RunProgramToEnd().status);
   EXPECT_EQ("", run.files.outputNameA);
   EXPECT_EQ("sta.dat", run.files.inputNameA);  // everything else is kept
@@ -99,8 +123,8 @@ TEST_F(RecordedModeTest, SpaceBarRestartsAtTheMenuAndAsksTheOutputNamesAgain) {
 
 TEST_F(RecordedModeTest, AnArrowKeyAtTheRestartQuestionEnds) {
   CalibrateFrom();
-  keys.TypeLine("n");
-  keys.Press({ExtendedKey(scan::kUp)});
+  keys.Answer(kHydrographQuestion, "n");
+  keys.AnswerKey(kRestartQuestion, ExtendedKey(scan::kUp));
   EXPECT_EQ(0, RunProgramToEnd().status);
   EXPECT_EQ(std::string(32, ' ') + "ALL DONE.", Row(console.screen(), 12));
 }
@@ -110,13 +134,12 @@ TEST_F(RecordedModeTest, AnArrowKeyAtTheRestartQuestionEnds) {
 TEST_F(RecordedModeTest, UnsettledCalibrationSaysSoAndOffersTheRestart) {
   WriteFile("cycle.dat",
             testing::RecordText(testing::PowerLawRecord(0.6f, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10})));
-  keys.Type("xx");
-  keys.TypeLine("1");
-  for (const char* value : {"1000", "0.1", "3", "2", "0.5", "5"}) keys.TypeLine(value);
-  keys.TypeLine("");
-  keys.TypeLine("cycle.dat");
-  keys.TypeLine("outa.txt");
-  keys.Type(" ");
+  PassTheOpeningScreens();
+  EnterStationData({"1000", "0.1", "3", "2", "0.5", "5"});
+  keys.Answer(kLocationQuestion, "");
+  keys.Answer(kInputFileQuestion, "cycle.dat");
+  keys.Answer(kOutputFileQuestionA, "outa.txt");
+  keys.AnswerKey(kRestartQuestion, CharacterKey(' '));
   keys.RecordScreens();
   EXPECT_EQ(1, RunProgramToEnd().status);  // the input ends at the main menu again
   const std::vector<Screen>& screens = keys.screensAtWaits();

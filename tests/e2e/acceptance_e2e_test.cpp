@@ -37,52 +37,22 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "support/piped_run.h"
 #include "support/recorded_data.h"
 #include "support/temp_directory.h"
+#include "support/terminal_script.h"
 #include "support/tmux_session.h"
 
 namespace vardel::testing {
 namespace {
 
-// One step of a dialogue: wait until `text` is shown (on row `row` as the
-// whole row when row > 0), then give the answer, if any.
-struct Step {
-  enum class Answer { kNone, kLine, kKey } kind;
-  std::string text;
-  std::string answer;
-  int row = 0;
-  // Looks at the terminal once the text is shown, before the answer.
-  std::function<void(const TmuxSession&)> check = {};
-};
-Step Reply(std::string text, std::string answer) { return {Step::Answer::kLine, text, answer}; }
-// A key: a tmux key name, Enter and Space, or one character.
-Step Key(std::string text, std::string key) { return {Step::Answer::kKey, text, key}; }
-Step Shows(std::string text, int row = 0) { return {Step::Answer::kNone, text, "", row}; }
-Step ReplyAtRow(int row, std::string text, std::string answer) {
-  return {Step::Answer::kLine, text, answer, row};
-}
+const Script kToTheMenu = {Key("press any key to continue", "Enter"),
+                           Key("to continue with the program PRESS ANY KEY.", "Space")};
 
-using Dialogue = std::vector<Step>;
-
-Step Checked(Step step, std::function<void(const TmuxSession&)> check) {
-  step.check = std::move(check);
-  return step;
-}
-
-Dialogue operator+(Dialogue first, const Dialogue& second) {
-  first.insert(first.end(), second.begin(), second.end());
-  return first;
-}
-
-const Dialogue kToTheMenu = {Key("press any key to continue", "Enter"),
-                             Key("to continue with the program PRESS ANY KEY.", "Space")};
-
-Dialogue StationData(const char* attemptK = "0.6") {
+Script StationData(const char* attemptK = "0.6") {
   return {Reply(" Enter 1 or 2                           ", "1"),
           Reply("Enter the Distance between the 2 gaging stations.  ", "1000"),
           Reply("Enter the slope of the channel.  ", "0.1"),
@@ -92,42 +62,15 @@ Dialogue StationData(const char* attemptK = "0.6") {
           Reply("Enter the mean velocity in the reach.   ", "5")};
 }
 
-void Play(TmuxSession& tmux, const Dialogue& steps) {
-  for (const Step& step : steps) {
-    SCOPED_TRACE(step.text);
-    if (step.row > 0) {
-      ASSERT_TRUE(tmux.WaitForRow(step.row, step.text));
-    } else {
-      ASSERT_TRUE(tmux.WaitForText(step.text));
-    }
-    if (step.check) step.check(tmux);
-    if (step.kind == Step::Answer::kLine) tmux.TypeLine(step.answer);
-    if (step.kind == Step::Answer::kKey) {
-      step.answer.size() == 1 ? tmux.Type(step.answer) : tmux.Press(step.answer);
-    }
-  }
-}
-
-// The answers as the lines of a piped run.
-std::string PipedInput(const Dialogue& steps) {
-  std::string input;
-  for (const Step& step : steps) {
-    if (step.kind == Step::Answer::kNone) continue;
-    const std::string& answer = step.answer;
-    input += (answer == "Enter" ? "" : answer == "Space" ? " " : answer) + "\n";
-  }
-  return input;
-}
-
 // Every text of the dialogue stands in the transcript, in the dialogue's order.
-void ExpectInTranscript(const std::string& transcript, const Dialogue& steps) {
+void ExpectInTranscript(const std::string& transcript, const Script& steps) {
   std::size_t from = 0;
-  for (const Step& step : steps) {
-    std::size_t at = transcript.find(step.text, from);
+  for (const ScriptStep& step : steps) {
+    std::size_t at = transcript.find(step.shown, from);
     ASSERT_NE(std::string::npos, at)
-        << "not in the transcript after offset " << from << ": \"" << step.text << "\"\n"
+        << "not in the transcript after offset " << from << ": \"" << step.shown << "\"\n"
         << transcript;
-    from = at + step.text.size();
+    from = at + step.shown.size();
   }
 }
 
@@ -166,7 +109,7 @@ TEST_F(AcceptanceTest, RecordedRunOverExistingFiles) {
   };
   const std::string existingQuestion =
       "Enter Y = Overwrite, A = Append, or else N to enter a different name. ";
-  const Dialogue stationData = {
+  const Script stationData = {
       Reply(" Enter 1 or 2                           ", "1"),
       Reply("Enter the Distance between the 2 gaging stations.  ", "1e39"),
       Shows("Overflow"),
@@ -178,7 +121,7 @@ TEST_F(AcceptanceTest, RecordedRunOverExistingFiles) {
       Reply("Enter the peak height at the second station.  ", "2"),
       Reply("Enter an attempt value for K (exponent of the hydraulic radius).  ", "0.6"),
       Reply("Enter the mean velocity in the reach.   ", "5")};
-  const Dialogue location = {
+  const Script location = {
       Shows("The current drive and working directory are "),
       Shows("This will be the location of your input and output files.", 2),
       Shows("Press [RETURN] to accept the current drive and working directory,", 3),
@@ -189,7 +132,7 @@ TEST_F(AcceptanceTest, RecordedRunOverExistingFiles) {
                 EXPECT_FALSE(Reversed(tmux, 3, 15, 15));
               })};
   // Station A takes the whole reply: "x" is asked again, "N" asks for the name again.
-  const Dialogue stationA = {
+  const Script stationA = {
       Reply("Enter the name of the input file with time, height data. ? ", "sta.dat"),
       Reply("Enter the output filename for corrected hydrograph data (station A).  ? ", "outa.txt"),
       Shows("/outa.txt already exits."),
@@ -198,7 +141,7 @@ TEST_F(AcceptanceTest, RecordedRunOverExistingFiles) {
       Reply("Enter the output filename for corrected hydrograph data (station A).  ? ", "outa.txt"),
       Shows("/outa.txt already exits."),
       ReplyAtRow(3, existingQuestion, "Y")};
-  const Dialogue results = {
+  const Script results = {
       Shows("Intercept is:                  12.036     ", 1),
       Shows("Correlation coefficient (r):    1.000   ", 2),
       Shows("  Mean      Peak      Peak", 5),
@@ -206,7 +149,7 @@ TEST_F(AcceptanceTest, RecordedRunOverExistingFiles) {
       Shows("  (m)       (m)       (m)      (m)     (m)     (m)    (s) ", 9),
       Shows(std::string(74, '-'), 10),
       Key("Enter (Y)es to send screen to printer (LPT1) else press any key.  ", "n")};
-  const Dialogue hydrograph = {
+  const Script hydrograph = {
       Reply("Do you want to generate a hydrograph (Y/N) ?  ? ", "Y"),
       Shows("Enter 1 to calculate theoretical hydrograph at the first station.  ", 1),
       Shows("Enter 2 to calculate theoretical hydrograph at the second station.  ", 2),
@@ -222,7 +165,7 @@ TEST_F(AcceptanceTest, RecordedRunOverExistingFiles) {
       Reply("Do you also want to generate a non dimensional hydrograph (Y/N)  ", "n"),
       Reply("Would you like to compute another theoretical hydrograph (Y/N)?  ? ", "N")};
   // Station B looks at the first letter: "append" appends.
-  const Dialogue stationB = {
+  const Script stationB = {
       Shows("Enter (Y)es if you would like to correct the data of the ", 1),
       Shows("recorded hydrograph at station B with the calculated value of t,", 2),
       Reply("otherwise enter (N)o.  ? ", "y"),
@@ -247,11 +190,11 @@ TEST_F(AcceptanceTest, RecordedRunOverExistingFiles) {
   EXPECT_TRUE(stationBFile.starts_with("old b\r\n"));
   EXPECT_EQ(7 + 4 * 20u, stationBFile.size());
 
-  const Dialogue all =
+  const Script all =
       kToTheMenu + stationData + location + stationA + results + hydrograph + stationB;
   TempDirectory pipedRun;
   prepare(pipedRun);
-  const PipedResult piped = RunPiped(PipedInput(all), pipedRun.path());
+  const PipedResult piped = RunPiped(AnswersAsLines(all), pipedRun.path());
   EXPECT_EQ(0, piped.status) << piped.errors;
   ExpectInTranscript(piped.output, all);
   EXPECT_NE(std::string::npos,
@@ -266,7 +209,7 @@ TEST_F(AcceptanceTest, RecordedRunOverExistingFiles) {
 }
 
 TEST_F(AcceptanceTest, OwnModeRun) {
-  const Dialogue own = {
+  const Script own = {
       Reply(" Enter 1 or 2                           ", "2"),
       ReplyAtRow(16, "Enter the slope of the channel.  ", "0.1"),
       ReplyAtRow(17, "Enter K (exponent of the hydraulic radius).  ", "0.5"),
@@ -293,7 +236,7 @@ TEST_F(AcceptanceTest, OwnModeRun) {
   EXPECT_EQ("    0.861    1.500\r\n    0.000    2.000\r\n", terminalRun.Read("dim.txt"));
 
   TempDirectory pipedRun;
-  const PipedResult piped = RunPiped(PipedInput(kToTheMenu + own), pipedRun.path());
+  const PipedResult piped = RunPiped(AnswersAsLines(kToTheMenu + own), pipedRun.path());
   EXPECT_EQ(0, piped.status) << piped.errors;
   ExpectInTranscript(piped.output, kToTheMenu + own);
   EXPECT_NE(std::string::npos,
@@ -311,22 +254,22 @@ std::string CyclingRecord() {
 }
 
 TEST_F(AcceptanceTest, UnsettledCalibration) {
-  const Dialogue run =
+  const Script run =
       kToTheMenu + StationData("0.5") +
-      Dialogue{Reply("or else enter the new drive and path. ", ""),
-               Reply("Enter the name of the input file with time, height data. ? ", "cycle.dat"),
-               Reply("Enter the output filename for corrected hydrograph data (station A).  ? ",
-                     "outa.txt"),
-               Shows(" passes the estimate of K came back to a value it had"),
-               Shows("before, so further passes would only repeat themselves.", 2),
-               Shows("Nothing was written to the corrected data file of station A.", 3),
-               Checked(Shows("Try again with another attempt value for K.", 4),
-                       [](const TmuxSession& tmux) {
-                         EXPECT_TRUE(tmux.Row(1).starts_with("K did not settle: after "))
-                             << tmux.Dump();
-                       }),
-               Key("Press Space bar to RUN program again, or any other key to EXIT.", "Enter"),
-               Shows("                ALL DONE.                 ")};
+      Script{Reply("or else enter the new drive and path. ", ""),
+             Reply("Enter the name of the input file with time, height data. ? ", "cycle.dat"),
+             Reply("Enter the output filename for corrected hydrograph data (station A).  ? ",
+                   "outa.txt"),
+             Shows(" passes the estimate of K came back to a value it had"),
+             Shows("before, so further passes would only repeat themselves.", 2),
+             Shows("Nothing was written to the corrected data file of station A.", 3),
+             Checked(Shows("Try again with another attempt value for K.", 4),
+                     [](const TmuxSession& tmux) {
+                       EXPECT_TRUE(tmux.Row(1).starts_with("K did not settle: after "))
+                           << tmux.Dump();
+                     }),
+             Key("Press Space bar to RUN program again, or any other key to EXIT.", "Enter"),
+             Shows("                ALL DONE.                 ")};
   TempDirectory terminalRun;
   terminalRun.Write("cycle.dat", CyclingRecord());
   TmuxSession tmux = Start(terminalRun);
@@ -337,7 +280,7 @@ TEST_F(AcceptanceTest, UnsettledCalibration) {
 
   TempDirectory pipedRun;
   pipedRun.Write("cycle.dat", CyclingRecord());
-  const PipedResult piped = RunPiped(PipedInput(run), pipedRun.path());
+  const PipedResult piped = RunPiped(AnswersAsLines(run), pipedRun.path());
   EXPECT_EQ(0, piped.status) << piped.errors;
   ExpectInTranscript(piped.output, run);
   EXPECT_NE(std::string::npos, piped.output.find("\nK did not settle: after "));
@@ -350,10 +293,10 @@ TEST_F(AcceptanceTest, FatalReport) {
   ASSERT_NO_FATAL_FAILURE(Play(
       tmux,
       kToTheMenu + StationData() +
-          Dialogue{Reply("or else enter the new drive and path. ", ""),
-                   Reply("Enter the name of the input file with time, height data. ? ", "big.dat"),
-                   Reply("Enter the output filename for corrected hydrograph data (station A).  ? ",
-                         "outa.txt")}));
+          Script{Reply("or else enter the new drive and path. ", ""),
+                 Reply("Enter the name of the input file with time, height data. ? ", "big.dat"),
+                 Reply("Enter the output filename for corrected hydrograph data (station A).  ? ",
+                       "outa.txt")}));
   // The report ends the run at once: no key wait.
   EXPECT_EQ(0, tmux.WaitForExit());
   ASSERT_TRUE(tmux.WaitForText("Debug and restart program."));

@@ -155,13 +155,7 @@ TEST_F(FrameE2eTest, CtrlCAtTheMenuEndsTheRunWithStatusZero) {
   tmux.Press("C-c");
   ASSERT_TRUE(tmux.WaitForRow(15, kMenuPrompt + "*Break*"));
   ASSERT_TRUE(tmux.WaitForRow(16, "Hit any key to return to system"));
-  // Keys typed during the report's short pause are dropped: type until one counts.
-  std::optional<int> status;
-  for (int attempt = 0; attempt < 50 && !status; ++attempt) {
-    tmux.Type("x");
-    status = tmux.WaitForExit(std::chrono::milliseconds(100));
-  }
-  EXPECT_EQ(status, 0);
+  EXPECT_EQ(tmux.PressUntilExit("x"), 0);
   EXPECT_EQ(tmux.ModesAfter(), tmux.ModesBefore());
   EXPECT_TRUE(tmux.WaitForRow(16, "Hit any key to return to system"));
 }

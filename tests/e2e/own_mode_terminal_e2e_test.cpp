@@ -4,6 +4,7 @@
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <utility>
 
 #include "support/tmux_session.h"
 
@@ -32,10 +33,12 @@ class OwnModeTerminalTest : public ::testing::Test {
     tmux->Press("Space");
     ASSERT_TRUE(tmux->WaitForText(" Enter 1 or 2"));
     tmux->TypeLine("2");
-    for (const char* value : {S, "0.5", "10", "2"}) {
-      ASSERT_TRUE(tmux->WaitForCursor({tmux->Cursor().row, tmux->Cursor().column}));
-      tmux->TypeLine(value);
-    }
+    const std::pair<const char*, const char*> answers[] = {
+        {"Enter the slope of the channel.", S},
+        {"Enter K (exponent of the hydraulic radius).", "0.5"},
+        {"Enter the coefficient C.", "10"},
+        {"Enter the height, H, of the initial debris mass.", "2"}};
+    for (const auto& [question, value] : answers) Answer(question, value);
   }
 
   void Answer(std::string_view prompt, std::string_view reply) {
@@ -45,14 +48,6 @@ class OwnModeTerminalTest : public ::testing::Test {
 
   // Keys typed during the short pause before the key wait are dropped, so
   // the key is pressed until the program ends.
-  std::optional<int> PressUntilExit(std::string_view key) {
-    for (int tries = 0; tries < 30; ++tries) {
-      tmux->Press(key);
-      if (auto status = tmux->WaitForExit(std::chrono::milliseconds(100))) return status;
-    }
-    return std::nullopt;
-  }
-
   std::optional<TmuxSession> tmux;
 };
 
@@ -92,7 +87,7 @@ TEST_F(OwnModeTerminalTest, ZeroSlopeShowsTheUntrappedReportAndWaitsForAKey) {
   EXPECT_EQ(std::string::npos, tmux->Row(20).find_first_not_of(' '));
   EXPECT_EQ(std::string::npos, tmux->Row(22).find_first_not_of(' '));
   EXPECT_TRUE(tmux->Row(23).starts_with("Hit any key to return to system"));
-  EXPECT_EQ(255, PressUntilExit("x"));
+  EXPECT_EQ(255, tmux->PressUntilExit("x"));
   // The report stays readable after the program has ended.
   EXPECT_TRUE(tmux->WaitForText("Division by zero in line No line number"));
   EXPECT_EQ(tmux->ModesBefore(), tmux->ModesAfter());
@@ -109,7 +104,7 @@ TEST_F(OwnModeTerminalTest, BreakAtAQuestionStandsRightBehindThePrompt) {
       " theoretical point of inception of the debris flow (Y/N) ?  ye*Break*"))
       << tmux->Dump();
   EXPECT_TRUE(tmux->Row(22).starts_with("Hit any key to return to system"));
-  EXPECT_EQ(0, PressUntilExit("Enter"));
+  EXPECT_EQ(0, tmux->PressUntilExit("Enter"));
   EXPECT_EQ(tmux->ModesBefore(), tmux->ModesAfter());
 }
 

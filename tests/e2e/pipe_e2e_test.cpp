@@ -2,6 +2,8 @@
 // transcript out.
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdlib>
 #include <regex>
 
 #include "support/piped_run.h"
@@ -57,6 +59,33 @@ TEST(PipeEndToEndTest, EndOfInputEndsTheRunWithStatus1) {
   EXPECT_EQ(1, run.status);
   EXPECT_NE(std::string::npos, run.errors.find("input ended"));
   EXPECT_EQ(1, std::count(run.errors.begin(), run.errors.end(), '\n'));
+}
+
+// A resize means nothing to a transcript: the next answer is still read.
+TEST(PipeEndToEndTest, AResizeLeavesTheReadingAlone) {
+  TempDirectory directory;
+  PipedProcess process(directory.path());
+  process.Write(Lines(kToTheMenu));
+  ASSERT_TRUE(process.WaitForOutput(" Enter 1 or 2"));
+  process.Signal(SIGWINCH);
+  // The answer may be read before the signal is taken; the one after it not.
+  process.Write(Lines({"2"}));
+  ASSERT_TRUE(process.WaitForOutput("Enter the slope of the channel.", std::chrono::seconds(3)));
+  process.Write(Lines({"0.1"}));
+  EXPECT_TRUE(
+      process.WaitForOutput("Enter the slope of the channel.  0.1\n", std::chrono::seconds(3)));
+  process.Signal(SIGKILL);
+}
+
+// A closed standard input is an input that has ended.
+TEST(PipeEndToEndTest, ClosedStandardInputEndsTheRunWithStatus1) {
+  TempDirectory directory;
+  const std::string command = "cd '" + directory.path().string() + "' && timeout -s KILL 5 '" +
+                              VARDEL_BINARY + "' <&- >out.txt 2>err.txt; echo $? >status.txt";
+  ASSERT_EQ(0, std::system(command.c_str()));
+  EXPECT_EQ("1\n", directory.Read("status.txt"));
+  EXPECT_NE(std::string::npos, directory.Read("err.txt").find("input ended"));
+  EXPECT_NE(std::string::npos, directory.Read("out.txt").find("press any key to continue"));
 }
 
 TEST(PipeEndToEndTest, UntrappedErrorReportAndStatus255WithoutKeyWait) {

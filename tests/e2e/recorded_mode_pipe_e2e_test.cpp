@@ -88,5 +88,32 @@ TEST(RecordedModePipeTest, BreakWhileAFileIsOpenWritesItsLines) {
   EXPECT_EQ(12 * 20u, directory.Read("outa.txt").size());
 }
 
+// Corrected lines appended to a file that cannot take them (here a full
+// device) are still in the channel's buffer when the run is broken off: the
+// loss is told on standard error, and the status is not that of success.
+TEST(RecordedModePipeTest, DataThatCannotReachItsFileAtTheEndIsToldOf) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  struct Case {
+    int signal;
+    int status;
+  };
+  for (Case c : {Case{SIGINT, 1}, Case{SIGTERM, 128 + SIGTERM}}) {
+    SCOPED_TRACE(c.signal);
+    TempDirectory directory;
+    directory.Write("sta.dat", StationARecord());
+    std::filesystem::create_symlink("/dev/full", directory.path() / "outa.txt");
+    PipedProcess process(directory.path());
+    process.Write(Lines(Then(StationAnswers(), {"", "sta.dat", "outa.txt", "A"})));
+    ASSERT_TRUE(process.WaitForOutput("else press any key."));
+    process.Signal(c.signal);
+    PipedResult run = process.Finish();
+    EXPECT_EQ(c.status, run.status);
+    EXPECT_NE(std::string::npos,
+              run.errors.find("vardel: " + (directory.path() / "outa.txt").string() +
+                              ": not all data could be written: Disk full\n"))
+        << run.errors;
+  }
+}
+
 }  // namespace
 }  // namespace vardel::testing

@@ -10,24 +10,17 @@
 #include "support/piped_run.h"
 #include "support/recorded_data.h"
 #include "support/temp_directory.h"
+#include "support/terminal_script.h"
 #include "support/tmux_session.h"
 
 namespace vardel::testing {
 namespace {
 
-// One step of the dialogue: wait for `screenText`, then answer. A key answer
-// is one key press (tmux key name); a reply is typed and ended with Enter.
-struct Step {
-  const char* screenText;
-  const char* answer;
-  bool key = false;
-};
-
-std::vector<Step> FullRun() {
-  std::vector<Step> steps = {
-      {"press any key to continue", "Enter", true},
-      {"PRESS ANY KEY.", "Space", true},
-      {" Enter 1 or 2", "1"},
+Script FullRun() {
+  Script steps = {
+      Key("press any key to continue", "Enter"),
+      Key("PRESS ANY KEY.", "Space"),
+      Reply(" Enter 1 or 2", "1"),
   };
   const char* stationPrompts[] = {"2 gaging stations.",
                                   "slope of the channel.",
@@ -35,62 +28,51 @@ std::vector<Step> FullRun() {
                                   "peak height at the second station.",
                                   "attempt value for K",
                                   "mean velocity in the reach."};
-  for (int i = 0; i < 6; ++i) steps.push_back({stationPrompts[i], kStationData[i]});
-  std::vector<Step> rest = {
+  for (int i = 0; i < 6; ++i) steps.push_back(Reply(stationPrompts[i], kStationData[i]));
+  const Script rest = {
       // Pass 1: outa.txt is new and created, which sets the created flag, so the
       // existing outb.txt is appended to after the correction question alone.
-      {"or else enter the new drive and path.", ""},
-      {"time, height data. ?", "sta.dat"},
-      {"(station A).  ?", "outa.txt"},
-      {"else press any key.", "y", true},
-      {"Do you want to generate a hydrograph (Y/N) ?  ?", "Y"},
-      {"designated distance", "1"},
-      {"points on the theoretical hydrograph.  ?", "3"},
-      {"(dimensional).", "first.txt"},
-      {"non dimensional hydrograph (Y/N)", "y"},
-      {"(non dimensional).", "firstnd.txt"},
-      {"(Y/N)?  ?", "Y"},
-      {"designated distance", "2"},
-      {"points on the theoretical hydrograph.  ?", "3"},
-      {"(dimensional).", "second.txt"},
-      {"non dimensional hydrograph (Y/N)", "n"},
-      {"(Y/N)?  ?", "y"},
-      {"designated distance", "3"},
-      {"you want the hydrograph.  ?", "500"},
-      {"points on the theoretical hydrograph.  ?", "4"},
-      {"(dimensional).", "typed.txt"},
-      {"non dimensional hydrograph (Y/N)", "N"},
-      {"(Y/N)?  ?", "n"},
-      {"otherwise enter (N)o.  ?", "yes"},
-      {"from station B.  ?", "stb.dat"},
-      {"(station B).  ?", "outb.txt"},
-      {"Press Space bar to RUN program again", "Space", true},
+      Reply("or else enter the new drive and path.", ""),
+      Reply("time, height data. ?", "sta.dat"),
+      Reply("(station A).  ?", "outa.txt"),
+      Key("else press any key.", "y"),
+      Reply("Do you want to generate a hydrograph (Y/N) ?  ?", "Y"),
+      Reply("designated distance", "1"),
+      Reply("points on the theoretical hydrograph.  ?", "3"),
+      Reply("(dimensional).", "first.txt"),
+      Reply("non dimensional hydrograph (Y/N)", "y"),
+      Reply("(non dimensional).", "firstnd.txt"),
+      Reply("(Y/N)?  ?", "Y"),
+      Reply("designated distance", "2"),
+      Reply("points on the theoretical hydrograph.  ?", "3"),
+      Reply("(dimensional).", "second.txt"),
+      Reply("non dimensional hydrograph (Y/N)", "n"),
+      Reply("(Y/N)?  ?", "y"),
+      Reply("designated distance", "3"),
+      Reply("you want the hydrograph.  ?", "500"),
+      Reply("points on the theoretical hydrograph.  ?", "4"),
+      Reply("(dimensional).", "typed.txt"),
+      Reply("non dimensional hydrograph (Y/N)", "N"),
+      Reply("(Y/N)?  ?", "n"),
+      Reply("otherwise enter (N)o.  ?", "yes"),
+      Reply("from station B.  ?", "stb.dat"),
+      Reply("(station B).  ?", "outb.txt"),
+      Key("Press Space bar to RUN program again", "Space"),
       // Pass 2: outa.txt was created in pass 1, so it is appended to at once.
-      {" Enter 1 or 2", "1"},
+      Reply(" Enter 1 or 2", "1"),
   };
   steps.insert(steps.end(), rest.begin(), rest.end());
-  for (int i = 0; i < 6; ++i) steps.push_back({stationPrompts[i], kStationData[i]});
-  std::vector<Step> last = {
-      {"or else enter the new drive and path.", ""},
-      {"time, height data. ?", "sta.dat"},
-      {"(station A).  ?", "outa.txt"},
-      {"else press any key.", "Enter", true},
-      {"Do you want to generate a hydrograph (Y/N) ?  ?", "n"},
-      {"Press Space bar to RUN program again", "q", true},
+  for (int i = 0; i < 6; ++i) steps.push_back(Reply(stationPrompts[i], kStationData[i]));
+  const Script last = {
+      Reply("or else enter the new drive and path.", ""),
+      Reply("time, height data. ?", "sta.dat"),
+      Reply("(station A).  ?", "outa.txt"),
+      Key("else press any key.", "Enter"),
+      Reply("Do you want to generate a hydrograph (Y/N) ?  ?", "n"),
+      Key("Press Space bar to RUN program again", "q"),
   };
   steps.insert(steps.end(), last.begin(), last.end());
   return steps;
-}
-
-// The same answers as lines for the plain-stream run.
-std::string AsLines(const std::vector<Step>& steps) {
-  std::string text;
-  for (const Step& step : steps) {
-    std::string answer = step.answer;
-    if (step.key) answer = answer == "Enter" ? "" : answer == "Space" ? " " : answer;
-    text += answer + "\n";
-  }
-  return text;
 }
 
 void PrepareFiles(const TempDirectory& directory) {
@@ -104,11 +86,11 @@ const char* const kOutputFiles[] = {"outa.txt",   "outb.txt",  "first.txt",  "fi
 
 TEST(RecordedModeTerminalTest, FullRunWithRestartMatchesThePlainStreamRun) {
   if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
-  const std::vector<Step> steps = FullRun();
+  const Script steps = FullRun();
 
   TempDirectory expected;
   PrepareFiles(expected);
-  PipedResult piped = RunPiped(AsLines(steps), expected.path(),
+  PipedResult piped = RunPiped(AnswersAsLines(steps), expected.path(),
                                {{"VARDEL_PRINTER", (expected.path() / "printer.out").string()}});
   ASSERT_EQ(0, piped.status) << piped.errors << piped.output;
 
@@ -117,14 +99,7 @@ TEST(RecordedModeTerminalTest, FullRunWithRestartMatchesThePlainStreamRun) {
   TmuxSession tmux(TmuxOptions()
                        .WorkingDirectory(actual.path())
                        .Environment("VARDEL_PRINTER", (actual.path() / "printer.out").string()));
-  for (const Step& step : steps) {
-    ASSERT_TRUE(tmux.WaitForText(step.screenText)) << "waiting for " << step.screenText;
-    if (step.key) {
-      tmux.Press(step.answer);
-    } else {
-      tmux.TypeLine(step.answer);
-    }
-  }
+  ASSERT_NO_FATAL_FAILURE(Play(tmux, steps));
   ASSERT_TRUE(tmux.WaitForRow(12, "                                ALL DONE."));
   EXPECT_EQ(0, tmux.WaitForExit());
   EXPECT_EQ(tmux.ModesBefore(), tmux.ModesAfter());

@@ -1,9 +1,14 @@
 // What a user meets in a real terminal beyond the dialogue itself: closing
 // the terminal with a file open, non-ASCII keys, keys typed ahead of the
-// questions, and the editing keys under the Linux console's TERM.
+// questions, the editing keys under the Linux console's TERM, a terminal with
+// no usable TERM, and the messages left below the last screen.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <stdlib.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -11,6 +16,7 @@
 #include "support/piped_run.h"
 #include "support/recorded_data.h"
 #include "support/temp_directory.h"
+#include "support/terminal_script.h"
 #include "support/tmux_session.h"
 
 namespace vardel::testing {
@@ -108,21 +114,18 @@ TEST_F(TerminalBehaviourTest, NonAsciiKeysKeepTheScreenAndTheReply) {
 // A whole recorded run typed in one go while the title screen waits: every
 // key is taken in order, by the question it was meant for.
 TEST_F(TerminalBehaviourTest, KeysTypedAheadAreTakenInOrder) {
-  struct Answer {
-    const char* text;
-    bool key = false;  // a key wait takes one key, no Enter
-  };
-  std::vector<Answer> answers = {{"x", true}, {"x", true}, {"1"}};
-  for (const char* value : kStationData) answers.push_back({value});
-  const Answer rest[] = {{""},    {"sta.dat"}, {"outa.txt"},  {"y", true}, {"y"},           {"3"},
-                         {"500"}, {"4"},       {"ahead.txt"}, {"y"},       {"aheadnd.txt"}, {"n"},
-                         {"y"},   {"stb.dat"}, {"outb.txt"},  {"q", true}};
-  answers.insert(answers.end(), std::begin(rest), std::end(rest));
-  std::string typed, lines;
-  for (const Answer& answer : answers) {
-    typed += std::string(answer.text) + (answer.key ? "" : "\r");
-    lines += std::string(answer.text) + "\n";
+  // Nothing is waited for: every answer and key goes in before the first question.
+  Script answers = {Press("x"), Press("x"), Reply("", "1")};
+  for (const char* value : kStationData) answers.push_back(Reply("", value));
+  for (const char* value : {"", "sta.dat", "outa.txt"}) answers.push_back(Reply("", value));
+  answers.push_back(Press("y"));
+  for (const char* value :
+       {"y", "3", "500", "4", "ahead.txt", "y", "aheadnd.txt", "n", "y", "stb.dat", "outb.txt"}) {
+    answers.push_back(Reply("", value));
   }
+  answers.push_back(Press("q"));
+  const std::string typed = AnswersAsKeystrokes(answers);
+  const std::string lines = AnswersAsLines(answers);
   const char* const outputs[] = {"outa.txt", "outb.txt", "ahead.txt", "aheadnd.txt", "printer.out"};
 
   TempDirectory piped;
@@ -148,22 +151,18 @@ TEST_F(TerminalBehaviourTest, KeysTypedAheadAreTakenInOrder) {
 // The Linux console's key sequences (Home \E[1~, End \E[4~, the arrows
 // \E[D and \E[C) and the Ctrl+arrows tmux sends reach the reply editor.
 TEST_F(TerminalBehaviourTest, LinuxConsoleTermDecodesTheEditingKeys) {
-  struct Input {
-    bool key;
-    const char* text;
-  };
   struct EditCase {
-    std::vector<Input> inputs;
+    Script inputs;
     const char* reply;  // before the closing End and "!"
   };
   const EditCase cases[] = {
-      {{{false, "abc"}, {true, "Home"}, {false, "x"}}, "xbc"},
-      {{{false, "abc"}, {true, "Left"}, {true, "Left"}, {true, "IC"}, {false, "x"}}, "axbc"},
-      {{{false, "ab"}, {true, "Right"}, {false, "c"}}, "ab c"},
-      {{{false, "abcd"}, {true, "Home"}, {true, "DC"}}, "bcd"},
-      {{{false, "abcd"}, {true, "BSpace"}}, "abc"},
-      {{{false, "abc def"}, {true, "C-Left"}, {false, "x"}}, "abc xef"},
-      {{{false, "abc def"}, {true, "Home"}, {true, "C-Right"}, {false, "x"}}, "abc xef"},
+      {{Type("abc"), Press("Home"), Type("x")}, "xbc"},
+      {{Type("abc"), Press("Left"), Press("Left"), Press("IC"), Type("x")}, "axbc"},
+      {{Type("ab"), Press("Right"), Type("c")}, "ab c"},
+      {{Type("abcd"), Press("Home"), Press("DC")}, "bcd"},
+      {{Type("abcd"), Press("BSpace")}, "abc"},
+      {{Type("abc def"), Press("C-Left"), Type("x")}, "abc xef"},
+      {{Type("abc def"), Press("Home"), Press("C-Right"), Type("x")}, "abc xef"},
   };
   const std::string menuPrompt = " Enter 1 or 2                           ";
   TmuxSession tmux(InDirectory().Environment("TERM", "linux"));
@@ -175,13 +174,71 @@ TEST_F(TerminalBehaviourTest, LinuxConsoleTermDecodesTheEditingKeys) {
   ASSERT_TRUE(tmux.WaitForRow(15, menuPrompt));
   for (const EditCase& c : cases) {
     SCOPED_TRACE(c.reply);
-    for (const Input& input : c.inputs) input.key ? tmux.Press(input.text) : tmux.Type(input.text);
+    Play(tmux, c.inputs);
     tmux.Press("End");
     tmux.Type("!");
     EXPECT_TRUE(tmux.WaitForRow(15, menuPrompt + c.reply + "!"));
     tmux.Press("Escape");  // clears the reply
     ASSERT_TRUE(tmux.WaitForRow(15, menuPrompt));
   }
+}
+
+// With no usable terminal description the program writes its plain
+// transcript to the terminal, but a key wait still takes one key (the title's,
+// and "Hit any key" after Ctrl+C), and the terminal's modes are left as found.
+TEST_F(TerminalBehaviourTest, PlainStreamOnATerminalTakesSingleKeys) {
+  const std::string program = "'" + std::string(VARDEL_BINARY) + "'";
+  for (const std::string& command :
+       {"TERM=dumb " + program, "TERM=nonesuch " + program, "unset TERM; " + program}) {
+    SCOPED_TRACE(command);
+    TmuxSession tmux(InDirectory().Command(command));
+    ASSERT_TRUE(tmux.WaitForText("press any key to continue"));
+    tmux.Type("x");
+    ASSERT_TRUE(tmux.WaitForText("to continue with the program PRESS ANY KEY."));
+    tmux.Press("C-c");
+    ASSERT_TRUE(tmux.WaitForText("Hit any key to return to system"));
+    EXPECT_EQ(0, tmux.PressUntilExit("y"));
+    EXPECT_EQ(tmux.ModesAfter(), tmux.ModesBefore());
+  }
+}
+
+// The keyboard's terminal goes away while the screen's stays: the message of
+// the input's end must stand below the screen left behind, not vanish with
+// the full screen.
+TEST_F(TerminalBehaviourTest, TheEndOfTheInputIsToldBelowTheLastScreen) {
+  const int keyboard = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(keyboard, 0);
+  fcntl(keyboard, F_SETFD, FD_CLOEXEC);  // tmux must not hold it open
+  ASSERT_EQ(0, grantpt(keyboard));
+  ASSERT_EQ(0, unlockpt(keyboard));
+  const std::string keyboardTty = ptsname(keyboard);
+  TmuxSession tmux(InDirectory().Command("'" + std::string(VARDEL_BINARY) + "' < " + keyboardTty));
+  ASSERT_TRUE(tmux.WaitForRow(25, "press any key to continue"));
+  close(keyboard);
+  EXPECT_EQ(1, tmux.WaitForExit());
+  EXPECT_TRUE(tmux.WaitForText("vardel: the input ended"));
+  EXPECT_TRUE(tmux.WaitForText("press any key to continue"));
+}
+
+// Ctrl+C with corrected lines buffered for a file that cannot take them: the
+// loss is told once the terminal is given back, so that it stays readable.
+TEST_F(TerminalBehaviourTest, DataLostAtTheEndIsToldBelowTheLastScreen) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  std::filesystem::create_symlink("/dev/full", directory_.path() / "outa.txt");
+  // Wide enough for the message with the directory's name on one row.
+  TmuxSession tmux(InDirectory().Size(200, 25));
+  ASSERT_TRUE(tmux.WaitForText("press any key to continue"));
+  std::vector<std::string> answers = ToTheResultsScreen();
+  answers.push_back("A");  // append to the existing file
+  tmux.Type(answers[0] + answers[1]);
+  for (std::size_t i = 2; i < answers.size(); ++i) tmux.TypeLine(answers[i]);
+  ASSERT_TRUE(tmux.WaitForText(kPrinterQuestion));
+  tmux.Press("C-c");
+  ASSERT_TRUE(tmux.WaitForText("Hit any key to return to system"));
+  EXPECT_EQ(1, tmux.PressUntilExit("x"));
+  EXPECT_TRUE(tmux.WaitForText("vardel: " + (directory_.path() / "outa.txt").string() +
+                               ": not all data could be written: Disk full"));
+  EXPECT_EQ(tmux.ModesAfter(), tmux.ModesBefore());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "support/terminal_script.h"
 #include "support/tmux_session.h"
 
 namespace vardel::testing {
@@ -13,17 +14,9 @@ namespace {
 
 const std::string kMenuPrompt = " Enter 1 or 2                           ";
 
-struct Step {
-  enum class Kind { kText, kKey, kWaitForReply } kind;
-  std::string text;
-};
-Step T(std::string text) { return {Step::Kind::kText, std::move(text)}; }
-Step K(std::string name) { return {Step::Kind::kKey, std::move(name)}; }
-Step W(std::string reply) { return {Step::Kind::kWaitForReply, std::move(reply)}; }
-
 struct EditCase {
   const char* name;
-  std::vector<Step> steps;
+  Script steps;
   std::string reply;  // before the closing End and "!"
 };
 
@@ -41,22 +34,6 @@ class TerminalKeysE2eTest : public ::testing::TestWithParam<const char*> {
     ASSERT_TRUE(tmux_->WaitForRow(15, kMenuPrompt));
   }
 
-  void Run(const std::vector<Step>& steps) {
-    for (const Step& step : steps) {
-      switch (step.kind) {
-        case Step::Kind::kText:
-          tmux_->Type(step.text);
-          break;
-        case Step::Kind::kKey:
-          tmux_->Press(step.text);
-          break;
-        case Step::Kind::kWaitForReply:
-          ASSERT_TRUE(tmux_->WaitForRow(15, kMenuPrompt + step.text));
-          break;
-      }
-    }
-  }
-
   // Esc clears the reply and puts the editor back in overwrite mode.
   void ClearReply() {
     tmux_->Press("Escape");
@@ -68,27 +45,31 @@ class TerminalKeysE2eTest : public ::testing::TestWithParam<const char*> {
 
 TEST_P(TerminalKeysE2eTest, EditingKeysReachTheReplyEditor) {
   const EditCase cases[] = {
-      {"Home, overwrite", {T("abc"), K("Home"), T("x")}, "xbc"},
-      {"Left, Ins", {T("abc"), K("Left"), K("Left"), K("IC"), T("x")}, "axbc"},
-      {"Right adds a blank", {T("ab"), K("Right"), T("c")}, "ab c"},
-      {"Ctrl+Left", {T("abc def"), K("C-Left"), T("x")}, "abc xef"},
-      {"Ctrl+Right", {T("abc def"), K("Home"), K("C-Right"), T("x")}, "abc xef"},
-      {"Ctrl+End", {T("abcdef"), K("Left"), K("Left"), K("Left"), K("C-End")}, "abc"},
-      {"Backspace", {T("abcd"), K("BSpace")}, "abc"},
-      {"Ctrl+H", {T("abcd"), K("C-h")}, "abc"},
-      {"Del", {T("abcd"), K("Home"), K("DC")}, "bcd"},
-      {"Tab", {T("a"), K("Tab"), T("b")}, "a       b"},
-      {"Ctrl+B, Ctrl+K", {T("abc def"), K("C-b"), T("x"), K("C-k"), T("y")}, "ybc xef"},
-      {"Ctrl+\\ is code 28, right", {T("ab"), K("Home"), K("C-\\"), T("x")}, "ax"},
+      {"Home, overwrite", {Type("abc"), Press("Home"), Type("x")}, "xbc"},
+      {"Left, Ins", {Type("abc"), Press("Left"), Press("Left"), Press("IC"), Type("x")}, "axbc"},
+      {"Right adds a blank", {Type("ab"), Press("Right"), Type("c")}, "ab c"},
+      {"Ctrl+Left", {Type("abc def"), Press("C-Left"), Type("x")}, "abc xef"},
+      {"Ctrl+Right", {Type("abc def"), Press("Home"), Press("C-Right"), Type("x")}, "abc xef"},
+      {"Ctrl+End",
+       {Type("abcdef"), Press("Left"), Press("Left"), Press("Left"), Press("C-End")},
+       "abc"},
+      {"Backspace", {Type("abcd"), Press("BSpace")}, "abc"},
+      {"Ctrl+H", {Type("abcd"), Press("C-h")}, "abc"},
+      {"Del", {Type("abcd"), Press("Home"), Press("DC")}, "bcd"},
+      {"Tab", {Type("a"), Press("Tab"), Type("b")}, "a       b"},
+      {"Ctrl+B, Ctrl+K",
+       {Type("abc def"), Press("C-b"), Type("x"), Press("C-k"), Type("y")},
+       "ybc xef"},
+      {"Ctrl+\\ is code 28, right", {Type("ab"), Press("Home"), Press("C-\\"), Type("x")}, "ax"},
       // Codes 19 and 17 are stored and shown as the code page's symbols.
-      {"Ctrl+S and Ctrl+Q pass", {T("ab"), K("C-s"), K("C-q")}, "ab\u203c\u25c4"},
-      {"function keys change nothing", {T("ab"), K("F5"), K("F12"), T("c")}, "abc"},
-      {"code page 437", {T("\u00e9\u2591")}, "\u00e9\u2591"},
-      {"Esc alone", {T("abc"), K("Escape"), W(""), T("z")}, "z"},
+      {"Ctrl+S and Ctrl+Q pass", {Type("ab"), Press("C-s"), Press("C-q")}, "ab\u203c\u25c4"},
+      {"function keys change nothing", {Type("ab"), Press("F5"), Press("F12"), Type("c")}, "abc"},
+      {"code page 437", {Type("\u00e9\u2591")}, "\u00e9\u2591"},
+      {"Esc alone", {Type("abc"), Press("Escape"), Shows(kMenuPrompt, 15), Type("z")}, "z"},
   };
   for (const EditCase& c : cases) {
     SCOPED_TRACE(c.name);
-    Run(c.steps);
+    Play(*tmux_, c.steps);
     // The closing "!" shows that every key before it was taken.
     tmux_->Press("End");
     tmux_->Type("!");

@@ -11,7 +11,7 @@ TEST(ErrorStateTest, HandlerMovesBetweenInForceAndRunning) {
   ErrorState state;
   EXPECT_FALSE(state.EnterHandler(kFileNotFound));  // no handler: untrapped
 
-  state.SetErrorHandler(true);
+  state.PutHandlerInForce();
   ASSERT_TRUE(state.EnterHandler(kInputPastEndOfFile));
   EXPECT_TRUE(state.running());
   EXPECT_EQ(62, state.CurrentErrorNumber());
@@ -22,10 +22,10 @@ TEST(ErrorStateTest, HandlerMovesBetweenInForceAndRunning) {
   EXPECT_TRUE(state.handlerInForce());  // stays in force after it resumes
   EXPECT_TRUE(state.EnterHandler(kInputPastEndOfFile));
 
-  state.SetErrorHandler(false);
+  state.EndTrapping();  // while the handler runs with 62
   EXPECT_FALSE(state.running());
+  EXPECT_EQ(0, state.CurrentErrorNumber());
   EXPECT_FALSE(state.EnterHandler(kInputPastEndOfFile));
-  EXPECT_EQ(0, state.CurrentErrorLine());
 }
 
 TEST(ErrorStateTest, RunWithHandlerResumesAfterTheStretch) {
@@ -56,11 +56,12 @@ TEST(ErrorStateTest, ErrorInsideTheHandlerIsUntrappedWithItsOwnNumber) {
   }
 }
 
-TEST(ErrorStateTest, ErrorsOutsideAnyStretchPassThrough) {
+TEST(ErrorStateTest, TrappingEndsWithTheStretch) {
   ErrorState state;
   RunWithHandler(
       state, [] {}, [](int) { FAIL(); });
-  EXPECT_THROW(RaiseError(kDivisionByZero), BasicError);
+  EXPECT_FALSE(state.handlerInForce());
+  EXPECT_FALSE(state.EnterHandler(kDivisionByZero));  // an error after it is untrapped
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cfloat>
 #include <cmath>
 #include <functional>
+#include <ios>
 #include <limits>
 #include <type_traits>
 #include <utility>
@@ -13,6 +14,7 @@
 #include "model/checked_array.h"
 #include "model/model_test_helpers.h"
 #include "support/error_of.h"
+#include "support/reference_math.h"
 
 namespace vardel {
 namespace {
@@ -128,10 +130,31 @@ TEST(ArithmeticTest, SquareRootAndNaturalLogRefuseBadArguments) {
   }
   EXPECT_EQ(2.0L, SquareRoot(4).value());
   EXPECT_EQ(std::sqrt(2.0L), SquareRoot(2).value());
-  EXPECT_EQ(0.0L, NaturalLog(1).value());
-  volatile long double ten = 10.0L;  // kept from compile-time folding
-  EXPECT_EQ(std::log(ten), NaturalLog(10).value());
   EXPECT_EQ(2.5L, Abs(-2.5L).value());
+}
+
+TEST(ArithmeticTest, NaturalLogRoundsOnceAsDefined) {
+  const long double arguments[] = {1,
+                                   10,
+                                   2,
+                                   0.1f,
+                                   5.654296875L,
+                                   246.7f,
+                                   3.0f,
+                                   0.001f,
+                                   7206.0f,
+                                   1 + 0x1p-63L,
+                                   1 - 0x1p-64L,
+                                   1 + 0x1p-30L,
+                                   LDBL_MIN,
+                                   LDBL_MAX,
+                                   0x1p-16382L,
+                                   2.718281828459045235L,
+                                   1e30f,
+                                   1e-30f};
+  for (long double x : arguments) {
+    EXPECT_EQ(testing::ReferenceNaturalLog(x), NaturalLog(x).value()) << std::hexfloat << x;
+  }
 }
 
 TEST(ArithmeticTest, NamedFunctionsReportTheirCallersAddress) {

@@ -149,5 +149,37 @@ TEST(FailuresTest, FlowCoefficientTriesTheMeanHeightsPowerFirst) {
             AddressOf([&] { ComputeTwoStationParameters(both); }));
 }
 
+TEST(FailuresTest, EachFailingFormulaReportsItsOwnAddress) {
+  // Three divisions by zero in three steps: H / S, 1 / h2 and x / L.
+  auto slopeZero = [] {
+    ModelState m;
+    OwnParameters(m);
+    m.S = 0.0f;
+    ComputeDerivedParameters(m);
+  };
+  auto secondPeakZero = [] {
+    ModelState m;
+    StationData(m);
+    m.h2 = 0.0f;
+    ComputeTwoStationParameters(m);
+  };
+  auto lengthScaleZero = [] {
+    ModelState m;
+    OwnParameters(m);
+    m.L = 0.0f;
+    ComputePeakAtDistance(m);
+  };
+  const std::uint32_t atSlope = AddressOf(slopeZero);
+  const std::uint32_t atSecondPeak = AddressOf(secondPeakZero);
+  const std::uint32_t atLengthScale = AddressOf(lengthScaleZero);
+  EXPECT_EQ(kDivisionByZero, ErrorOf(slopeZero));
+  EXPECT_EQ(kDivisionByZero, ErrorOf(secondPeakZero));
+  EXPECT_EQ(kDivisionByZero, ErrorOf(lengthScaleZero));
+  EXPECT_NE(atSlope, atSecondPeak);
+  EXPECT_NE(atSlope, atLengthScale);
+  EXPECT_NE(atSecondPeak, atLengthScale);
+  EXPECT_EQ(atSlope, AddressOf(slopeZero));  // stable from run to run
+}
+
 }  // namespace
 }  // namespace vardel

@@ -4,14 +4,17 @@
 
 #include <cmath>
 
+#include "errors/basic_error.h"
 #include "model/model_test_helpers.h"
+#include "support/error_of.h"
+#include "support/reference_math.h"
 #include "support/worked_reach.h"
 
 namespace vardel {
 namespace {
 
 using testing::Bits;
-using testing::LiteralPower;
+using testing::ReferencePower;
 using testing::Stored;
 
 // The own parameters of the worked example: L = 20, a = 1.5, b = 0.5.
@@ -29,7 +32,7 @@ class PeakHeightTest : public ::testing::Test {
     p.b = Stored((1 - K) / (K * 2));
     const long double xi = p.xi, a = p.a, b = p.b;
     const float eta =
-        Stored((-xi + std::sqrt(LiteralPower(std::fabs(xi), 2) + (a * 4) * b)) / (b * 2));
+        Stored((-xi + std::sqrt(ReferencePower(std::fabs(xi), 2) + (a * 4) * b)) / (b * 2));
     p.hp = Stored(eta * H);
     return p;
   }
@@ -42,7 +45,7 @@ TEST_F(PeakHeightTest, DerivesLengthScaleAndVelocity) {
   const long double S = m.S.value(), K = m.K.value(), C = m.C.value(), H = m.H.value();
   EXPECT_EQ(Bits(Stored(H / S)), Bits(m.L.value()));
   EXPECT_EQ(20.0f, m.L.value());
-  EXPECT_EQ(Bits(Stored((LiteralPower(H, K) * C) * LiteralPower(S, 0.5L))), Bits(m.uH.value()));
+  EXPECT_EQ(Bits(Stored((ReferencePower(H, K) * C) * ReferencePower(S, 0.5L))), Bits(m.uH.value()));
   EXPECT_NEAR(10 * std::sqrt(0.2), m.uH.value(), 1e-5);
 }
 
@@ -76,6 +79,20 @@ TEST_F(PeakHeightTest, PeakAtTypedDistances) {
     } else {
       EXPECT_NEAR(c.hp, m.hp.value(), 1e-6 * c.hp);
     }
+  }
+}
+
+TEST_F(PeakHeightTest, WithKOfOneTheNumeratorIsZeroOnlyForAnExactSquare) {
+  // b = 0: -xi + sqrt(Power(xi, 2)) is 0 (0/0, error 6) when the square
+  // rounds back to xi^2 closely enough, and a division by zero (11) otherwise.
+  m.K = 1.0f;
+  m.L = 1.0f;
+  for (float xi : {3.0f, 0.1f, 19.95f, 2e5f, 0x1.6cb944p+2f, 0x1.d98808p-4f, 0x1.3219f6p+17f,
+                   0x1.485546p+7f}) {
+    m.x = xi;
+    const long double root = std::sqrt(ReferencePower(xi, 2));
+    const int expected = -static_cast<long double>(xi) + root == 0 ? kOverflow : kDivisionByZero;
+    EXPECT_EQ(expected, testing::ErrorOf([&] { ComputePeakAtDistance(m); })) << "xi = " << xi;
   }
 }
 

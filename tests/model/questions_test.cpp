@@ -1,10 +1,10 @@
+#include "model/questions.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "console/console.h"
-#include "model/peak_height_questions.h"
-#include "model/two_stations_questions.h"
 #include "support/scripted_backend.h"
 
 namespace vardel {

@@ -7,13 +7,14 @@
 
 #include "model/model_test_helpers.h"
 #include "model/peak_height.h"
+#include "support/reference_math.h"
 #include "support/worked_reach.h"
 
 namespace vardel {
 namespace {
 
 using testing::Bits;
-using testing::LiteralPower;
+using testing::ReferencePower;
 using testing::Stored;
 
 // Every field of the state, by name, for comparing states bit for bit.
@@ -52,13 +53,13 @@ TEST_F(TwoStationsTest, MatchesTheFormulasWrittenOut) {
   const long double H = Stored(std::sqrt((D * S + ((K - 1) / (K * 2)) * (h1 - h2)) /
                                          (((K + 1) / (K * 2)) * (1 / h2 - 1 / h1))));
   const long double x = Stored(
-      (1 / S) * (((K + 1) / ((K * 2) * h1)) * LiteralPower(H, 2) - ((1 - K) / (K * 2)) * h1));
+      (1 / S) * (((K + 1) / ((K * 2) * h1)) * ReferencePower(H, 2) - ((1 - K) / (K * 2)) * h1));
   const long double L = Stored(H / S);
   const long double xi1 = Stored(x / L);
   const long double tau1 =
-      Stored((1 - LiteralPower(h1 / H, 2)) / ((K * 2) * LiteralPower(h1 / H, K + 1)));
-  const long double C = Stored(U / (LiteralPower((h1 + h2) / 2, K) * LiteralPower(S, 0.5L)));
-  const long double uH = Stored((LiteralPower(H, K) * C) * LiteralPower(S, 0.5L));
+      Stored((1 - ReferencePower(h1 / H, 2)) / ((K * 2) * ReferencePower(h1 / H, K + 1)));
+  const long double C = Stored(U / (ReferencePower((h1 + h2) / 2, K) * ReferencePower(S, 0.5L)));
+  const long double uH = Stored((ReferencePower(H, K) * C) * ReferencePower(S, 0.5L));
   const long double t = Stored((tau1 * L) / uH);
 
   struct Expected {

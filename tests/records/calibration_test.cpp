@@ -20,6 +20,7 @@
 #include "records/recorded_series.h"
 #include "support/error_of.h"
 #include "support/recorded_data.h"
+#include "support/reference_math.h"
 #include "support/run_io_fixture.h"
 #include "support/scripted_backend.h"
 #include "support/temp_directory.h"
@@ -32,8 +33,9 @@ namespace {
 const float kTolerance = std::bit_cast<float>(std::uint32_t{0x3727C5AC});
 
 using testing::ErrorOf;
-using testing::LiteralPower;
 using testing::PowerLawRecord;
+using testing::ReferenceNaturalLog;
+using testing::ReferencePower;
 using testing::Stored;
 using Record = testing::StationRecord;
 
@@ -92,15 +94,15 @@ class CalibrationTest : public testing::RunIoTest {
     for (std::size_t k = 0; k < record.time.size(); ++k) {
       const long double shifted =
           Stored(static_cast<long double>(record.time[k]) + model.t.value());
-      const long double x = Stored(std::log(shifted));
-      const long double y = Stored(std::log(static_cast<long double>(record.height[k])));
+      const long double x = Stored(ReferenceNaturalLog(shifted));
+      const long double y = Stored(ReferenceNaturalLog(record.height[k]));
       Sxy = Stored(Sxy + x * y);
       Sx = Stored(Sx + x);
       Sy = Stored(Sy + y);
       Mx = Stored(Mx + x / n);
       My = Stored(My + y / n);
-      Sxx = Stored(Sxx + LiteralPower(x, 2));
-      Syy = Stored(Syy + LiteralPower(std::fabs(y), 2));  // heights below 1 m: y < 0
+      Sxx = Stored(Sxx + ReferencePower(x, 2));
+      Syy = Stored(Syy + ReferencePower(std::fabs(y), 2));  // heights below 1 m: y < 0
     }
     const long double Cxy = Stored(Sxy - Sx * My);
     const long double Cxx = Stored(Sxx - Sx * Mx);
@@ -108,7 +110,7 @@ class CalibrationTest : public testing::RunIoTest {
     const long double slope = Stored(Cxy / Cxx);
     EXPECT_EQ(static_cast<float>(slope), fit.slope.value());
     EXPECT_EQ(Stored(My - slope * Mx), fit.intercept.value());
-    EXPECT_EQ(Stored(std::fabs(Cxy / LiteralPower(Cxx * Cyy, 0.5L))), fit.r.value());
+    EXPECT_EQ(Stored(std::fabs(Cxy / ReferencePower(Cxx * Cyy, 0.5L))), fit.r.value());
   }
 
   // The derived parameters belong to the K the calibration left.

@@ -75,7 +75,7 @@ class FileSelectionTest : public testing::RunIoTest {
   }
   // Writes one line on channel 5 and closes it, so the file can be read.
   void FinishOutput(std::string_view line) {
-    channels.WriteText(5, line, true);
+    channels.WriteLine(5, line);
     channels.CloseChannels({5});
   }
   std::string Full(std::string_view name) const {
@@ -249,7 +249,7 @@ TEST_F(FileSelectionTest, ReplyNAtStationBAsksTheOutputNameAgain) {
 TEST_F(FileSelectionTest, OnceAFileWasCreatedExistingOutputsAreAppendedToWithoutAQuestion) {
   Reply({"", "in.dat", "out.dat"});
   SelectStationAFiles(io, files);
-  channels.WriteText(5, "A", true);
+  channels.WriteLine(5, "A");
 
   // Station B names the same file while channel 5 still holds it.
   Reply({"inb.dat", "out.dat"});
@@ -272,7 +272,7 @@ TEST_F(FileSelectionTest, StationBSameNameAsAnExistingStationAFileIsAsked) {
   scratch.Write("out.dat", "old\r\n");
   Reply({"", "in.dat", "out.dat", "A"});
   SelectStationAFiles(io, files);
-  channels.WriteText(5, "A", true);
+  channels.WriteLine(5, "A");
   Reply({"inb.dat", "out.dat", "A"});
   SelectStationBFiles(io, files);
   EXPECT_EQ(std::string(kQuestion) + "? A", Row(screen(), 3));

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -21,13 +20,6 @@
 namespace vardel {
 namespace {
 
-const std::string kHeading[] = {
-    "  Mean      Peak      Peak",
-    "Velocity   Height    Height    ",
-    " in the    at 1st    at 2nd    Dist.  ",
-};
-const std::string kUnits = "  (m)       (m)       (m)      (m)     (m)     (m)    (s) ";
-
 // The worked reach derived with K = 0.5: x (about 1975 m) and L (about
 // 199.5 m) do not fit their fields.
 ModelState DerivedWorkedReach() {
@@ -35,8 +27,6 @@ ModelState DerivedWorkedReach() {
   ComputeTwoStationParameters(m);
   return m;
 }
-const std::string kWorkedRow =
-    "  5.00     3.00      2.00      %1975.0  19.95   %199.50  236.7   0.5000  10.00";
 
 LogLogFit SomeFit() {
   LogLogFit fit;
@@ -45,41 +35,40 @@ LogLogFit SomeFit() {
   return fit;
 }
 
-std::vector<std::string> ScreenLines(const std::string& row) {
-  std::vector<std::string> lines = {
-      "Intercept is:                  -1.235     ",
-      "Correlation coefficient (r):    1.000   ",
-      "",
-      "",
-  };
-  lines.insert(lines.end(), std::begin(kHeading), std::end(kHeading));
-  lines.push_back(" Reach    Station   Station     x       H       L      t        k      C");
-  lines.push_back(kUnits);
-  lines.push_back(std::string(74, '-'));
-  lines.push_back(row);
-  lines.insert(lines.end(),
-               {"", "", "Enter (Y)es to send screen to printer (LPT1) else press any key.  "});
-  return lines;
-}
+const std::vector<std::string> kWorkedScreen = {
+    "Intercept is:                  -1.235     ",
+    "Correlation coefficient (r):    1.000   ",
+    "",
+    "",
+    "  Mean      Peak      Peak",
+    "Velocity   Height    Height    ",
+    " in the    at 1st    at 2nd    Dist.  ",
+    " Reach    Station   Station     x       H       L      t        k      C",
+    "  (m)       (m)       (m)      (m)     (m)     (m)    (s) ",
+    "--------------------------------------------------------------------------",
+    "  5.00     3.00      2.00      %1975.0  19.95   %199.50  236.7   0.5000  10.00",
+    "",
+    "",
+    "Enter (Y)es to send screen to printer (LPT1) else press any key.  ",
+};
 
-std::vector<std::string> PrinterLines(const std::string& row) {
-  std::vector<std::string> lines = {
-      "Intercept is:                   -1.235 ",
-      "Correlation coefficient (r):     0.9996 ",
-  };
-  lines.insert(lines.end(), std::begin(kHeading), std::end(kHeading));
-  lines.push_back(" Reach    Station   Station     x       H       L      t       k      C");
-  lines.push_back(kUnits);
-  lines.push_back(std::string(72, '-'));
-  lines.push_back(row);
-  lines.push_back("\f");
-  return lines;
-}
+const std::vector<std::string> kWorkedPrinter = {
+    "Intercept is:                   -1.235 ",
+    "Correlation coefficient (r):     0.9996 ",
+    "  Mean      Peak      Peak",
+    "Velocity   Height    Height    ",
+    " in the    at 1st    at 2nd    Dist.  ",
+    " Reach    Station   Station     x       H       L      t       k      C",
+    "  (m)       (m)       (m)      (m)     (m)     (m)    (s) ",
+    "------------------------------------------------------------------------",
+    "  5.00     3.00      2.00      %1975.0  19.95   %199.50  236.7   0.5000  10.00",
+    "\f",
+};
 
 TEST(ResultsReportTest, LinesOfTheWorkedReach) {
   const ModelState m = DerivedWorkedReach();
-  EXPECT_EQ(ScreenLines(kWorkedRow), ResultsScreenLines(m, SomeFit()));
-  EXPECT_EQ(PrinterLines(kWorkedRow), ResultsPrinterLines(m, SomeFit()));
+  EXPECT_EQ(kWorkedScreen, ResultsScreenLines(m, SomeFit()));
+  EXPECT_EQ(kWorkedPrinter, ResultsPrinterLines(m, SomeFit()));
 }
 
 TEST(ResultsReportTest, RowKeepsItsColumnsWhenEveryValueFits) {
@@ -95,8 +84,13 @@ TEST(ResultsReportTest, RowKeepsItsColumnsWhenEveryValueFits) {
   m.C = 10.0f;
   const std::string row =
       "  2.50     1.23      0.88      150.0   1.50   37.50  125.3   0.6667  10.00";
-  EXPECT_EQ(ScreenLines(row), ResultsScreenLines(m, SomeFit()));
-  EXPECT_EQ(PrinterLines(row), ResultsPrinterLines(m, SomeFit()));
+  // Only the row differs from the worked reach's lines.
+  std::vector<std::string> screen = kWorkedScreen;
+  screen[10] = row;
+  std::vector<std::string> printer = kWorkedPrinter;
+  printer[8] = row;
+  EXPECT_EQ(screen, ResultsScreenLines(m, SomeFit()));
+  EXPECT_EQ(printer, ResultsPrinterLines(m, SomeFit()));
 }
 
 // The printer is a plain file here; every line reaches it with CR LF.
@@ -123,7 +117,7 @@ TEST_F(ResultsScreenTest, PrintsOnYOnly) {
   };
   const ModelState m = DerivedWorkedReach();
   std::string printed;
-  for (const std::string& line : PrinterLines(kWorkedRow)) printed += line + "\r\n";
+  for (const std::string& line : kWorkedPrinter) printed += line + "\r\n";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string printer = "printer-" + std::to_string(&c - cases);
@@ -137,7 +131,7 @@ TEST_F(ResultsScreenTest, PrintsOnYOnly) {
 
     ShowResultsReport(io, m, SomeFit());
 
-    const std::vector<std::string> lines = ScreenLines(kWorkedRow);
+    const std::vector<std::string>& lines = kWorkedScreen;
     for (std::size_t row = 1; row <= lines.size(); ++row) {
       std::string expected = lines[row - 1];
       expected.erase(expected.find_last_not_of(' ') + 1);

@@ -118,7 +118,7 @@ TEST_F(StationBCorrectionTest, ClosesTheStationAOutputAndAppendsAfterItWhenCreat
   // Station A created its output new in this run and left it open.
   files.createdFlag = true;
   channels.OpenChannel("outb.dat", 5, OpenMode::kWrite);
-  channels.WriteText(5, "A", true);
+  channels.WriteLine(5, "A");
   scratch.Write("inb.dat", "30,0.5\r\n");
   for (const char* reply : {"yes", "inb.dat", "outb.dat"}) keys.TypeLine(reply);
   Correct();

@@ -17,6 +17,11 @@ PrinterSettings PrinterFile(const std::filesystem::path& directory) {
 
 ProgramFixture::ProgramFixture() : channels(PrinterFile(directory)) { ClearPendingSignals(); }
 
+void ProgramFixture::PassTheOpeningScreens() {
+  keys.AnswerKey("press any key to continue", CharacterKey('x'));
+  keys.AnswerKey("PRESS ANY KEY.", CharacterKey('x'));
+}
+
 RunOutcome ProgramFixture::RunProgramToEnd() {
   return RunToEnd(console, keys, channels, [&] { RunProgram(run); });
 }

@@ -7,8 +7,8 @@
 
 #include "console/console.h"
 #include "dialogue/program_run.h"
+#include "dialogue/run_end.h"
 #include "errors/error_state.h"
-#include "errors/run_end.h"
 #include "support/scripted_backend.h"
 #include "support/temp_directory.h"
 #include "textio/channel_table.h"
@@ -25,6 +25,8 @@ class ProgramFixture : public ::testing::Test {
 
   /// Runs the program from its title screen with the keys queued so far.
   RunOutcome RunProgramToEnd();
+  /// Queues a key for the title screen and one for the warning screen.
+  void PassTheOpeningScreens();
   /// The contents of a file in the temporary directory ("" when missing).
   std::string FileText(const std::string& name) const { return temp_.Read(name); }
   /// Writes a file in the temporary directory.

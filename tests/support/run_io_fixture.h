@@ -4,9 +4,9 @@
 
 #include "console/console.h"
 #include "errors/error_state.h"
+#include "records/run_io.h"
 #include "support/scripted_backend.h"
 #include "textio/channel_table.h"
-#include "textio/run_io.h"
 
 namespace vardel::testing {
 

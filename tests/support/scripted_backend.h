@@ -23,6 +23,12 @@ class ScriptedBackend : public ConsoleBackend {
   void Press(std::initializer_list<KeyText> keys);
   /// Makes the next wait see a pending break (as from Ctrl+C).
   void PressBreak();
+  /// Queues `reply` and Enter as the answer to `question`, a piece of its
+  /// prompt: the test fails when the wait for the answer's first key finds
+  /// the question neither on the cursor's row nor on the row above it.
+  void Answer(std::string_view question, std::string_view reply);
+  /// Queues one key for the key wait of `question`, checked as Answer is.
+  void AnswerKey(std::string_view question, const KeyText& key);
 
   void Bell() override { ++bells_; }
   InputEvent WaitForKey(const Screen& screen) override;
@@ -37,7 +43,14 @@ class ScriptedBackend : public ConsoleBackend {
   std::size_t keysLeft() const { return keys_.size(); }
 
  private:
-  std::deque<KeyText> keys_;
+  struct QueuedKey {
+    KeyText key;
+    std::string question;  // the question it answers, when the test named one
+  };
+  void Queue(const KeyText& key, std::string_view question = {});
+  void CheckQuestion(const Screen& screen, const QueuedKey& next) const;
+
+  std::deque<QueuedKey> keys_;
   std::vector<Screen> screens_;
   bool recording_ = false;
   int bells_ = 0;

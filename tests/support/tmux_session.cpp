@@ -259,6 +259,8 @@ void TmuxSession::Press(std::string_view key, int times) {
   Tmux({"send-keys", "-t", target_, "-N", std::to_string(times), "--", std::string(key)});
 }
 
+void TmuxSession::ClosePane() { Tmux({"kill-pane", "-t", target_}); }
+
 void TmuxSession::Resize(int columns, int rows) {
   Tmux({"resize-window", "-t", target_, "-x", std::to_string(columns), "-y", std::to_string(rows)});
   columns_ = columns;
@@ -353,6 +355,11 @@ template <typename Ready>
                    std::to_string(count) + " bells (" + std::to_string(BellCount()) + " so far)");
 }
 
+::testing::AssertionResult TmuxSession::WaitForScreen(const std::vector<std::string>& rows,
+                                                      std::chrono::milliseconds deadline) const {
+  return WaitUntil([&] { return Screen() == rows; }, deadline, "the screen as it stood before");
+}
+
 std::optional<int> TmuxSession::WaitForExit(std::chrono::milliseconds deadline) {
   if (exitStatus_) return exitStatus_;
   // wait-for remembers a signal sent before it started waiting.
@@ -372,6 +379,25 @@ std::optional<int> TmuxSession::WaitForExit(std::chrono::milliseconds deadline) 
   if (text.empty()) return std::nullopt;
   exitStatus_ = std::atoi(text.c_str());
   return exitStatus_;
+}
+
+std::optional<int> TmuxSession::PressUntilExit(std::string_view key,
+                                               std::chrono::milliseconds deadline) {
+  // The status file tells of the end without a tmux client per look, which
+  // a loaded machine can make slow to start.
+  const Clock::time_point end = Clock::now() + deadline;
+  while (Clock::now() < end) {
+    Press(key);
+    const Clock::time_point next = Clock::now() + std::chrono::milliseconds(100);
+    while (Clock::now() < next && ReadSessionFile("status").empty())
+      std::this_thread::sleep_for(kPollInterval);
+    if (!ReadSessionFile("status").empty()) return WaitForExit(deadline);
+  }
+  return std::nullopt;
+}
+
+std::string TmuxSession::PaneTty() const {
+  return FirstLine(Tmux({"display-message", "-p", "-t", target_, "#{pane_tty}"}));
 }
 
 std::string TmuxSession::ModesBefore() const { return FirstLine(ReadSessionFile("modes.before")); }

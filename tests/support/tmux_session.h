@@ -106,6 +106,9 @@ class TmuxSession {
   /// Presses a named key, tmux-style: Enter, Escape, Tab, BSpace, C-c, Left,
   /// C-Left, Home, End, IC, DC, PPage, NPage, F1..F12; `times` presses.
   void Press(std::string_view key, int times = 1);
+  /// Closes the pane's terminal under the command, as closing a terminal
+  /// window does (the command gets SIGHUP; the pane is gone afterwards).
+  void ClosePane();
   /// Resizes the pane (the program gets SIGWINCH).
   void Resize(int columns, int rows);
 
@@ -136,8 +139,21 @@ class TmuxSession {
   /// Waits until the output holds at least `count` bells.
   ::testing::AssertionResult WaitForBells(
       int count, std::chrono::milliseconds deadline = kDefaultDeadline) const;
+  /// Waits until the pane's rows are exactly these (as Screen() gives them).
+  ::testing::AssertionResult WaitForScreen(
+      const std::vector<std::string>& rows,
+      std::chrono::milliseconds deadline = kDefaultDeadline) const;
   /// Waits for the command to end; its exit status, or nothing at the deadline.
   std::optional<int> WaitForExit(std::chrono::milliseconds deadline = kDefaultDeadline);
+
+  /// The device of the pane's terminal, such as /dev/pts/3.
+  std::string PaneTty() const;
+
+  /// Presses the key again and again until the command ends (the key wait
+  /// after a report drops the keys of its short pause); the exit status, or
+  /// nothing at the deadline.
+  std::optional<int> PressUntilExit(std::string_view key,
+                                    std::chrono::milliseconds deadline = kDefaultDeadline);
 
   /// `stty -g` of the pane's terminal before the command and after it ended.
   std::string ModesBefore() const;

@@ -69,7 +69,7 @@ TEST_F(ChannelOpenTest, AClosedChannelTakesTheSameFileForWriting) {
   table.OpenChannel("out.dat", 5, OpenMode::kRead);
   table.CloseChannels({5});
   table.OpenChannel("out.dat", 5, OpenMode::kWrite);
-  table.WriteText(5, "new", true);
+  table.WriteLine(5, "new");
   table.CloseChannels({5});
   EXPECT_EQ("new\r\n", ReadFile("out.dat"));
 }

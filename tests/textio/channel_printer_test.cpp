@@ -15,7 +15,7 @@ TEST_F(ChannelPrinterTest, LptOneInAnyCaseIsThePrinter) {
   for (const std::string& name : accepted) {
     SCOPED_TRACE(name);
     table.OpenChannel(name, 10, OpenMode::kWrite);
-    table.WriteText(10, name, true);
+    table.WriteLine(10, name);
     EXPECT_EQ(name + "\r\n", ReadFile("printer.txt"));
     table.CloseChannels({10});
   }
@@ -32,7 +32,7 @@ TEST_F(ChannelPrinterTest, APrintJobStartsAfreshAndIsNotBuffered) {
   WriteFile("printer.txt", "last job\r\n");
   table.OpenChannel("lpt1:", 10, OpenMode::kAppend);
   EXPECT_EQ("", ReadFile("printer.txt"));
-  table.WriteText(10, "RESULTS", false);
+  table.WriteText(10, "RESULTS");
   EXPECT_EQ("RESULTS", ReadFile("printer.txt"));
 }
 
@@ -47,9 +47,9 @@ TEST_F(ChannelPrinterTest, AMissingPrinterGives68) {
 
 TEST_F(ChannelPrinterTest, LinesAreBrokenAtEightyColumns) {
   table.OpenChannel("lpt1:", 10, OpenMode::kWrite);
-  table.WriteText(10, std::string(70, 'a'), false);
-  table.WriteText(10, std::string(20, 'b'), true);
-  table.WriteText(10, std::string(85, 'c'), true);
+  table.WriteText(10, std::string(70, 'a'));
+  table.WriteLine(10, std::string(20, 'b'));
+  table.WriteLine(10, std::string(85, 'c'));
   table.CloseChannels({10});
   EXPECT_EQ(std::string(70, 'a') + "\r\n" + std::string(20, 'b') + "\r\n" + std::string(80, 'c') +
                 "\r\n" + std::string(5, 'c') + "\r\n",

@@ -93,12 +93,12 @@ TEST_F(ChannelReadTest, ChannelsInTheWrongStateAreRefused) {
   WriteFile("data.txt", "1\r\n");
   EXPECT_EQ(kBadFileNameOrNumber, ErrorOf([&] { table.ReadNumber(4); }));
   EXPECT_EQ(kBadFileNameOrNumber, ErrorOf([&] { table.AtEndOfFile(4); }));
-  EXPECT_EQ(kBadFileNameOrNumber, ErrorOf([&] { table.WriteText(4, "x", true); }));
+  EXPECT_EQ(kBadFileNameOrNumber, ErrorOf([&] { table.WriteLine(4, "x"); }));
   table.OpenChannel("out.txt", 5, OpenMode::kWrite);
   EXPECT_EQ(kInputPastEndOfFile, ErrorOf([&] { table.ReadNumber(5); }));
   EXPECT_EQ(kBadFileMode, ErrorOf([&] { table.AtEndOfFile(5); }));
   table.OpenChannel("data.txt", 4, OpenMode::kRead);
-  EXPECT_EQ(kBadFileMode, ErrorOf([&] { table.WriteText(4, "x", true); }));
+  EXPECT_EQ(kBadFileMode, ErrorOf([&] { table.WriteLine(4, "x"); }));
 }
 
 }  // namespace

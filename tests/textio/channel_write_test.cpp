@@ -10,9 +10,9 @@ using ChannelWriteTest = ChannelTest;
 
 TEST_F(ChannelWriteTest, WritesTextAndLineEndsAsTheyAre) {
   table.OpenChannel("out.txt", 7, OpenMode::kWrite);
-  table.WriteText(7, "    10.000    0.150", true);
-  table.WriteText(7, "a\tb", false);
-  table.WriteText(7, "", true);
+  table.WriteLine(7, "    10.000    0.150");
+  table.WriteText(7, "a\tb");
+  table.WriteLine(7, "");
   table.CloseChannels({7});
   EXPECT_EQ("    10.000    0.150\r\na\tb\r\n", ReadFile("out.txt"));
 }
@@ -26,7 +26,7 @@ TEST_F(ChannelWriteTest, AnExistingFileIsEmptiedWhenDataFirstReachesItOrAtTheClo
 
   WriteFile("out.txt", std::string(2000, 'o'));
   table.OpenChannel("out.txt", 5, OpenMode::kWrite);
-  table.WriteText(5, std::string(600, 'n'), false);
+  table.WriteText(5, std::string(600, 'n'));
   EXPECT_EQ(std::string(512, 'n'), ReadFile("out.txt"));
   table.CloseChannels({5});
   EXPECT_EQ(std::string(600, 'n'), ReadFile("out.txt"));
@@ -34,11 +34,11 @@ TEST_F(ChannelWriteTest, AnExistingFileIsEmptiedWhenDataFirstReachesItOrAtTheClo
 
 TEST_F(ChannelWriteTest, DiskWritesGoOutInBlocksOf512Bytes) {
   table.OpenChannel("out.txt", 7, OpenMode::kWrite);
-  table.WriteText(7, std::string(509, 'x'), true);
+  table.WriteLine(7, std::string(509, 'x'));
   EXPECT_EQ(0u, std::filesystem::file_size(Path("out.txt")));
-  table.WriteText(7, "y", false);
+  table.WriteText(7, "y");
   EXPECT_EQ(512u, std::filesystem::file_size(Path("out.txt")));
-  table.WriteText(7, "z", false);
+  table.WriteText(7, "z");
   EXPECT_EQ(512u, std::filesystem::file_size(Path("out.txt")));
   table.CloseChannels({7});
   EXPECT_EQ(std::string(509, 'x') + "\r\nyz", ReadFile("out.txt"));
@@ -61,7 +61,7 @@ TEST_F(ChannelWriteTest, AppendStartsOnTheEndOfFileMarkOrAtTheEnd) {
     SCOPED_TRACE(::testing::PrintToString(c.before));
     WriteFile("out.txt", c.before);
     table.OpenChannel("out.txt", 5, OpenMode::kAppend);
-    table.WriteText(5, "20,2", true);
+    table.WriteLine(5, "20,2");
     table.CloseChannels({5});
     EXPECT_EQ(c.after, ReadFile("out.txt"));
   }
@@ -79,7 +79,7 @@ TEST_F(ChannelWriteTest, AppendCreatesAMissingFileAndKeepsAFileItDoesNotWrite) {
 
 TEST_F(ChannelWriteTest, AFileWrittenIsFoundAgainUnderTheNameTyped) {
   table.OpenChannel("Run1.Dat", 7, OpenMode::kWrite);
-  table.WriteText(7, "10,0.15", true);
+  table.WriteLine(7, "10,0.15");
   table.CloseChannels({7});
   table.OpenChannel("Run1.Dat", 4, OpenMode::kRead);
   EXPECT_EQ(10.0f, table.ReadNumber(4));
@@ -90,8 +90,8 @@ TEST_F(ChannelWriteTest, AFileWrittenIsFoundAgainUnderTheNameTyped) {
 TEST_F(ChannelWriteTest, ClosingWritesTheBuffersOfTheListedChannelsOnly) {
   table.OpenChannel("five.txt", 5, OpenMode::kWrite);
   table.OpenChannel("eleven.txt", 11, OpenMode::kWrite);
-  table.WriteText(5, "5", true);
-  table.WriteText(11, "11", true);
+  table.WriteLine(5, "5");
+  table.WriteLine(11, "11");
   table.CloseChannelRange(1, 10);
   EXPECT_FALSE(table.IsOpen(5));
   EXPECT_TRUE(table.IsOpen(11));
@@ -106,8 +106,8 @@ TEST_F(ChannelWriteTest, TheEndOfTheTableWritesEveryBuffer) {
     ChannelTable run{PrinterSettings{Path("printer.txt"), true}};
     run.OpenChannel("a.txt", 7, OpenMode::kWrite);
     run.OpenChannel("b.txt", 8, OpenMode::kAppend);
-    run.WriteText(7, "7", true);
-    run.WriteText(8, "8", false);
+    run.WriteLine(7, "7");
+    run.WriteText(8, "8");
   }
   EXPECT_EQ("7\r\n", ReadFile("a.txt"));
   EXPECT_EQ("8", ReadFile("b.txt"));
@@ -116,8 +116,8 @@ TEST_F(ChannelWriteTest, TheEndOfTheTableWritesEveryBuffer) {
 TEST_F(ChannelWriteTest, AFullDiskIsReported) {
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
   table.OpenChannel("/dev/full", 7, OpenMode::kWrite);
-  EXPECT_EQ(kDiskFull, ErrorOf([&] { table.WriteText(7, std::string(512, 'x'), false); }));
-  table.WriteText(7, "x", false);
+  EXPECT_EQ(kDiskFull, ErrorOf([&] { table.WriteText(7, std::string(512, 'x')); }));
+  table.WriteText(7, "x");
   EXPECT_EQ(kDiskFull, ErrorOf([&] { table.CloseChannels({7}); }));
   EXPECT_FALSE(table.IsOpen(7));
 }

@@ -5,7 +5,13 @@
 
 namespace vardel {
 
-/// Asks S, K, C and H (no "? "), then derives L and uH. Nothing is validated.
+// The questions of the model's quantities. Nothing is validated.
+
+/// Asks D, S, h1, h2, the attempt K and U (no "? "); nothing is derived: the
+/// caller clears the screen and derives.
+void EnterStationData(Console& console, ModelState& m);
+
+/// Asks S, K, C and H (no "? "), then derives L and uH.
 void EnterOwnParameters(Console& console, ModelState& m);
 
 /// Own-parameter mode: asks the target distance x (no "? "), then its peak.

@@ -1,11 +1,9 @@
-#include "errors/reports.h"
-
-#include <cstdio>
+#include "records/fatal_report.h"
 
 #include "console/console.h"
-#include "errors/error_codes.h"
 #include "errors/error_state.h"
 #include "errors/program_end.h"
+#include "textio/channel_numbers.h"
 #include "textio/channel_table.h"
 
 namespace vardel {
@@ -15,18 +13,11 @@ std::string IntegerText(std::int32_t value) {
   return (value < 0 ? "" : " ") + digits + " ";
 }
 
-std::string UntrappedErrorText(const BasicError& error) {
-  char address[16];
-  std::snprintf(address, sizeof address, "%04X:%04X", error.address >> 16, error.address & 0xFFFF);
-  std::string text(ErrorText(error.code));
-  return text + " in line No line number in module Vardel   at address " + address;
-}
-
 void FatalReport(Console& console, ChannelTable& channels, const ErrorState& errors) {
   console.ShowLine("ERROR DETECTED.  " + IntegerText(errors.CurrentErrorNumber()));
   console.ShowLine("LINE DETECTED.  " + IntegerText(errors.CurrentErrorLine()));
   console.ShowLine("Debug and restart program.");
-  channels.CloseChannelRange(1, 10);
+  channels.CloseChannelRange(channel::kFirstOfProgram, channel::kLastOfProgram);
   throw ProgramExit{0};
 }
 

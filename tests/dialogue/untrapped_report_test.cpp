@@ -1,4 +1,4 @@
-#include "errors/reports.h"
+#include "dialogue/untrapped_report.h"
 
 #include <gtest/gtest.h>
 
@@ -8,13 +8,6 @@
 
 namespace vardel {
 namespace {
-
-TEST(ReportsTest, IntegerText) {
-  EXPECT_EQ(" 53 ", IntegerText(53));
-  EXPECT_EQ(" 0 ", IntegerText(0));
-  EXPECT_EQ("-7 ", IntegerText(-7));
-  EXPECT_EQ(" 9 ", IntegerText(9));
-}
 
 TEST(ReportsTest, ErrorTexts) {
   EXPECT_EQ("File not found", ErrorText(53));

@@ -1,18 +1,19 @@
-#include "errors/run_end.h"
+#include "dialogue/run_end.h"
 
-#include <signal.h>
 #include <time.h>
 
 #include <cstdio>
 #include <exception>
 #include <new>
+#include <string>
+#include <utility>
 
 #include "console/console.h"
+#include "dialogue/untrapped_report.h"
 #include "errors/basic_error.h"
 #include "errors/error_codes.h"
 #include "errors/interruption.h"
 #include "errors/program_end.h"
-#include "errors/reports.h"
 #include "textio/channel_table.h"
 
 namespace vardel {
@@ -22,6 +23,16 @@ struct Ending {
   RunOutcome outcome;
   bool keyWait = false;  // the wait of an untrapped error or a break
 };
+
+constexpr int kLostDataStatus = 1;
+
+Ending EndWith(int status, bool keyWait, std::string message = {}) {
+  Ending ending;
+  ending.outcome.status = status;
+  ending.keyWait = keyWait;
+  if (!message.empty()) ending.outcome.heldMessages.push_back(std::move(message));
+  return ending;
+}
 
 // Shows a report; a second interruption while it is shown cannot cut it short.
 template <typename Show>
@@ -65,31 +76,29 @@ void HitAnyKey(Console& console, ConsoleBackend& backend) {
 Ending Run(Console& console, const std::function<void()>& program) {
   try {
     program();
-    return {{0, false}};
+    return EndWith(0, false);
   } catch (const ProgramExit& exit) {
-    return {{exit.status, false}};
+    return EndWith(exit.status, false);
   } catch (const BreakRequest&) {
     ShowReport([&] { console.ShowText("*Break*"); });
-    return {{0, false}, true};
+    return EndWith(0, true);
   } catch (const BasicError& error) {
     ShowUntrapped(console, error);
-    return {{255, false}, true};
+    return EndWith(255, true);
   } catch (const UntrappedError& untrapped) {
     ShowUntrapped(console, untrapped.error);
-    return {{255, false}, true};
+    return EndWith(255, true);
   } catch (const std::bad_alloc&) {
     ShowUntrapped(console, BasicError{kOutOfMemory, 0});
-    return {{255, false}, true};
+    return EndWith(255, true);
   } catch (const TerminationRequest& request) {
-    return {{128 + request.signal, request.signal == SIGHUP}};
+    return EndWith(128 + request.signal, false);
   } catch (const InputEnded&) {
-    std::fputs("vardel: the input ended while the program waited for an answer\n", stderr);
-    return {{1, false}};
+    return EndWith(1, false, "vardel: the input ended while the program waited for an answer");
   } catch (const std::exception& fault) {
     // A fault of the program itself: its files are still closed with their data.
-    std::fprintf(stderr, "vardel: internal error: %s\n", fault.what());
     ShowUntrapped(console, BasicError{0, 0});
-    return {{255, false}, true};
+    return EndWith(255, true, std::string("vardel: internal error: ") + fault.what());
   }
 }
 
@@ -98,9 +107,19 @@ Ending Run(Console& console, const std::function<void()>& program) {
 RunOutcome RunToEnd(Console& console, ConsoleBackend& backend, ChannelTable& channels,
                     const std::function<void()>& program) {
   Ending ending = Run(console, program);
-  channels.CloseAll();
+  RunOutcome& outcome = ending.outcome;
+  for (const FailedClose& failed : channels.CloseAll()) {
+    outcome.heldMessages.push_back("vardel: " + failed.name + ": not all data could be written: " +
+                                   std::string(ErrorText(failed.error)));
+    if (outcome.status == 0) outcome.status = kLostDataStatus;
+  }
   if (ending.keyWait && backend.Interactive()) HitAnyKey(console, backend);
-  return ending.outcome;
+  return outcome;
+}
+
+void WriteHeldMessages(const RunOutcome& outcome) {
+  for (const std::string& line : outcome.heldMessages) std::fprintf(stderr, "%s\n", line.c_str());
+  std::fflush(stderr);
 }
 
 }  // namespace vardel

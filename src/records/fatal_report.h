@@ -3,8 +3,6 @@
 #include <cstdint>
 #include <string>
 
-#include "errors/basic_error.h"
-
 namespace vardel {
 
 class Console;
@@ -13,10 +11,6 @@ class ErrorState;
 
 /// Free-format text of a whole number: a blank or "-", the digits, a blank.
 std::string IntegerText(std::int32_t value);
-
-/// The line of the untrapped-error report, without its line ends:
-/// "<text> in line No line number in module Vardel   at address SSSS:OOOO".
-std::string UntrappedErrorText(const BasicError& error);
 
 /// The program's own report of the error being handled, then the end of the
 /// run: channels 1 to 10 closed, exit status 0, no key wait.

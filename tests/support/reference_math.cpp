@@ -1,0 +1,89 @@
+#include "support/reference_math.h"
+
+#include <mpfr.h>
+
+#include <limits>
+
+namespace vardel::testing {
+namespace {
+
+constexpr mpfr_prec_t kExtendedBits = 64;
+// Far beyond what a rounding to 64 bits can tell apart from the exact value.
+constexpr mpfr_prec_t kWideBits = 256;
+constexpr long double kLimit = 16384.0L;
+
+// An MPFR number of a given precision that frees itself.
+class Number {
+ public:
+  explicit Number(mpfr_prec_t bits) { mpfr_init2(value_, bits); }
+  Number(mpfr_prec_t bits, long double initial) : Number(bits) {
+    mpfr_set_ld(value_, initial, MPFR_RNDN);  // exact: 64 bits fit
+  }
+  ~Number() { mpfr_clear(value_); }
+  Number(const Number&) = delete;
+  Number& operator=(const Number&) = delete;
+
+  mpfr_ptr get() { return value_; }
+  long double ToExtended() { return mpfr_get_ld(value_, MPFR_RNDN); }
+
+ private:
+  mpfr_t value_;
+};
+
+// The exponent range of the extended format, in MPFR's terms (a significand
+// in [1/2, 1)), for the length of a rounding.
+class ExtendedRange {
+ public:
+  ExtendedRange() : emin_(mpfr_get_emin()), emax_(mpfr_get_emax()) {
+    mpfr_set_emin(-16444);  // the smallest subnormal is 2^-16445
+    mpfr_set_emax(16384);
+  }
+  ~ExtendedRange() {
+    mpfr_set_emin(emin_);
+    mpfr_set_emax(emax_);
+  }
+  ExtendedRange(const ExtendedRange&) = delete;
+  ExtendedRange& operator=(const ExtendedRange&) = delete;
+
+ private:
+  mpfr_exp_t emin_;
+  mpfr_exp_t emax_;
+};
+
+}  // namespace
+
+long double ReferenceExponentOfTwo(long double base, long double exponent) {
+  Number b(kExtendedBits, base);
+  Number e(kExtendedBits, exponent);
+  Number log2b(kWideBits);
+  mpfr_log2(log2b.get(), b.get(), MPFR_RNDN);
+  // The product of the wide logarithm and e, rounded once to 64 bits.
+  Number p(kExtendedBits);
+  mpfr_mul(p.get(), log2b.get(), e.get(), MPFR_RNDN);
+  return p.ToExtended();
+}
+
+long double ReferencePowerOfTwo(long double p) {
+  const ExtendedRange range;
+  Number exponent(kExtendedBits, p);
+  Number result(kExtendedBits);
+  const int ternary = mpfr_exp2(result.get(), exponent.get(), MPFR_RNDN);
+  mpfr_subnormalize(result.get(), ternary, MPFR_RNDN);
+  return result.ToExtended();
+}
+
+long double ReferencePower(long double base, long double exponent) {
+  const long double p = ReferenceExponentOfTwo(base, exponent);
+  if (p >= kLimit) return std::numeric_limits<long double>::infinity();
+  if (p <= -kLimit) return 0.0L;
+  return ReferencePowerOfTwo(p);
+}
+
+long double ReferenceNaturalLog(long double x) {
+  Number argument(kExtendedBits, x);
+  Number result(kExtendedBits);
+  mpfr_log(result.get(), argument.get(), MPFR_RNDN);  // correctly rounded
+  return result.ToExtended();
+}
+
+}  // namespace vardel::testing

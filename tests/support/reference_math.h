@@ -1,0 +1,22 @@
+#pragma once
+
+namespace vardel::testing {
+
+// The model's powers and logarithms as defined, from MPFR at high precision:
+// each step rounded once, to nearest with ties to even, to the extended
+// format (64-bit significand, subnormals included).
+
+/// exponent * log2 base for a positive base, as one fused operation rounded once.
+long double ReferenceExponentOfTwo(long double base, long double exponent);
+
+/// 2^p rounded once; infinity when it is too large for the format.
+long double ReferencePowerOfTwo(long double p);
+
+/// Power(base, exponent) for a positive base: 2^p of the p above, 0 for
+/// p <= -16384 and infinity where Power raises an overflow (p >= 16384).
+long double ReferencePower(long double base, long double exponent);
+
+/// ln x for a positive x, rounded once.
+long double ReferenceNaturalLog(long double x);
+
+}  // namespace vardel::testing
