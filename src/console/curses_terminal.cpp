@@ -301,8 +301,9 @@ void CursesTerminal::Session::Paint(const Screen& screen) {
   // A cursor pending past the row's end stands on column 80.
   const int row = screen.cursorRow() - 1;
   const int column = screen.cursorColumn() - 1;
-  // Nothing new for the terminal: a refresh would still cost system calls.
-  if (!is_wintouched(stdscr) && !is_cleared(curscr) && getcury(stdscr) == row &&
+  // Nothing new for the terminal (and curses not left): a refresh would still
+  // cost system calls.
+  if (!isendwin() && !is_wintouched(stdscr) && !is_cleared(curscr) && getcury(stdscr) == row &&
       getcurx(stdscr) == column)
     return;
   move(row, column);
