@@ -19,8 +19,8 @@ class ErrorState;
 /// (never cleared: each field keeps its last value across a restart until it
 /// is asked or computed again).
 struct ProgramRun {
-  ProgramRun(Console& console, ChannelTable& channels, ErrorState& errors)
-      : console(console), channels(channels), errors(errors) {}
+  ProgramRun(Console& runConsole, ChannelTable& runChannels, ErrorState& runErrors)
+      : console(runConsole), channels(runChannels), errors(runErrors) {}
 
   Console& console;
   ChannelTable& channels;

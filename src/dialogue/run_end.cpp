@@ -19,14 +19,17 @@
 namespace vardel {
 namespace {
 
+// An untrapped error and a break end with "Hit any key to return to system".
+enum class KeyWait { kNone, kHitAnyKey };
+
 struct Ending {
   RunOutcome outcome;
-  bool keyWait = false;  // the wait of an untrapped error or a break
+  KeyWait keyWait = KeyWait::kNone;
 };
 
 constexpr int kLostDataStatus = 1;
 
-Ending EndWith(int status, bool keyWait, std::string message = {}) {
+Ending EndWith(int status, KeyWait keyWait, std::string message = {}) {
   Ending ending;
   ending.outcome.status = status;
   ending.keyWait = keyWait;
@@ -76,29 +79,31 @@ void HitAnyKey(Console& console, ConsoleBackend& backend) {
 Ending Run(Console& console, const std::function<void()>& program) {
   try {
     program();
-    return EndWith(0, false);
+    return EndWith(0, KeyWait::kNone);
   } catch (const ProgramExit& exit) {
-    return EndWith(exit.status, false);
+    return EndWith(exit.status, KeyWait::kNone);
   } catch (const BreakRequest&) {
     ShowReport([&] { console.ShowText("*Break*"); });
-    return EndWith(0, true);
+    return EndWith(0, KeyWait::kHitAnyKey);
   } catch (const BasicError& error) {
     ShowUntrapped(console, error);
-    return EndWith(255, true);
+    return EndWith(255, KeyWait::kHitAnyKey);
   } catch (const UntrappedError& untrapped) {
     ShowUntrapped(console, untrapped.error);
-    return EndWith(255, true);
+    return EndWith(255, KeyWait::kHitAnyKey);
   } catch (const std::bad_alloc&) {
     ShowUntrapped(console, BasicError{kOutOfMemory, 0});
-    return EndWith(255, true);
+    return EndWith(255, KeyWait::kHitAnyKey);
   } catch (const TerminationRequest& request) {
-    return EndWith(128 + request.signal, false);
+    return EndWith(128 + request.signal, KeyWait::kNone);
   } catch (const InputEnded&) {
-    return EndWith(1, false, "vardel: the input ended while the program waited for an answer");
+    return EndWith(1, KeyWait::kNone,
+                   "vardel: the input ended while the program waited for an answer");
   } catch (const std::exception& fault) {
     // A fault of the program itself: its files are still closed with their data.
     ShowUntrapped(console, BasicError{0, 0});
-    return EndWith(255, true, std::string("vardel: internal error: ") + fault.what());
+    return EndWith(255, KeyWait::kHitAnyKey,
+                   std::string("vardel: internal error: ") + fault.what());
   }
 }
 
@@ -113,7 +118,7 @@ RunOutcome RunToEnd(Console& console, ConsoleBackend& backend, ChannelTable& cha
                                    std::string(ErrorText(failed.error)));
     if (outcome.status == 0) outcome.status = kLostDataStatus;
   }
-  if (ending.keyWait && backend.Interactive()) HitAnyKey(console, backend);
+  if (ending.keyWait == KeyWait::kHitAnyKey && backend.Interactive()) HitAnyKey(console, backend);
   return outcome;
 }
 

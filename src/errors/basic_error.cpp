@@ -13,7 +13,9 @@ std::uint32_t StepAddress(const SourcePlace& where) {
     hash *= 16777619u;
   };
   for (char ch : std::string_view(where.function)) mix(static_cast<unsigned char>(ch));
-  for (std::uint32_t line = where.line; line != 0; line /= 10) mix('0' + line % 10);
+  for (std::uint32_t line = where.line; line != 0; line /= 10) {
+    mix(static_cast<unsigned char>('0' + line % 10));  // the line's digits, last first
+  }
   return hash;
 }
 

@@ -70,10 +70,10 @@ TEST(PipeEndToEndTest, AResizeLeavesTheReadingAlone) {
   process.Signal(SIGWINCH);
   // The answer may be read before the signal is taken; the one after it not.
   process.Write(Lines({"2"}));
-  ASSERT_TRUE(process.WaitForOutput("Enter the slope of the channel.", std::chrono::seconds(3)));
+  ASSERT_TRUE(process.WaitForOutput("Enter the slope of the channel.", std::chrono::seconds(10)));
   process.Write(Lines({"0.1"}));
   EXPECT_TRUE(
-      process.WaitForOutput("Enter the slope of the channel.  0.1\n", std::chrono::seconds(3)));
+      process.WaitForOutput("Enter the slope of the channel.  0.1\n", std::chrono::seconds(10)));
   process.Signal(SIGKILL);
 }
 

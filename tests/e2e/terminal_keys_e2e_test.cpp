@@ -93,8 +93,8 @@ TEST_P(TerminalKeysE2eTest, RefusedKeysRingTheBell) {
 // the keys tmux sends (Ctrl+arrows, Home and End as \E[1~ and \E[4~).
 INSTANTIATE_TEST_SUITE_P(Terms, TerminalKeysE2eTest,
                          ::testing::Values("", "screen", "xterm-256color"),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
-                           std::string name = *info.param ? info.param : "tmux";
+                         [](const ::testing::TestParamInfo<const char*>& term) {
+                           std::string name = *term.param ? term.param : "tmux";
                            for (char& ch : name)
                              if (ch == '-') ch = '_';
                            return name;

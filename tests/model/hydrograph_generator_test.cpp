@@ -74,7 +74,7 @@ TEST_F(HydrographGeneratorTest, HundredFiftyPointsStartAt3Over152OfThePeak) {
 TEST_F(HydrographGeneratorTest, CountsBelowOneWriteEmptyFiles) {
   CalibratedReach();
   TargetFirstStation(run.model);
-  for (std::int16_t n : {0, -1}) {
+  for (std::int16_t n : {std::int16_t{0}, std::int16_t{-1}}) {
     SCOPED_TRACE(n);
     WriteFile("old.txt", "old\r\n");
     Generate(n, "old.txt\ry\rold2.txt\r");

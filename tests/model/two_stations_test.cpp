@@ -114,7 +114,7 @@ TEST_F(TwoStationsTest, PeakFormulaGivesBackBothStationHeights) {
   ComputeTwoStationParameters(m);
   const float x1 = m.x.value();
   const long double D = m.D.value(), L = m.L.value(), xi1 = m.xi1.value();
-  EXPECT_NEAR(14.91, D / L + xi1, 0.005);
+  EXPECT_NEAR(14.91, static_cast<double>(D / L + xi1), 0.005);
 
   ComputePeakAtDistance(m);  // at the first station's own distance
   EXPECT_NEAR(m.h1.value(), m.hp.value(), 4e-7 * m.h1.value());

@@ -28,7 +28,9 @@ ScriptStep Key(std::string question, std::string key) {
   return {std::move(question), 0, ScriptStep::Input::kKey, std::move(key)};
 }
 
-ScriptStep Shows(std::string text, int row) { return {std::move(text), row}; }
+ScriptStep Shows(std::string text, int row) {
+  return {std::move(text), row, ScriptStep::Input::kNone, ""};
+}
 
 ScriptStep Type(std::string text) { return {"", 0, ScriptStep::Input::kText, std::move(text)}; }
 

@@ -32,7 +32,9 @@ namespace vardel::testing {
 // After sending Escape, wait for the screen to change before typing a key
 // that could continue an escape sequence.
 
-inline constexpr std::chrono::milliseconds kDefaultDeadline{5000};
+// Generous, since only a failing wait runs to it: a loaded machine (CI on two
+// cores, the sanitizers) can take seconds to start a tmux client.
+inline constexpr std::chrono::milliseconds kDefaultDeadline{15000};
 
 struct TmuxOptions {
   /// Shell command run in the pane; empty runs the built program.
