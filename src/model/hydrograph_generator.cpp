@@ -8,6 +8,7 @@
 #include "model/hydrograph_point.h"
 #include "model/hydrograph_table.h"
 #include "model/model_state.h"
+#include "model/run_input_refusal.h"
 #include "textio/channel_numbers.h"
 #include "textio/channel_table.h"
 #include "textio/data_line.h"
@@ -21,16 +22,26 @@ struct HydrographFiles {
   bool withDimensionless = false;
 };
 
-HydrographFiles AskFileNames(Console& console) {
+// A name that names a station record of the run is asked again.
+std::string AskOutputName(Console& console, const ChannelTable& channels, std::string_view prompt) {
+  for (;;) {
+    std::string name = console.PromptText(prompt, Suffix::kNone);
+    if (!RefusedAsRunInput(console, channels, name)) return name;
+  }
+}
+
+HydrographFiles AskFileNames(Console& console, const ChannelTable& channels) {
   HydrographFiles files;
-  files.dimensional = console.PromptText(
-      "Enter the output filename for the theoretical hydrograph (dimensional).  ", Suffix::kNone);
+  files.dimensional =
+      AskOutputName(console, channels,
+                    "Enter the output filename for the theoretical hydrograph (dimensional).  ");
   files.withDimensionless =
       AskYesNo(console, "Do you also want to generate a non dimensional hydrograph (Y/N)  ",
                Suffix::kNone) == "Y";
   if (files.withDimensionless) {
-    files.dimensionless = console.PromptText(
-        "Enter the output filename for theoretical hydrograph (non dimensional).  ", Suffix::kNone);
+    files.dimensionless =
+        AskOutputName(console, channels,
+                      "Enter the output filename for theoretical hydrograph (non dimensional).  ");
   }
   return files;
 }
@@ -53,7 +64,7 @@ void GenerateHydrograph(Console& console, ChannelTable& channels, const ModelSta
   // The height step comes first, so that n = -2 fails before any question.
   const Single step = HeightStep(m);
 
-  HydrographFiles files = AskFileNames(console);
+  HydrographFiles files = AskFileNames(console, channels);
   if (files.withDimensionless) {
     channels.OpenChannel(files.dimensionless, channel::kDimensionless, OpenMode::kWrite);
   }

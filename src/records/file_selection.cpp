@@ -3,6 +3,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "model/run_input_refusal.h"
 #include "records/output_probe.h"
 #include "textio/channel_numbers.h"
 #include "textio/channel_table.h"
@@ -26,6 +27,17 @@ std::string AskFileName(Console& console, std::string_view prompt) {
   for (;;) {
     std::string name = console.PromptText(prompt, Suffix::kQuestionMark);
     if (!name.empty()) return name;
+  }
+}
+
+// An output name that names a station record of the run is asked again:
+// overwriting or appending would destroy the measurements.
+std::string AskOutputName(RunIo& io, const FileSelection& files, std::string_view prompt) {
+  for (;;) {
+    std::string name = AskFileName(io.console, prompt);
+    if (!RefusedAsRunInput(io.console, io.channels, FullFileName(files.location, name))) {
+      return name;
+    }
   }
 }
 
@@ -53,8 +65,9 @@ std::string FullFileName(std::string_view location, std::string_view name) {
 void SelectStationAFiles(RunIo& io, FileSelection& files) {
   AskLocation(io.console, files);
   files.inputNameA = AskFileName(io.console, kInputPromptA);
+  io.channels.NoteRunInput(FullFileName(files.location, files.inputNameA));
   for (;;) {
-    files.outputNameA = AskFileName(io.console, kOutputPromptA);
+    files.outputNameA = AskOutputName(io, files, kOutputPromptA);
     std::string fullName = FullFileName(files.location, files.outputNameA);
     if (ProbeAndOpenOutput(io, files, fullName, StationDialogue::kA) == ProbeOutcome::kOpened) {
       return;
@@ -65,8 +78,9 @@ void SelectStationAFiles(RunIo& io, FileSelection& files) {
 
 void SelectStationBFiles(RunIo& io, FileSelection& files) {
   files.inputNameB = AskFileName(io.console, kInputPromptB);
+  io.channels.NoteRunInput(FullFileName(files.location, files.inputNameB));
   for (;;) {
-    files.outputNameB = AskFileName(io.console, kOutputPromptB);
+    files.outputNameB = AskOutputName(io, files, kOutputPromptB);
     // Channel 5 still holds the station-A output file, which may be the very
     // file checked next.
     io.channels.CloseChannels({channel::kCorrected});

@@ -1,6 +1,7 @@
 #include "textio/channel.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 
 #include "errors/basic_error.h"
 #include "errors/error_codes.h"
+#include "errors/interruption.h"
 #include "textio/host_errors.h"
 
 namespace vardel {
@@ -31,12 +33,15 @@ int OpenFlags(OpenMode mode) {
   return O_RDONLY;
 }
 
-int OpenRetrying(const std::string& path, int flags) {
-  int fd = -1;
-  do {
-    fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY, 0666);
-  } while (fd < 0 && errno == EINTR);
-  return fd;
+// The open of a FIFO waits for the other end, a device's for the device. The
+// handlers are installed without SA_RESTART, so a signal makes the wait
+// return, and a break or a termination then ends it.
+int OpenInterruptibly(const std::string& path, int flags) {
+  for (;;) {
+    int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY, 0666);
+    if (fd >= 0 || errno != EINTR) return fd;
+    BreakCheck();
+  }
 }
 
 // The first byte 26 among the last 128 bytes of the file, if there is one.
@@ -62,13 +67,31 @@ Channel::Channel(FileDescriptor fd, OpenMode mode, std::string completeName)
     : fd_(std::move(fd)), mode_(mode), completeName_(std::move(completeName)) {}
 
 Channel Channel::OpenFile(const std::string& completeName, OpenMode mode) {
-  FileDescriptor fd(OpenRetrying(completeName, OpenFlags(mode)));
+  // A FIFO opened for reading waits for its data rather than at the open, so
+  // that the existence check of an output that another program reads goes
+  // through. Appending to a FIFO is writing to it: opened for reading too, the
+  // program would take in itself what nobody reads.
+  int flags = OpenFlags(mode);
+  struct stat named {};
+  if (mode == OpenMode::kRead) flags |= O_NONBLOCK;
+  if (mode == OpenMode::kAppend && stat(completeName.c_str(), &named) == 0 &&
+      S_ISFIFO(named.st_mode)) {
+    flags = OpenFlags(OpenMode::kWrite);
+  }
+  FileDescriptor fd(OpenInterruptibly(completeName, flags));
   if (fd.get() < 0) RaiseFileError(errno, completeName);
   struct stat info {};
   if (fstat(fd.get(), &info) != 0) RaiseError(ErrorForErrno(errno));
   if (S_ISDIR(info.st_mode)) RaiseError(kPathFileAccessError);
   Channel channel(std::move(fd), mode, completeName);
   channel.identity_ = FileIdentity{info.st_dev, info.st_ino};
+  if (mode == OpenMode::kRead) {
+    channel.waitsForData_ = S_ISFIFO(info.st_mode);
+    // Anything else reads as it always did: a device may wait in its read.
+    if (!channel.waitsForData_) {
+      fcntl(channel.fd_.get(), F_SETFL, fcntl(channel.fd_.get(), F_GETFL) & ~O_NONBLOCK);
+    }
+  }
   if (!S_ISREG(info.st_mode)) return channel;  // a device or a pipe: no emptying, no seeking
   if (mode == OpenMode::kWrite) channel.cutAt_ = 0;
   if (mode == OpenMode::kAppend) {
@@ -85,7 +108,7 @@ Channel Channel::OpenPrinter(const PrinterSettings& printer) {
   // Each print job starts on a fresh page: a file standing for the printer is
   // written from its start.
   int flags = O_WRONLY | O_TRUNC | (printer.createFile ? O_CREAT : 0);
-  FileDescriptor fd(OpenRetrying(printer.device, flags));
+  FileDescriptor fd(OpenInterruptibly(printer.device, flags));
   if (fd.get() < 0) RaiseError(kDeviceUnavailable);
   Channel channel(std::move(fd), OpenMode::kWrite, printer.device);
   channel.printer_ = true;
@@ -103,12 +126,7 @@ bool Channel::AtEnd() { return Peek() < 0; }
 int Channel::Peek() {
   if (!dataFlag_) return -1;
   if (position_ == fill_) {
-    ssize_t got = -1;
-    do {
-      got = ::read(fd_.get(), buffer_.data(), buffer_.size());
-    } while (got < 0 && errno == EINTR);
-    if (got < 0) RaiseError(ErrorForErrno(errno));
-    fill_ = static_cast<std::size_t>(got);
+    fill_ = Refill();
     position_ = 0;
   }
   if (fill_ == 0 || static_cast<unsigned char>(buffer_[position_]) == kEndOfFileMark) {
@@ -120,47 +138,112 @@ int Channel::Peek() {
 
 void Channel::Take() { ++position_; }
 
-void Channel::Write(std::string_view text, bool lineEnd) {
-  if (printer_) {
-    std::string bytes = line_.Render(text, lineEnd);
-    Send(bytes.data(), bytes.size());
-    return;
+// A device may never end, a FIFO may wait for its writer: every refill looks
+// at the break, and a signal ends a wait.
+std::size_t Channel::Refill() {
+  for (;;) {
+    BreakCheck();
+    if (waitsForData_) AwaitData();
+    ssize_t got = ::read(fd_.get(), buffer_.data(), buffer_.size());
+    if (got >= 0) return static_cast<std::size_t>(got);
+    if (errno != EINTR && errno != EAGAIN) RaiseError(ErrorForErrno(errno));
   }
-  auto collect = [this](std::string_view bytes) {
-    while (!bytes.empty()) {
-      std::size_t count = std::min(bytes.size(), kBufferSize - fill_);
-      std::copy_n(bytes.data(), count, buffer_.data() + fill_);
-      fill_ += count;
-      bytes.remove_prefix(count);
-      if (fill_ == kBufferSize) Flush();
-    }
-  };
-  collect(text);
-  if (lineEnd) collect("\r\n");
 }
 
+// Until the FIFO holds data or its writer has gone (a FIFO that never had a
+// writer is waited for). Any signal writes to the wake-up pipe, so one that
+// comes after the break check above still ends the wait.
+void Channel::AwaitData() {
+  for (;;) {
+    pollfd watched[2] = {{fd_.get(), POLLIN, 0}, {SignalWakeDescriptor(), POLLIN, 0}};
+    if (poll(watched, 2, -1) > 0 && watched[0].revents != 0) return;
+    DrainSignalWakeups();
+    BreakCheck();
+  }
+}
+
+void Channel::Write(std::string_view text, bool lineEnd) {
+  if (printer_) {
+    // Unbuffered: each text goes out at once.
+    Collect(line_.Render(text, lineEnd));
+    Flush();
+    return;
+  }
+  Collect(text);
+  if (lineEnd) Collect("\r\n");
+}
+
+void Channel::Collect(std::string_view bytes) {
+  while (!bytes.empty()) {
+    std::size_t count = std::min(bytes.size(), kBufferSize - fill_);
+    std::copy_n(bytes.data(), count, buffer_.data() + fill_);
+    fill_ += count;
+    bytes.remove_prefix(count);
+    if (fill_ == kBufferSize) Flush();
+  }
+}
+
+// A break or a termination while the data waits for the file leaves the
+// channel open with its data: the close at the end of the run tries again.
 void Channel::Close() {
+  if (mode_ != OpenMode::kRead) {
+    // Cut short once, the close does not wait again: the file takes what it
+    // takes at once.
+    if (cutShort_) fcntl(fd_.get(), F_SETFL, fcntl(fd_.get(), F_GETFL) | O_NONBLOCK);
+    try {
+      Flush();
+    } catch (const BasicError&) {
+      fd_.Close();
+      throw;
+    }
+  }
   struct Release {
     FileDescriptor& fd;
     ~Release() { fd.Close(); }
   } release{fd_};
-  if (mode_ != OpenMode::kRead && !printer_) Flush();
   // A file opened for writing is left empty even when nothing was written; an
   // appended file keeps its mark then.
   if (mode_ == OpenMode::kWrite) CutPending();
   int err = fd_.Close();
-  if (err != 0 && err != EINTR) {
-    RaiseError(ErrorForErrno(err, printer_ ? FaultPlace::kPrinter : FaultPlace::kDisk));
-  }
+  if (err != 0 && err != EINTR) RaiseError(ErrorForErrno(err, Place()));
 }
 
 // A failed write drops the buffer: what reached the file stays, the rest of
-// the step is abandoned.
+// the step is abandoned. A write that waits (a FIFO nobody reads, a stopped
+// terminal) ends at a break or a termination with the rest kept.
 void Channel::Flush() {
-  std::size_t count = std::exchange(fill_, 0);
-  if (count == 0) return;
+  if (fill_ == 0) return;
   CutPending();
-  Send(buffer_.data(), count);
+  std::size_t sent = 0;
+  while (sent < fill_) {
+    ssize_t count = ::write(fd_.get(), buffer_.data() + sent, fill_ - sent);
+    if (count > 0) {
+      sent += static_cast<std::size_t>(count);
+      continue;
+    }
+    int err = count < 0 ? errno : EIO;
+    if (err == EINTR && !cutShort_) {
+      std::copy(buffer_.begin() + static_cast<std::ptrdiff_t>(sent),
+                buffer_.begin() + static_cast<std::ptrdiff_t>(fill_), buffer_.begin());
+      fill_ -= std::exchange(sent, 0);
+      ActOnSignal();
+      continue;
+    }
+    fill_ = 0;
+    // A file that keeps refusing data after a break is a device not ready.
+    RaiseError(cutShort_ && (err == EAGAIN || err == EINTR) ? kDeviceTimeout
+                                                            : ErrorForErrno(err, Place()));
+  }
+  fill_ = 0;
+}
+
+void Channel::ActOnSignal() {
+  try {
+    BreakCheck();
+  } catch (...) {
+    cutShort_ = true;
+    throw;
+  }
 }
 
 void Channel::CutPending() {
@@ -169,15 +252,6 @@ void Channel::CutPending() {
   if (ftruncate(fd_.get(), length) != 0) RaiseError(ErrorForErrno(errno));
 }
 
-void Channel::Send(const char* bytes, std::size_t count) {
-  FaultPlace place = printer_ ? FaultPlace::kPrinter : FaultPlace::kDisk;
-  while (count > 0) {
-    ssize_t sent = ::write(fd_.get(), bytes, count);
-    if (sent < 0 && errno == EINTR) continue;
-    if (sent <= 0) RaiseError(ErrorForErrno(sent < 0 ? errno : EIO, place));
-    bytes += sent;
-    count -= static_cast<std::size_t>(sent);
-  }
-}
+FaultPlace Channel::Place() const { return printer_ ? FaultPlace::kPrinter : FaultPlace::kDisk; }
 
 }  // namespace vardel

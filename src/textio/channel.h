@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "textio/file_descriptor.h"
+#include "textio/host_errors.h"
 #include "textio/number_item.h"
 #include "textio/printer.h"
 
@@ -54,16 +55,21 @@ class Channel : public ItemSource {
   /// Sends the text and, when `lineEnd` is set, CR LF.
   void Write(std::string_view text, bool lineEnd);
   /// Writes what is buffered, empties a file not yet emptied, and closes. The
-  /// descriptor is released even when that raises.
+  /// descriptor is released even when that raises; a break or a termination
+  /// while the data waits for the file leaves the channel open instead.
   void Close();
 
  private:
   static constexpr std::size_t kBufferSize = 512;
 
   Channel(FileDescriptor fd, OpenMode mode, std::string completeName);
+  std::size_t Refill();
+  void AwaitData();
+  void Collect(std::string_view bytes);
   void Flush();
+  void ActOnSignal();
   void CutPending();
-  void Send(const char* bytes, std::size_t count);
+  FaultPlace Place() const;
 
   FileDescriptor fd_;
   OpenMode mode_;
@@ -74,7 +80,9 @@ class Channel : public ItemSource {
   std::size_t fill_ = 0;        // bytes in the buffer
   std::size_t position_ = 0;    // next byte to read from the buffer
   bool dataFlag_ = true;        // cleared for good at the end of the data
+  bool waitsForData_ = false;   // a FIFO read: polled, so that any signal ends the wait
   std::optional<off_t> cutAt_;  // length the file takes when data first reaches it
+  bool cutShort_ = false;       // a write waited and was ended by a break or a termination
   PrinterLine line_;
 };
 

@@ -9,6 +9,7 @@
 #include "errors/basic_error.h"
 #include "errors/error_codes.h"
 #include "errors/interruption.h"
+#include "errors/program_end.h"
 #include "textio/file_matches.h"
 #include "textio/host_errors.h"
 
@@ -61,13 +62,14 @@ void ChannelTable::CloseListed(const Numbers& numbers) {
   for (int number : numbers) {
     auto entry = channels_.find(number);
     if (entry == channels_.end()) continue;
-    Channel channel = std::move(entry->second);
-    channels_.erase(entry);
+    // A break or a termination while the close waits for the file leaves the
+    // channel in the table, its data kept for the close at the end of the run.
     try {
-      channel.Close();
+      entry->second.Close();
     } catch (const BasicError&) {
       if (!firstError) firstError = std::current_exception();
     }
+    channels_.erase(entry);
   }
   if (firstError) std::rethrow_exception(firstError);
 }
@@ -93,6 +95,10 @@ std::vector<FailedClose> ChannelTable::CloseAll() noexcept {
       CloseListed(std::initializer_list<int>{number});
     } catch (const BasicError& error) {
       failed.push_back({number, name, error.code});
+    } catch (const BreakRequest&) {
+      // A close that waited and was cut short stays open; the next try does
+      // not wait.
+    } catch (const TerminationRequest&) {
     } catch (...) {
       failed.push_back({number, name, kOutOfMemory});
     }
@@ -114,6 +120,35 @@ void ChannelTable::DeleteFile(std::string_view name) {
   for (const std::string& file : files) {
     if (unlink(file.c_str()) != 0 && errno != ENOENT) RaiseFileError(errno, file);
   }
+}
+
+namespace {
+
+// The complete name of a disk file, or none for a device or a name that
+// opening would refuse (the open reports those).
+std::optional<std::string> DiskFileName(std::string_view name) {
+  try {
+    ExaminedName examined = ExamineName(name, NameUse::kOpen);
+    if (examined.kind == NameKind::kDiskFile) return examined.completeName;
+  } catch (const BasicError&) {
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+void ChannelTable::NoteRunInput(std::string_view name) {
+  if (std::optional<std::string> file = DiskFileName(name)) runInputs_.push_back(*file);
+}
+
+bool ChannelTable::NamesRunInput(std::string_view name) const {
+  std::optional<std::string> file = DiskFileName(name);
+  std::optional<FileIdentity> identity = file ? IdentityOf(*file) : std::nullopt;
+  if (!identity) return false;
+  for (const std::string& input : runInputs_) {
+    if (IdentityOf(input) == identity) return true;
+  }
+  return false;
 }
 
 Channel& ChannelTable::OpenEntry(int channel) {

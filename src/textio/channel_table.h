@@ -50,6 +50,13 @@ class ChannelTable {
   /// when none matches, 55 when one is open, 75 when one may not be deleted.
   void DeleteFile(std::string_view name);
 
+  /// Notes the file `name` denotes as a record that the run reads, so that no
+  /// output is opened on it. Names that denote no disk file are ignored.
+  void NoteRunInput(std::string_view name);
+  /// Whether `name` denotes an existing file that is a noted record, under
+  /// this name or another (the same device and inode).
+  bool NamesRunInput(std::string_view name) const;
+
   /// Whether no data is left on a read channel (52 if not open, 54 if not read).
   bool AtEndOfFile(int channel);
   /// The next number of a read channel. Raises 52 if not open, 62 past the
@@ -70,6 +77,7 @@ class ChannelTable {
 
   PrinterSettings printer_;
   std::map<int, Channel> channels_;
+  std::vector<std::string> runInputs_;  // complete names of the noted records
 };
 
 }  // namespace vardel

@@ -9,6 +9,7 @@
 #include "model/two_stations.h"
 #include "support/error_of.h"
 #include "support/program_fixture.h"
+#include "support/scripted_backend.h"
 #include "support/worked_reach.h"
 #include "textio/number_template.h"
 
@@ -69,6 +70,33 @@ TEST_F(HydrographGeneratorTest, HundredFiftyPointsStartAt3Over152OfThePeak) {
   char height[16];
   std::snprintf(height, sizeof height, "%8.3f", 3.0 * 3 / 152);
   EXPECT_EQ(height, text.substr(10, 8));
+}
+
+// Either name, typed as the name of a station record of the run (under any of
+// its names), is refused and asked again; the record is never opened.
+TEST_F(HydrographGeneratorTest, AStationRecordOfTheRunIsRefusedAsAHydrographFile) {
+  CalibratedReach();
+  TargetFirstStation(run.model);
+  WriteFile("s.dat", "10,1\r\n");
+  std::filesystem::create_symlink("s.dat", directory / "l.dat");
+  channels.NoteRunInput("s.dat");
+  Generate(2, "s.dat\rl.dat\rdim.txt\ry\r./s.dat\rnd.txt\r");
+  EXPECT_EQ("10,1\r\n", FileText("s.dat"));
+  EXPECT_EQ(2 * 20u, FileText("dim.txt").size());
+  EXPECT_EQ(2 * 20u, FileText("nd.txt").size());
+  const std::string refusal = "That is an input file of this run; enter another name.";
+  const std::string dimensional =
+      "Enter the output filename for the theoretical hydrograph (dimensional).  ";
+  const std::string dimensionless =
+      "Enter the output filename for theoretical hydrograph (non dimensional).  ";
+  EXPECT_EQ(dimensional + "s.dat", testing::Row(console.screen(), 1));
+  EXPECT_EQ(refusal, testing::Row(console.screen(), 2));
+  EXPECT_EQ(dimensional + "l.dat", testing::Row(console.screen(), 3));
+  EXPECT_EQ(refusal, testing::Row(console.screen(), 4));
+  EXPECT_EQ(dimensional + "dim.txt", testing::Row(console.screen(), 5));
+  EXPECT_EQ(dimensionless + "./s.dat", testing::Row(console.screen(), 7));
+  EXPECT_EQ(refusal, testing::Row(console.screen(), 8));
+  EXPECT_EQ(dimensionless + "nd.txt", testing::Row(console.screen(), 9));
 }
 
 TEST_F(HydrographGeneratorTest, CountsBelowOneWriteEmptyFiles) {

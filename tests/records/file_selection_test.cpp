@@ -26,6 +26,8 @@ using testing::Row;
 
 constexpr std::string_view kOutputPromptA =
     "Enter the output filename for corrected hydrograph data (station A).  ";
+constexpr std::string_view kInputPromptB =
+    "Enter the input filename of hydrograph data from station B.  ";
 constexpr std::string_view kOutputPromptB =
     "Enter the output filename for corrected hydrograph data (station B).  ";
 constexpr std::string_view kQuestion =
@@ -279,6 +281,63 @@ TEST_F(FileSelectionTest, StationBSameNameAsAnExistingStationAFileIsAsked) {
   FinishOutput("B");
   EXPECT_EQ("old\r\nA\r\nB\r\n", scratch.Read("out.dat"));
   EXPECT_FALSE(files.createdFlag);
+}
+
+constexpr std::string_view kInputOfThisRun =
+    "That is an input file of this run; enter another name.";
+
+// The station-A record under any of its names is refused as its output before
+// anything is opened, and the output name alone is asked again.
+TEST_F(FileSelectionTest, TheStationRecordIsRefusedAsItsOutput) {
+  scratch.Write("a.dat", "10,1\r\n");
+  std::filesystem::create_symlink("a.dat", scratch.path() / "link.dat");
+  std::filesystem::create_hard_link(scratch.path() / "a.dat", scratch.path() / "hard.dat");
+  keys.RecordScreens();
+  Reply({"", "a.dat", "a.dat", "./a.dat", "link.dat", "hard.dat", "outa.dat"});
+  SelectStationAFiles(io, files);
+  const Screen* last = ScreenAtPrompt(keys.screensAtWaits(), 14, kOutputPromptA);
+  ASSERT_NE(nullptr, last);
+  int row = 6;
+  for (std::string_view name : {"a.dat", "./a.dat", "link.dat", "hard.dat"}) {
+    EXPECT_EQ(std::string(kOutputPromptA) + "? " + std::string(name), Row(*last, row++));
+    EXPECT_EQ(kInputOfThisRun, Row(*last, row++));
+  }
+  EXPECT_EQ("outa.dat", files.outputNameA);
+  FinishOutput("new");
+  EXPECT_EQ("10,1\r\n", scratch.Read("a.dat"));
+  EXPECT_EQ("new\r\n", scratch.Read("outa.dat"));
+}
+
+// Station B refuses both records of the run, even once createdFlag would have
+// it append without a question.
+TEST_F(FileSelectionTest, StationBRefusesBothRecordsOfTheRun) {
+  scratch.Write("sta.dat", "10,1\r\n");
+  scratch.Write("stb.dat", "20,2\r\n");
+  Reply({"", "sta.dat", "outa.dat"});
+  SelectStationAFiles(io, files);
+  ASSERT_TRUE(files.createdFlag);
+  keys.RecordScreens();
+  Reply({"stb.dat", "sta.dat", "stb.dat", "outb.dat"});
+  SelectStationBFiles(io, files);
+  const Screen* last = ScreenAtPrompt(keys.screensAtWaits(), 6, kOutputPromptB);
+  ASSERT_NE(nullptr, last);
+  EXPECT_EQ((std::vector<std::string>{
+                std::string(kInputPromptB) + "? stb.dat", std::string(kOutputPromptB) + "? sta.dat",
+                std::string(kInputOfThisRun), std::string(kOutputPromptB) + "? stb.dat",
+                std::string(kInputOfThisRun), std::string(kOutputPromptB) + "?"}),
+            TextRows(*last));
+  FinishOutput("B");
+  EXPECT_EQ("10,1\r\n", scratch.Read("sta.dat"));
+  EXPECT_EQ("20,2\r\n", scratch.Read("stb.dat"));
+  EXPECT_EQ("B\r\n", scratch.Read("outb.dat"));
+}
+
+// A record that does not exist holds no data to protect: its name is taken.
+TEST_F(FileSelectionTest, AMissingRecordIsNoReasonToRefuse) {
+  Reply({"", "missing.dat", "missing.dat"});
+  SelectStationAFiles(io, files);
+  EXPECT_EQ("missing.dat", files.outputNameA);
+  EXPECT_TRUE(files.createdFlag);
 }
 
 TEST_F(FileSelectionTest, AnotherErrorOfTheCheckGivesTheFatalReport) {

@@ -38,6 +38,7 @@ class PipedProcess {
   bool WaitForOutput(std::string_view text,
                      std::chrono::milliseconds deadline = std::chrono::seconds(10));
   void Signal(int signal);
+  pid_t pid() const { return pid_; }
   /// Closes the input, collects the rest of the output and waits for the end
   /// (a program still running after 10 s is killed).
   PipedResult Finish();

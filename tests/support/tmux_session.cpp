@@ -196,10 +196,17 @@ TmuxSession::TmuxSession(TmuxOptions options) : columns_(options.columns), rows_
   // The command waits for the start signal, so that all of its output reaches the log.
   Tmux({"pipe-pane", "-t", target_,
         "cat >> " + ShellQuote((directory_.path() / "output.log").string())});
+  panePid_ =
+      std::atoi(FirstLine(Tmux({"display-message", "-p", "-t", target_, "#{pane_pid}"})).c_str());
   Tmux({"wait-for", "-S", kStartChannel});
 }
 
 TmuxSession::~TmuxSession() {
+  // Whatever still runs in the pane (a program a failed test left waiting, or
+  // one that the sanitizers' leak check keeps at its exit after a hang-up)
+  // must not outlive the test and load the machine: the pane's shells and the
+  // program share one process group.
+  if (panePid_ > 1) kill(-panePid_, SIGKILL);
   try {
     Tmux({"kill-server"});
   } catch (const std::runtime_error&) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/types.h>
 
 #include <chrono>
 #include <filesystem>
@@ -177,6 +178,7 @@ class TmuxSession {
   std::filesystem::path workingDirectory_;
   std::string socket_;
   std::string target_;
+  pid_t panePid_ = -1;  // leader of the pane's process group
   int columns_ = 80;
   int rows_ = 25;
   std::optional<int> exitStatus_;
