@@ -69,7 +69,9 @@ namespace vardel {
 namespace {
 
 // The length of the UTF-8 sequence that starts at `text[0]` and its code
-// point; 0 when the bytes there are not a well-formed sequence.
+// point; 0 when the bytes there are not a well-formed sequence. A surrogate's
+// half is decoded as its code point: it is half of a character beyond the
+// code page, written as two sequences by some encoders.
 std::size_t DecodeUtf8(std::string_view text, char32_t& ch) {
   auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
   unsigned char first = byte(0);
@@ -100,23 +102,39 @@ void AppendUtf8(char32_t ch, std::string& out) {
   }
 }
 
+// The first character of UTF-8 text taken into the single-byte form: how many
+// bytes it uses and its byte, none when the code page lacks the character.
+// A byte that starts no well-formed sequence is taken as it is.
+struct TakenCharacter {
+  std::size_t length;
+  std::optional<char> byte;
+};
+
+TakenCharacter TakeCharacter(std::string_view text) {
+  char32_t ch = 0;
+  std::size_t length = static_cast<unsigned char>(text[0]) < 0x80 ? 0 : DecodeUtf8(text, ch);
+  if (length == 0) return {1, text[0]};
+  std::optional<std::uint8_t> byte = UnicodeToCp437(ch);
+  if (!byte) return {length, std::nullopt};
+  return {length, static_cast<char>(*byte)};
+}
+
 }  // namespace
 
-std::string Utf8ToCp437(std::string_view text) {
+std::optional<std::string> Utf8ToCp437(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   while (!text.empty()) {
-    char32_t ch = 0;
-    std::size_t length = static_cast<unsigned char>(text[0]) < 0x80 ? 0 : DecodeUtf8(text, ch);
-    if (length == 0) {
-      out += text[0];
-      text.remove_prefix(1);
-      continue;
-    }
-    if (auto byte = UnicodeToCp437(ch)) out += static_cast<char>(*byte);
-    text.remove_prefix(length);
+    TakenCharacter taken = TakeCharacter(text);
+    if (!taken.byte) return std::nullopt;
+    out += *taken.byte;
+    text.remove_prefix(taken.length);
   }
   return out;
+}
+
+std::optional<char> FirstCharacterToCp437(std::string_view text) {
+  return TakeCharacter(text).byte;
 }
 
 std::string Cp437ToUtf8(std::string_view text) {
@@ -124,11 +142,8 @@ std::string Cp437ToUtf8(std::string_view text) {
   out.reserve(text.size());
   for (char ch : text) {
     auto byte = static_cast<std::uint8_t>(ch);
-    if (byte < 0x80) {
-      out += ch;
-    } else {
-      AppendUtf8(Cp437ToUnicode(byte), out);
-    }
+    // Control codes too are written as the symbols the screen shows for them.
+    AppendUtf8(Cp437ToUnicode(byte), out);
   }
   return out;
 }

@@ -75,7 +75,12 @@ auto Console::Ask(std::string_view prompt, Suffix suffix, Converter convert) {
   for (;;) {
     ShowText(prompt);
     if (suffix == Suffix::kQuestionMark) ShowText("? ");
-    auto converted = convert(ReadReply());
+    std::optional<std::string> reply = ReadReply();
+    if (!reply) {
+      ShowRefusal({});
+      continue;
+    }
+    auto converted = convert(*reply);
     if (converted.accepted()) return converted.value;
     switch (converted.refusal) {
       case Refusal::kOverflow:
@@ -109,12 +114,18 @@ std::string Console::PromptText(std::string_view prompt, Suffix suffix) {
   return Ask(prompt, suffix, ConvertTextReply);
 }
 
-std::string Console::ReadReply() {
+std::optional<std::string> Console::ReadReply() {
   if (!backend_.TakesWholeLines()) return EditReply();
   // A line-oriented source: the line's characters go through the same editor
   // keys as typed ones, and the reply is then shown as the editor leaves it.
+  // A line that cannot be read is refused whole, none of its keys acting.
+  InputEvent line = NextInput(InputUnit::kWholeLine);
+  if (line.kind == InputEvent::Kind::kUnreadable) {
+    ShowLine();
+    return std::nullopt;
+  }
   ReplyEditor editor;
-  for (char ch : NextInput(InputUnit::kWholeLine).text) {
+  for (char ch : line.text) {
     ReplyEditor::Outcome outcome = editor.HandleKey(CharacterKey(ch));
     if (outcome == ReplyEditor::Outcome::kBreak) NoteBreak();
     if (outcome == ReplyEditor::Outcome::kEnter) break;

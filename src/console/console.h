@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -52,7 +53,8 @@ class Console {
   const Screen& screen() const { return screen_; }
 
  private:
-  std::string ReadReply();
+  /// The reply, or none when the line given for it cannot be read.
+  std::optional<std::string> ReadReply();
   std::string EditReply();
   enum class InputUnit { kKey, kWholeLine };
   InputEvent NextInput(InputUnit unit);

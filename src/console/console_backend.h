@@ -13,6 +13,7 @@ struct InputEvent {
   enum class Kind {
     kKey,         // text holds a key text
     kLine,        // text holds a whole reply line (line-oriented sources only)
+    kUnreadable,  // a reply line holding a character the code page lacks
     kSignal,      // a signal is pending: the caller runs BreakCheck and waits again
     kEndOfInput,  // the input has ended for good
   };
@@ -59,6 +60,10 @@ class ConsoleBackend {
   /// back as it was found, leaving the last screen's text readable; a
   /// terminal that has gone away is only let go. Called once.
   virtual void Finish(const Screen& /*screen*/) {}
+
+  /// The errno of the first write of the console's output that failed
+  /// (output then lost), or 0 when everything shown reached it.
+  virtual int OutputError() const { return 0; }
 
   /// True when neither the keyboard input nor the console output is
   /// redirected to a file or a pipe.

@@ -35,10 +35,13 @@ namespace {
 // few hundred above).
 constexpr int kFirstFallbackCode = 0x3000;
 
-bool HasString(const char* capability) {
+// The terminal's string for a capability; nullptr when it has none.
+const char* StringCapability(const char* capability) {
   const char* value = tigetstr(capability);
-  return value != nullptr && value != reinterpret_cast<const char*>(-1);
+  return value == reinterpret_cast<const char*>(-1) ? nullptr : value;
 }
+
+bool HasString(const char* capability) { return StringCapability(capability) != nullptr; }
 
 // NO_COLOR set to anything but the empty text asks for no colours.
 bool ColoursWanted() {
@@ -90,7 +93,13 @@ class CursesTerminal::Session {
   /// terminal. Only once.
   void Restore(const Screen& screen);
   /// Restores with the last screen painted (when Finish was never called).
-  void RestoreLastPainted() { Restore(painted_ ? *painted_ : Screen{}); }
+  void RestoreLastPainted() {
+    if (painted_) {
+      Restore(*painted_);
+    } else {
+      Restore(Screen{});
+    }
+  }
   void Abandon() { finished_ = true; }
 
  private:
@@ -117,6 +126,8 @@ class CursesTerminal::Session {
   TerminalColourSupport colourSupport_;
   std::map<std::pair<int, int>, short> pairs_;
   std::array<wchar_t, 256> glyphs_{};
+  std::array<std::string, 256> glyphBytes_;  // each glyph in the locale's encoding
+  bool keysSetUp_ = false;
   std::unordered_map<int, KeyCode> keyCodes_;
   int nextFallbackCode_ = kFirstFallbackCode;
   std::deque<KeyText> queue_;
@@ -150,7 +161,6 @@ void CursesTerminal::Session::Configure() {
   cbreak();
   noecho();
   nonl();
-  intrflush(stdscr, FALSE);
   keypad(stdscr, TRUE);
   nodelay(stdscr, TRUE);
   if (std::getenv("ESCDELAY") == nullptr) set_escdelay(25);
@@ -160,7 +170,6 @@ void CursesTerminal::Session::Configure() {
   tooSmall_ = COLS < Screen::kColumns || LINES < Screen::kRows;
   SetUpColours();
   SetUpGlyphs();
-  SetUpKeys();
 }
 
 void CursesTerminal::Session::SetUpColours() {
@@ -178,15 +187,23 @@ void CursesTerminal::Session::SetUpGlyphs() {
     // A locale that cannot show the glyph (the C locale) gets a stand-in.
     char bytes[MB_LEN_MAX];
     std::mbstate_t state{};
-    if (std::wcrtomb(bytes, glyph, &state) == static_cast<std::size_t>(-1)) glyph = L'?';
+    std::size_t length = std::wcrtomb(bytes, glyph, &state);
+    if (length == static_cast<std::size_t>(-1)) {
+      glyph = L'?';
+      bytes[0] = '?';
+      length = 1;
+    }
     glyphs_[static_cast<std::size_t>(byte)] = glyph;
+    glyphBytes_[static_cast<std::size_t>(byte)].assign(bytes, length);
   }
 }
 
 void CursesTerminal::Session::SetUpKeys() {
+  keysSetUp_ = true;
   for (const TerminalKey& entry : TerminalKeys()) {
     const std::string capability(entry.capability);
-    if (HasString(capability.c_str())) MapSequence(tigetstr(capability.c_str()), entry.key);
+    if (const char* sequence = StringCapability(capability.c_str()))
+      MapSequence(sequence, entry.key);
     for (std::string_view fallback : entry.fallbacks)
       if (!fallback.empty()) MapSequence(fallback, entry.key);
   }
@@ -267,19 +284,35 @@ void CursesTerminal::Session::Paint(const Screen& screen) {
     ShowTooSmallNotice();
     return;
   }
+  // With nothing painted the window is blanked first, so that only the cells
+  // that are not blank need painting: a first screen is mostly blank.
+  static constexpr Cell kBlank{};
+  bool changed = !painted_;
+  if (changed) erase();
   for (int row = 1; row <= Screen::kRows; ++row) {
     for (int column = 1; column <= Screen::kColumns; ++column) {
       const Cell& cell = screen.cell(row, column);
-      if (!painted_ || painted_->cell(row, column) != cell) PaintCell(row, column, cell);
+      if ((painted_ ? painted_->cell(row, column) : kBlank) == cell) continue;
+      PaintCell(row, column, cell);
+      changed = true;
     }
   }
-  painted_ = screen;
+  if (changed) painted_ = screen;
   // A cursor pending past the row's end stands on column 80.
-  move(screen.cursorRow() - 1, screen.cursorColumn() - 1);
+  const int row = screen.cursorRow() - 1;
+  const int column = screen.cursorColumn() - 1;
+  // Nothing new for the terminal (and curses not left): a refresh would still
+  // cost system calls.
+  if (!isendwin() && !is_wintouched(stdscr) && !is_cleared(curscr) && getcury(stdscr) == row &&
+      getcurx(stdscr) == column)
+    return;
+  move(row, column);
   refresh();
 }
 
 void CursesTerminal::Session::ReadTypedKeys() {
+  // Set up at the first read, so that the first screen is shown sooner.
+  if (!keysSetUp_) SetUpKeys();
   wint_t code = 0;
   for (int kind = get_wch(&code); kind != ERR; kind = get_wch(&code)) {
     if (kind == KEY_CODE_YES) {
@@ -329,12 +362,7 @@ InputEvent CursesTerminal::Session::WaitForKey(const Screen& screen) {
 void CursesTerminal::Session::WriteScreenText(const Screen& screen) {
   std::string text;
   for (const std::string& row : ScreenTextRows(screen)) {
-    for (char ch : row) {
-      char bytes[MB_LEN_MAX];
-      std::mbstate_t state{};
-      std::size_t length = std::wcrtomb(bytes, glyphs_[static_cast<std::uint8_t>(ch)], &state);
-      if (length != static_cast<std::size_t>(-1)) text.append(bytes, length);
-    }
+    for (char ch : row) text += glyphBytes_[static_cast<std::uint8_t>(ch)];
     text += "\r\n";
   }
   WriteAll(STDOUT_FILENO, text);

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <optional>
+#include <utility>
 
 #include "console/code_page.h"
 #include "console/single_key_mode.h"
@@ -38,10 +40,15 @@ void StreamBackend::BreakLine() {
 
 void StreamBackend::Flush() {
   std::string_view rest = pendingOutput_;
-  while (!rest.empty()) {
+  // After a lost piece the rest is dropped too: a transcript with a hole in it
+  // would pass for a whole one. The run goes on; its files are still written.
+  while (!rest.empty() && outputError_ == 0) {
     ssize_t written = write(output_, rest.data(), rest.size());
     if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) break;  // the reader has gone: the transcript is lost, the run goes on
+    if (written <= 0) {
+      outputError_ = written < 0 ? errno : EIO;
+      break;
+    }
     rest.remove_prefix(static_cast<std::size_t>(written));
   }
   pendingOutput_.clear();
@@ -55,7 +62,7 @@ InputEvent StreamBackend::NextLine() {
       std::string line = inputBuffer_.substr(0, end);
       inputBuffer_.erase(0, end == std::string::npos ? end : end + 1);
       if (!line.empty() && line.back() == '\r') line.pop_back();
-      return {InputEvent::Kind::kLine, Utf8ToCp437(line)};
+      return {InputEvent::Kind::kLine, line};
     }
     // A signal that came with the end of the input is acted on first.
     if (SignalPending()) {
@@ -118,15 +125,26 @@ void StreamBackend::DiscardTypedKeys() {
 
 InputEvent StreamBackend::WaitForKey(const Screen&) {
   if (keyboard_) return NextTypedKey();
-  InputEvent event = NextLine();
-  if (event.kind == InputEvent::Kind::kLine) {
-    event.kind = InputEvent::Kind::kKey;
-    event.text = event.text.empty() ? KeyText(1, '\r') : event.text.substr(0, 1);
+  for (;;) {
+    InputEvent event = NextLine();
+    if (event.kind != InputEvent::Kind::kLine) return event;
+    if (event.text.empty()) return {InputEvent::Kind::kKey, KeyText(1, '\r')};
+    // A first character that the code page lacks is refused as a terminal
+    // refuses its key (with the bell, which the transcript leaves out): the
+    // line is used up and the wait goes on.
+    if (std::optional<char> key = FirstCharacterToCp437(event.text)) {
+      return {InputEvent::Kind::kKey, KeyText(1, *key)};
+    }
   }
-  return event;
 }
 
-InputEvent StreamBackend::ReadReplyLine(const Screen&) { return NextLine(); }
+InputEvent StreamBackend::ReadReplyLine(const Screen&) {
+  InputEvent event = NextLine();
+  if (event.kind != InputEvent::Kind::kLine) return event;
+  std::optional<std::string> reply = Utf8ToCp437(event.text);
+  if (!reply) return {InputEvent::Kind::kUnreadable, {}};
+  return {InputEvent::Kind::kLine, std::move(*reply)};
+}
 
 void StreamBackend::Finish(const Screen&) {
   BreakLine();

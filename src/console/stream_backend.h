@@ -27,6 +27,8 @@ class StreamBackend : public ConsoleBackend {
   /// A key is the first character of the next line; an empty line is Enter.
   /// From a terminal it is one key as it is pressed.
   InputEvent WaitForKey(const Screen& screen) override;
+  /// The next line in the single-byte form; kUnreadable when it holds a
+  /// character that the code page lacks.
   InputEvent ReadReplyLine(const Screen& screen) override;
   /// Drops what a terminal has been sent so far (answers from a file or a
   /// pipe are kept).
@@ -34,12 +36,13 @@ class StreamBackend : public ConsoleBackend {
   void Refresh(const Screen&) override { Flush(); }
   void Finish(const Screen& screen) override;
   bool Interactive() const override { return interactive_; }
+  int OutputError() const override { return outputError_; }
 
  private:
   void BreakLine();
   void Flush();
-  /// The next input line without its line end; kSignal or kEndOfInput when
-  /// no line can be had now.
+  /// The next input line as it came, without its line end; kSignal or
+  /// kEndOfInput when no line can be had now.
   InputEvent NextLine();
   InputEvent NextTypedKey();
   /// Waits for more input or a signal, and adds what came to the buffer.
@@ -51,6 +54,7 @@ class StreamBackend : public ConsoleBackend {
   bool keyboard_;  // the input is a terminal
   bool lineHasText_ = false;
   bool inputEnded_ = false;
+  int outputError_ = 0;
   std::string pendingOutput_;
   std::string inputBuffer_;
 };

@@ -1,6 +1,7 @@
 #include "console/terminal_keys.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "console/code_page.h"
 #include "textio/ascii.h"
@@ -125,10 +126,10 @@ SentKey TakeSentKey(std::string_view bytes) {
     return longest;
   }
   const std::size_t length = Utf8Length(bytes);
-  const std::string character = Utf8ToCp437(bytes.substr(0, length));
-  if (character.empty()) return {{}, length};
+  const std::optional<char> character = FirstCharacterToCp437(bytes.substr(0, length));
+  if (!character) return {{}, length};
   // DEL is Backspace, as KeyForCharacter has it; any other byte is its key.
-  const char ch = character.front() == '\x7f' ? ascii::kBackspace : character.front();
+  const char ch = *character == '\x7f' ? ascii::kBackspace : *character;
   return {CharacterKey(ch), length};
 }
 

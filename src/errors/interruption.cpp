@@ -48,11 +48,7 @@ void OnSignal(int signal) {
 
 void EnsurePipe() {
   if (wakePipe[0] >= 0) return;
-  if (pipe(wakePipe) != 0) return;
-  for (int fd : wakePipe) {
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
-    fcntl(fd, F_SETFD, FD_CLOEXEC);
-  }
+  pipe2(wakePipe, O_NONBLOCK | O_CLOEXEC);
 }
 
 }  // namespace

@@ -62,13 +62,34 @@ TEST(CodePageTest, TypedSymbolsOfControlCodesAndForeignCharactersHaveNoByte) {
 }  // namespace
 TEST(CodePageTest, Utf8LinesBecomeSingleByteTextAndBack) {
   EXPECT_EQ("caf\x82.txt", Utf8ToCp437("caf\xC3\xA9.txt"));  // é has byte 130
-  EXPECT_EQ("ab", Utf8ToCp437("a\xE2\x82\xAC"
-                              "b"));                 // € has none: dropped
-  EXPECT_EQ("\xE9t\xE9", Utf8ToCp437("\xE9t\xE9"));  // not UTF-8: kept as it is
-  EXPECT_EQ("\xC3", Utf8ToCp437("\xC3"));            // a cut sequence is kept too
+  EXPECT_EQ(std::nullopt, Utf8ToCp437("a\xE2\x82\xAC"
+                                      "b"));             // € has none
+  EXPECT_EQ(std::nullopt, Utf8ToCp437("\xED\xA0\x80"));  // nor has a surrogate's half
+  EXPECT_EQ("\xE9t\xE9", Utf8ToCp437("\xE9t\xE9"));      // not UTF-8: kept as it is
+  EXPECT_EQ("\xC3", Utf8ToCp437("\xC3"));                // a cut sequence is kept too
   EXPECT_EQ("caf\xC3\xA9.txt", Cp437ToUtf8("caf\x82.txt"));
   EXPECT_EQ("\xE2\x96\x91", Cp437ToUtf8("\xB0"));  // the light shade
   EXPECT_EQ("plain", Cp437ToUtf8("plain"));
+}
+
+// Every byte, control codes included, is written as the glyph the screen
+// shows for it, and that glyph reads back as the byte where it is typeable.
+TEST(CodePageTest, EveryByteIsWrittenAsItsGlyph) {
+  for (int byte = 0; byte < 256; ++byte) {
+    SCOPED_TRACE(byte);
+    char32_t glyph = Cp437ToUnicode(static_cast<std::uint8_t>(byte));
+    std::string expected;
+    if (glyph < 0x80) {
+      expected = std::string(1, static_cast<char>(glyph));
+    } else if (glyph < 0x800) {
+      expected = {static_cast<char>(0xC0 | (glyph >> 6)), static_cast<char>(0x80 | (glyph & 0x3F))};
+    } else {
+      expected = {static_cast<char>(0xE0 | (glyph >> 12)),
+                  static_cast<char>(0x80 | ((glyph >> 6) & 0x3F)),
+                  static_cast<char>(0x80 | (glyph & 0x3F))};
+    }
+    EXPECT_EQ(expected, Cp437ToUtf8(std::string(1, static_cast<char>(byte))));
+  }
 }
 
 }  // namespace vardel

@@ -110,11 +110,17 @@ TEST(PipeEndToEndTest, ZeroOverZeroIsAnOverflow) {
 
 TEST(PipeEndToEndTest, NonAsciiAnswersAreTakenAsInTheTerminal) {
   TempDirectory directory;
+  directory.Write("h1.txt", "kept\r\n");
   PipedResult run = RunPiped(Lines(Answers({"2", "0.1", "0.5", "10", "2", "Y", "2", "20",
-                                            "caf\xC3\xA9\xE2\x82\xAC.txt", "n", "N"})),
+                                            "h\xE2\x82\xAC"
+                                            "1.txt",
+                                            "caf\xC3\xA9.txt", "n", "N"})),
                              directory.path());
   EXPECT_EQ(0, run.status) << run.errors;
-  // é is the code page's byte 130 in the name; €, which the code page lacks, is dropped.
+  // €, which the code page lacks, makes the line unreadable: it names no file.
+  EXPECT_EQ("kept\r\n", directory.Read("h1.txt"));
+  EXPECT_NE(std::string::npos, run.output.find("(dimensional).  \n\nRedo from start\n"));
+  // é is the code page's byte 130 in the name.
   EXPECT_TRUE(std::filesystem::exists(directory.path() / "caf\x82.txt"));
   EXPECT_NE(std::string::npos, run.output.find("(dimensional).  caf\xC3\xA9.txt\n"));
 }
