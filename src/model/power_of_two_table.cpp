@@ -4,11 +4,11 @@ namespace vardel {
 
 // Constants, so that no run spends time on them.
 const PowerOfTwoPoint kPowersOfTwo[kPowerOfTwoSteps + 1] = {
-#include "power_of_two_points.inc"
+#include "model/power_of_two_points.inc"
 };
 
 const std::int16_t kPointOfBucket[kBuckets] = {
-#include "power_of_two_buckets.inc"
+#include "model/power_of_two_buckets.inc"
 };
 
 }  // namespace vardel

@@ -208,7 +208,7 @@ long double RoundedPowerOfTwo(long double p) {
   const long double bound = std::fabs(product) * 0x1.4p-61L + 0x1p-108L;
   long double rounded = 0;
   // A subnormal result rounds at a higher bit: the wide path takes it.
-  // 2^(p - n) is at least sqrt(1/2): the result is normal for n of -16381 up.
+  // 2^(p - n) is above 1/2: the result is normal for n of -16381 up.
   if (n < -16381 || n > 16383 || !Settles({t.hi, tail}, bound, rounded)) {
     return WidePowerOfTwo(p);
   }
