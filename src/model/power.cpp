@@ -3,8 +3,6 @@
 #include <cmath>
 
 #include "errors/basic_error.h"
-#include "model/extended_bits.h"
-#include "model/recent_results.h"
 #include "model/rounded_log_exp.h"
 
 namespace vardel {
@@ -18,19 +16,12 @@ constexpr long double kLargestWholeExponent = 0x1p64L;
 // 2^p with p = exponent * log2 magnitude, each rounded once to 64 bits; the
 // limits are those of the rounded p. A NaN p (only an infinite operand makes
 // one) is an invalid operation.
-// The results that raised nothing are kept for the next call.
 Ext PowerOfMagnitude(long double magnitude, long double exponent, const SourcePlace& where) {
-  thread_local RecentResults<2> recent;  // the magnitude is never 0
-  const RecentResults<2>::Arguments arguments = {BitsOf(magnitude), BitsOf(exponent)};
-  long double result = 0;
-  if (recent.Find(arguments, result)) return Ext(result);
   const long double p = RoundedExponentOfTwo(magnitude, exponent);
   if (!(p < kLargestExponentOfTwo)) RaiseError(kOverflow, where);
-  if (p > -kLargestExponentOfTwo) {
-    result = RoundedPowerOfTwo(p);
-    if (std::isinf(result)) RaiseError(kOverflow, where);
-  }
-  recent.Keep(arguments, result);
+  if (p <= -kLargestExponentOfTwo) return Ext(0.0L);
+  const long double result = RoundedPowerOfTwo(p);
+  if (std::isinf(result)) RaiseError(kOverflow, where);
   return Ext(result);
 }
 

@@ -9,11 +9,11 @@
 namespace vardel {
 
 // The latest results of a function of extended numbers, each kept under the
-// bits of its arguments in one of 512 places chosen by them. A run takes the
-// same powers and logarithms again pass after pass (the logarithms of the
-// heights and their squares, say); a result found here is the one the
-// function gave for exactly these arguments. Arguments whose bits are all zero
-// must not be looked up: they are what an empty place holds.
+// bits of its arguments in one of 512 places chosen by them. A calibration
+// takes the logarithms of the same heights again pass after pass; a result
+// found here is the one the function gave for exactly these arguments.
+// Arguments whose bits are all zero must not be looked up: they are what an
+// empty place holds.
 template <std::size_t kArity>
 class RecentResults {
  public:
