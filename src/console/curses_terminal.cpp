@@ -21,7 +21,6 @@
 #include <utility>
 
 #include "console/code_page.h"
-#include "console/terminal_description.h"
 #include "console/terminal_keys.h"
 #include "console/terminal_layout.h"
 #include "console/terminal_palette.h"
@@ -142,7 +141,9 @@ std::unique_ptr<CursesTerminal::Session> CursesTerminal::Session::Start() {
   // ncursesw needs the character set of the locale; only LC_CTYPE is taken so
   // that number texts and messages keep the C locale's rules.
   std::setlocale(LC_CTYPE, "");
-  if (!TerminalDescriptionKnown(STDOUT_FILENO)) return nullptr;
+  // An unknown TERM makes newterm() fail and keep what it had taken (the
+  // sanitizers' leak check is told so); a check of its own beforehand would
+  // read the terminal description twice at every start.
   SCREEN* screen = newterm(nullptr, stdout, stdin);
   if (screen == nullptr) return nullptr;
   set_term(screen);

@@ -69,7 +69,10 @@ bool TooLarge(const NumberText& number) {
   std::string_view digits(number.exponent);
   if (!digits.empty() && (digits[0] == '+' || digits[0] == '-')) digits.remove_prefix(1);
   auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), exponent);
-  if (ec == std::errc::result_out_of_range) exponent = std::numeric_limits<long>::max() / 2;
+  // Far beyond any order that a digit string can have, only the exponent's
+  // sign counts; bounded, it cannot wrap the sum below around.
+  constexpr long kExponentBound = std::numeric_limits<long>::max() / 2;
+  if (ec == std::errc::result_out_of_range || exponent > kExponentBound) exponent = kExponentBound;
   if (!number.exponent.empty() && number.exponent[0] == '-') exponent = -exponent;
   return order + exponent > 0;
 }

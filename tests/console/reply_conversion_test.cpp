@@ -50,6 +50,11 @@ TEST(ReplyConversionTest, Numbers) {
       {"-1e39", Refusal::kOverflow, 0},
       {"1e400", Refusal::kOverflow, 0},
       {"1e-400", Refusal::kNone, 0},
+      // Exponents at the ends of a long: their sum with the digits' order must
+      // not wrap around.
+      {"2d9223372036854775807", Refusal::kOverflow, 0},
+      {"2d99999999999999999999", Refusal::kOverflow, 0},
+      {"0.002d-9223372036854775807", Refusal::kNone, 0},
       {"&H1FFFFFFFF", Refusal::kOverflow, 0},
   };
   for (const NumberCase& c : cases) {

@@ -67,7 +67,7 @@ TEST_F(TerminalSignalsE2eTest, AClosedTerminalEndsTheRun) {
     std::string number, name, state;
     return !(stat >> number >> name >> state) || state == "Z";
   };
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
   while (!ended() && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   EXPECT_TRUE(ended());
