@@ -227,6 +227,9 @@ Series ReadSeriesFile(const std::string& name, SeriesKind kind) {
   struct stat info {};
   if (fstat(fd, &info) != 0) fail(errno);
   if (S_ISDIR(info.st_mode)) throw InputError(name + ": is a directory, not a file");
+  // Far beyond any hydrograph or record (vardel writes at most 150 lines): an
+  // endless device such as /dev/zero must end in a message, not in all memory.
+  constexpr std::size_t kLargestFile = std::size_t{64} << 20;
   std::string text;
   char buffer[65536];
   for (;;) {
@@ -235,6 +238,8 @@ Series ReadSeriesFile(const std::string& name, SeriesKind kind) {
     if (got < 0) fail(errno);
     if (got == 0) break;
     text.append(buffer, static_cast<std::size_t>(got));
+    if (text.size() > kLargestFile)
+      throw InputError(name + ": larger than 64 MiB: not a series file");
   }
   if (text.empty()) throw InputError(name + ": is empty");
   return kind == SeriesKind::kTheoretical ? ParseTheoretical(text, name)

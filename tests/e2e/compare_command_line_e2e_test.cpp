@@ -99,6 +99,7 @@ TEST_F(CompareCommandLineTest, BadInputIsNamedAndLeavesNoFigure) {
       {{"-r", "binary.dat", "curve.txt"},
        "binary.dat: not a text file: byte 0x7f at item 1 (byte 0)"},
       {{"-r", "empty.dat", "curve.txt"}, "empty.dat: is empty"},
+      {{"-r", "/dev/zero", "curve.txt"}, "/dev/zero: larger than 64 MiB: not a series file"},
       {{"-r", "late.dat", "curve.txt"},
        "late.dat: 0 of its 2 points lie inside the time range of curve.txt (10.0 s to 120.0 s); "
        "at least 2 are needed"},
