@@ -58,9 +58,9 @@ int CheckedStatus(int status, int outputError) {
 }
 
 std::unique_ptr<ConsoleBackend> OpenConsoleBackend(const ProgramStreams& streams) {
-  // The full screen only when both ends are a terminal that ncurses knows.
-  if (streams.openTerminal && streams.input == STDIN_FILENO && streams.output == STDOUT_FILENO &&
-      isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
+  // The full screen only on the standard descriptors; the opener itself
+  // declines unless both are a terminal that ncurses knows.
+  if (streams.openTerminal && streams.input == STDIN_FILENO && streams.output == STDOUT_FILENO) {
     if (std::unique_ptr<ConsoleBackend> terminal = streams.openTerminal()) return terminal;
   }
   return std::make_unique<StreamBackend>(streams.input, streams.output);

@@ -11,7 +11,8 @@ namespace vardel {
 
 /// The descriptors a run reads its answers from and shows its screens on, and
 /// how the full-screen terminal is opened on the standard ones (none: always
-/// the plain streams; a null backend: this terminal cannot be used).
+/// the plain streams; a null backend: the standard ones are not a terminal
+/// that can be used).
 struct ProgramStreams {
   int input = STDIN_FILENO;
   int output = STDOUT_FILENO;
