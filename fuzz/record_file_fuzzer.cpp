@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "console/console.h"
+#include "dialogue/record_reading.h"
+#include "dialogue/run_io.h"
 #include "errors/basic_error.h"
 #include "errors/error_codes.h"
 #include "errors/error_state.h"

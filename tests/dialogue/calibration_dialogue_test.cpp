@@ -1,4 +1,4 @@
-#include "records/calibration.h"
+#include "dialogue/calibration_dialogue.h"
 
 #include <gtest/gtest.h>
 
@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "console/console.h"
+#include "dialogue/file_selection.h"
 #include "errors/error_state.h"
 #include "errors/interruption.h"
 #include "model/model_state.h"
 #include "model/model_test_helpers.h"
 #include "model/two_stations.h"
-#include "records/file_selection.h"
 #include "records/recorded_series.h"
 #include "support/error_of.h"
 #include "support/recorded_data.h"

@@ -1,4 +1,4 @@
-#include "records/recorded_series.h"
+#include "dialogue/record_reading.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include "errors/error_state.h"
 #include "errors/interruption.h"
 #include "errors/program_end.h"
+#include "records/recorded_series.h"
 #include "support/error_of.h"
 #include "support/run_io_fixture.h"
 #include "support/scripted_backend.h"

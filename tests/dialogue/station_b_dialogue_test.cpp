@@ -1,4 +1,4 @@
-#include "records/station_b_correction.h"
+#include "dialogue/station_b_dialogue.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "dialogue/file_selection.h"
 #include "errors/error_state.h"
 #include "model/model_state.h"
-#include "records/file_selection.h"
 #include "records/recorded_series.h"
 #include "support/run_io_fixture.h"
 #include "support/scripted_backend.h"

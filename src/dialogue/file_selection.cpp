@@ -1,10 +1,10 @@
-#include "records/file_selection.h"
+#include "dialogue/file_selection.h"
 
 #include <string>
 
 #include "console/console.h"
-#include "model/run_input_refusal.h"
-#include "records/output_probe.h"
+#include "dialogue/output_probe.h"
+#include "dialogue/run_input_refusal.h"
 #include "textio/channel_numbers.h"
 #include "textio/channel_table.h"
 #include "textio/file_names.h"

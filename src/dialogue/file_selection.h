@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "records/run_io.h"
+#include "dialogue/run_io.h"
 
 namespace vardel {
 

@@ -1,4 +1,4 @@
-#include "model/questions.h"
+#include "dialogue/model_questions.h"
 
 #include <string_view>
 

@@ -1,12 +1,12 @@
-#include "records/output_probe.h"
+#include "dialogue/output_probe.h"
 
 #include <string>
 
 #include "console/console.h"
+#include "dialogue/fatal_report.h"
+#include "dialogue/file_selection.h"
 #include "errors/error_codes.h"
 #include "errors/error_state.h"
-#include "records/fatal_report.h"
-#include "records/file_selection.h"
 #include "textio/ascii.h"
 #include "textio/channel_numbers.h"
 #include "textio/channel_table.h"

@@ -1,4 +1,4 @@
-#include "model/run_input_refusal.h"
+#include "dialogue/run_input_refusal.h"
 
 #include "console/console.h"
 #include "textio/channel_table.h"

@@ -1,4 +1,4 @@
-#include "model/hydrograph_generator.h"
+#include "dialogue/hydrograph_dialogue.h"
 
 #include <gtest/gtest.h>
 

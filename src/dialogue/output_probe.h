@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "records/run_io.h"
+#include "dialogue/run_io.h"
 
 namespace vardel {
 

@@ -1,4 +1,4 @@
-#include "records/fatal_report.h"
+#include "dialogue/fatal_report.h"
 
 #include "console/console.h"
 #include "errors/error_state.h"

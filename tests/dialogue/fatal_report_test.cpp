@@ -1,4 +1,4 @@
-#include "records/fatal_report.h"
+#include "dialogue/fatal_report.h"
 
 #include <gtest/gtest.h>
 

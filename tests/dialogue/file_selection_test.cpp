@@ -1,4 +1,4 @@
-#include "records/file_selection.h"
+#include "dialogue/file_selection.h"
 
 #include <gtest/gtest.h>
 
