@@ -111,8 +111,6 @@ std::string DerivationReason(const BasicError& error, const ModelState& m) {
   return "with " + StationInputs(m);
 }
 
-std::string PassText(int pass) { return " in calibration pass " + std::to_string(pass); }
-
 // The first pair that has no logarithm, and why.
 std::string LogarithmReason(const ModelState& m, const RecordedSeries& shifted) {
   for (int k = 1; k <= shifted.count; ++k) {
@@ -181,14 +179,16 @@ bool RaisedByDerivation(const BasicError& error) {
 }
 
 std::string DerivationFailure(const BasicError& error, const ModelState& model, int pass) {
-  return "the two-station derivation" + (pass > 0 ? PassText(pass) : std::string()) +
-         " failed: " + WhatFailed(error) + "; " + DerivationReason(error, model);
+  const std::string step =
+      pass > 0 ? " with the estimate of K of calibration pass " + std::to_string(pass) : "";
+  return "the two-station derivation" + step + " failed: " + WhatFailed(error) + "; " +
+         DerivationReason(error, model);
 }
 
 std::string CalibrationFailure(const BasicError& error, const ModelState& model,
                                const RecordedSeries& shifted, int pass) {
-  return "the calibration failed" + PassText(pass) + ": " + WhatFailed(error) + "; " +
-         FitReason(error, model, shifted);
+  return "the calibration failed in pass " + std::to_string(pass) + ": " + WhatFailed(error) +
+         "; " + FitReason(error, model, shifted);
 }
 
 std::string OwnParametersFailure(const BasicError& error, const ModelState& model) {

@@ -35,14 +35,6 @@ std::string Joined(const std::string& directory, const std::string& name) {
   return directory.back() == '/' ? directory + name : directory + "/" + name;
 }
 
-// A record's name as the record reader opens it: with a directory in front,
-// so that a name such as "lpt1:" is a file, never a device.
-std::string RecordPath(const std::string& directory, const std::string& name) {
-  if (name.empty()) return name;
-  const std::string joined = Joined(directory, name);
-  return joined.find('/') == std::string::npos ? "./" + joined : joined;
-}
-
 std::string PointsText(const HydrographEntry& entry) {
   return std::to_string(entry.points) + (entry.points == 1 ? " point" : " points");
 }
@@ -75,8 +67,8 @@ EventPaths PathsOf(const Event& event, const std::string& eventPath,
                    const std::string& outputDirectory) {
   const std::string eventDirectory = DirectoryOf(eventPath);
   EventPaths paths;
-  paths.recordA = RecordPath(eventDirectory, event.recordA);
-  paths.recordB = RecordPath(eventDirectory, event.recordB);
+  paths.recordA = Joined(eventDirectory, event.recordA);
+  paths.recordB = Joined(eventDirectory, event.recordB);
   paths.correctedA = Joined(outputDirectory, event.correctedA);
   paths.correctedB = Joined(outputDirectory, event.correctedB);
   paths.results = Joined(outputDirectory, event.results);

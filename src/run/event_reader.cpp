@@ -99,6 +99,8 @@ class Table {
 
   const toml::table& table() const { return table_; }
   const std::string& name() const { return name_; }
+  /// " in [stations.a]"; nothing at the top level.
+  std::string In() const { return name_ == kTopLevel ? std::string() : " in " + name_; }
   const Reader& reader() const { return reader_; }
 
   /// Refuses the first key that is not one of `known`, naming the nearest.
@@ -110,12 +112,12 @@ class Table {
   }
 
   [[noreturn]] void UnknownKey(const toml::key& key, Names known) const {
-    std::string what = "unknown key " + Quoted(key.str()) + " in " + name_;
+    std::string what = "unknown key " + Quoted(key.str()) + In();
     const std::string_view nearest = NearestName(key.str(), known);
     if (!nearest.empty()) {
       what += "; did you mean " + Quoted(nearest) + "?";
     } else {
-      what += "; the keys of " + name_ + " are";
+      what += name_ == kTopLevel ? "; the top-level keys are" : "; the keys of " + name_ + " are";
       for (std::size_t i = 0; i < known.size(); ++i)
         what += (i ? ", " : " ") + std::string(known[i]);
     }
@@ -127,16 +129,16 @@ class Table {
   const toml::node& Need(std::string_view key, std::string_view expected) const {
     const toml::node* node = Find(key);
     if (node == nullptr) {
-      reader_.Fail(table_.source().begin, "missing key " + Quoted(key) + " in " + name_ + " (" +
-                                              std::string(expected) + ")");
+      reader_.Fail(table_.source().begin,
+                   "missing key " + Quoted(key) + In() + " (" + std::string(expected) + ")");
     }
     return *node;
   }
 
   [[noreturn]] void WrongType(std::string_view key, const toml::node& node,
                               std::string_view expected) const {
-    reader_.Fail(node, std::string(key) + " in " + name_ + " must be " + std::string(expected) +
-                           ", not " + TypeName(node.type()));
+    reader_.Fail(node, std::string(key) + In() + " must be " + std::string(expected) + ", not " +
+                           TypeName(node.type()));
   }
 
   Table SubTable(std::string_view key, std::string_view expected) const {
@@ -160,9 +162,9 @@ class Table {
   std::string TextOf(std::string_view key, const toml::node& node) const {
     if (!node.is_string()) WrongType(key, node, "a string");
     std::string text = **node.as_string();
-    if (text.empty()) reader_.Fail(node, std::string(key) + " in " + name_ + " is empty");
+    if (text.empty()) reader_.Fail(node, std::string(key) + In() + " is empty");
     if (text.find('\0') != std::string::npos) {
-      reader_.Fail(node, std::string(key) + " in " + name_ + " holds a NUL character");
+      reader_.Fail(node, std::string(key) + In() + " holds a NUL character");
     }
     return text;
   }
@@ -172,13 +174,13 @@ class Table {
     if (!node.is_number()) WrongType(key, node, "a number");
     const double value = NumberOf(node);
     if (!std::isfinite(value)) {
-      reader_.Fail(node, std::string(key) + " in " + name_ + " must be a finite number");
+      reader_.Fail(node, std::string(key) + In() + " must be a finite number");
     }
     // As the dialogue reads a typed number: at double precision, then
     // rounded once to the nearest single.
     const float single = static_cast<float>(value);
     if (std::isinf(single)) {
-      reader_.Fail(node, std::string(key) + " in " + name_ + " = " + DoubleText(value) +
+      reader_.Fail(node, std::string(key) + In() + " = " + DoubleText(value) +
                              " is beyond the range of a single");
     }
     return single;
@@ -188,8 +190,8 @@ class Table {
   float Positive(std::string_view key, const toml::node& node) const {
     const float value = SingleOf(key, node);
     if (!(value > 0)) {
-      reader_.Fail(node, std::string(key) + " in " + name_ + " must be above 0, not " +
-                             ShortestDecimal(value));
+      reader_.Fail(node,
+                   std::string(key) + In() + " must be above 0, not " + ShortestDecimal(value));
     }
     return value;
   }
@@ -229,8 +231,7 @@ void ReadStationsTable(const Table& stations, Event& event) {
   if (event.recordB.empty() != event.correctedB.empty()) {
     const std::string_view given = event.recordB.empty() ? "corrected" : "record";
     const std::string_view other = event.recordB.empty() ? "record" : "corrected";
-    b.reader().Fail(*b.Find(given), std::string(given) + " in " + b.name() + " needs " +
-                                        Quoted(other) +
+    b.reader().Fail(*b.Find(given), std::string(given) + b.In() + " needs " + Quoted(other) +
                                         " too: the station-B correction reads "
                                         "the record and writes its corrected copy");
   }

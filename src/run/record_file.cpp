@@ -38,8 +38,10 @@ RecordedSeries ReadRecordFile(const std::string& path) {
   ChannelTable channels(PrinterSettings{"/dev/null", false});
   ErrorState errors;
   RecordedSeries series;
+  // With a directory in front, a name such as "lpt1:" is a file, never a device.
+  const std::string opened = path.find('/') == std::string::npos ? "./" + path : path;
   try {
-    ReadRecordedPairs(channels, errors, path, series);
+    ReadRecordedPairs(channels, errors, opened, series);
   } catch (const UnreadableRecord& unreadable) {
     throw RunFailure(UnreadableText(path, unreadable));
   } catch (const BasicError& error) {
