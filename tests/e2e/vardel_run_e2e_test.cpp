@@ -81,7 +81,9 @@ TEST_F(VardelRunTest, CommandLineFollowsGnuConventions) {
        2,
        "vardel-run: no-such-dir: No such file or directory\n"
        "Try 'vardel-run --help' for more information.\n"},
-      {{"missing.toml"}, 2, "vardel-run: missing.toml: cannot be read: No such file or directory\n"},
+      {{"missing.toml"},
+       2,
+       "vardel-run: missing.toml: cannot be read: No such file or directory\n"},
   };
   for (const Case& c : cases) {
     const PipedResult run = Run(c.arguments);
@@ -168,9 +170,10 @@ TEST_F(VardelRunTest, ModelFailureWritesNothing) {
   Write("station-b.dat", "0,1\r\n5,1e39\r\n");
   run = Run({"recorded-run.toml"});
   EXPECT_EQ(1, run.status);
-  EXPECT_EQ("vardel-run: recorded-run.toml: station-b.dat: pair 2, its height (byte 7): a number "
-            "too large for a single\n",
-            run.errors);
+  EXPECT_EQ(
+      "vardel-run: recorded-run.toml: station-b.dat: pair 2, its height (byte 7): a number "
+      "too large for a single\n",
+      run.errors);
   EXPECT_TRUE(Written().empty());
 }
 
@@ -178,9 +181,10 @@ TEST_F(VardelRunTest, OutputsThatExistAreRefusedUnlessForcedAndInputsAlways) {
   for (const char* name : {"corrected-a.dat", "hydrograph-b.dat"}) Write(name, "old\r\n");
   PipedResult run = Run({"recorded-run.toml"});
   EXPECT_EQ(1, run.status);
-  EXPECT_EQ("vardel-run: recorded-run.toml: outputs exist already (--force replaces them): "
-            "corrected-a.dat, hydrograph-b.dat\n",
-            run.errors);
+  EXPECT_EQ(
+      "vardel-run: recorded-run.toml: outputs exist already (--force replaces them): "
+      "corrected-a.dat, hydrograph-b.dat\n",
+      run.errors);
   EXPECT_EQ("old\r\n", ReadFile(path() / "corrected-a.dat"));
   EXPECT_EQ(2u, Written().size());
 

@@ -21,7 +21,7 @@ const fs::path kExamples = fs::path(VARDEL_SOURCE_DIR) / "examples";
 
 // A hydrograph of a case: at station A ("1"), station B ("2") or a distance.
 struct Hydrograph {
-  std::string place;     // "1", "2", or a distance as typed
+  std::string place;  // "1", "2", or a distance as typed
   std::string points;
   bool dimensionless = false;
 };
@@ -96,10 +96,12 @@ std::string EventFile(const Case& c) {
   std::string text;
   if (c.recorded) {
     text = "slope = " + v[1] + "\nresults = \"printer.out\"\n[stations]\ndistance = " + v[0] +
-           "\nmean_velocity = " + v[5] + "\nattempt_k = " + v[4] + "\n[stations.a]\npeak_height = " +
-           v[2] + "\nrecord = \"station-a.dat\"\ncorrected = \"corrected-a.dat\"\n[stations.b]\n" +
+           "\nmean_velocity = " + v[5] + "\nattempt_k = " + v[4] +
+           "\n[stations.a]\npeak_height = " + v[2] +
+           "\nrecord = \"station-a.dat\"\ncorrected = \"corrected-a.dat\"\n[stations.b]\n" +
            "peak_height = " + v[3] + "\n";
-    if (!c.printer) text.erase(text.find("results"), std::string("results = \"printer.out\"\n").size());
+    if (!c.printer)
+      text.erase(text.find("results"), std::string("results = \"printer.out\"\n").size());
     if (c.stationB) text += "record = \"station-b.dat\"\ncorrected = \"corrected-b.dat\"\n";
   } else {
     text = "slope = " + v[0] + "\n[model]\nk = " + v[1] + "\nc = " + v[2] + "\nh = " + v[3] + "\n";
@@ -182,21 +184,22 @@ TEST_F(IdentityTest, TheExamplesWriteTheDialoguesFiles) {
       fs::copy_file(kExamples / record, directory->path() / record);
     }
   }
-  const PipedResult asked = RunPiped(ReadFile(kExamples / "recorded-run.answers"), dialogue_.path());
+  const PipedResult asked =
+      RunPiped(ReadFile(kExamples / "recorded-run.answers"), dialogue_.path());
   ASSERT_EQ(0, asked.status) << asked.errors;
   const PipedResult ran = RunVardelRun({(kExamples / "recorded-run.toml").string()}, run_.path());
   ASSERT_EQ(0, ran.status) << ran.errors;
   // The records are read from the event file's directory.
   const std::map<std::string, std::string> written = Outputs(dialogue_.path());
-  for (const char* name : {"corrected-a.dat", "corrected-b.dat", "hydrograph-a.dat",
-                           "hydrograph-b.dat"}) {
+  for (const char* name :
+       {"corrected-a.dat", "corrected-b.dat", "hydrograph-a.dat", "hydrograph-b.dat"}) {
     EXPECT_EQ(written.at(name), ReadFile(run_.path() / name)) << name;
   }
   EXPECT_EQ(ResultLines(asked.output), ResultLines(ran.output));
 
   // The own-parameter example: the model that made the records.
-  const Case own{"own example", false, {"0.2", "0.6", "9", "18"},
-                 {{"700", "120"}, {"1150", "120", true}}};
+  const Case own{
+      "own example", false, {"0.2", "0.6", "9", "18"}, {{"700", "120"}, {"1150", "120", true}}};
   const fs::path asking = dialogue_.path() / "own";
   const fs::path running = run_.path() / "own";
   fs::create_directories(asking);
@@ -216,15 +219,28 @@ TEST_F(IdentityTest, TheExamplesWriteTheDialoguesFiles) {
 TEST_F(IdentityTest, EdgeCasesWriteTheDialoguesFiles) {
   const Case cases[] = {
       // The settled K of the example as the attempt: one pass.
-      {"a calibration of one pass", true, {"450", "0.2", "3.12", "1.93", "0.5818886", "6.7"},
-       {{"1", "150", true}}, true, true},
-      {"a long calibration (14 passes)", true, {"450", "0.2", "3.12", "1.93", "20", "6.7"},
-       {{"2", "1"}}, false, true},
+      {"a calibration of one pass",
+       true,
+       {"450", "0.2", "3.12", "1.93", "0.5818886", "6.7"},
+       {{"1", "150", true}},
+       true,
+       true},
+      {"a long calibration (14 passes)",
+       true,
+       {"450", "0.2", "3.12", "1.93", "20", "6.7"},
+       {{"2", "1"}},
+       false,
+       true},
       // Far down the channel the times pass 99999.999: fields of "%".
-      {"a distance whose times do not fit their field", true,
-       {"450", "0.2", "3.12", "1.93", "0.5", "6.7"}, {{"250000", "150", true}, {"-20", "1"}},
-       true, false},
-      {"own parameters with a tiny C and one point", false, {"0.1", "0.5", "0.001", "2"},
+      {"a distance whose times do not fit their field",
+       true,
+       {"450", "0.2", "3.12", "1.93", "0.5", "6.7"},
+       {{"250000", "150", true}, {"-20", "1"}},
+       true,
+       false},
+      {"own parameters with a tiny C and one point",
+       false,
+       {"0.1", "0.5", "0.001", "2"},
        {{"20", "1", true}, {"-20", "150", true}, {"40", "2"}}},
   };
   for (const Case& c : cases) RunBothWays(c);
@@ -233,8 +249,7 @@ TEST_F(IdentityTest, EdgeCasesWriteTheDialoguesFiles) {
 // A calibration that never settles: the dialogue says so and goes on to its
 // restart question; vardel-run says so, with exit status 1 and no file.
 TEST_F(IdentityTest, NeverSettlingCalibrationBothWays) {
-  const std::string record =
-      RecordText(PowerLawRecord(0.6f, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+  const std::string record = RecordText(PowerLawRecord(0.6f, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
   dialogue_.Write("station-a.dat", record);
   run_.Write("station-a.dat", record);
   const Case c{"never settling", true, {"1000", "0.1", "3", "2", "0.5", "5"}, {}};
@@ -249,9 +264,10 @@ TEST_F(IdentityTest, NeverSettlingCalibrationBothWays) {
   run_.Write("event.toml", EventFile(c));
   const PipedResult ran = RunVardelRun({"event.toml"}, run_.path());
   EXPECT_EQ(1, ran.status);
-  EXPECT_TRUE(ran.errors.starts_with("vardel-run: event.toml: the calibration did not settle: "
-                                     "after " +
-                                     passes + " passes the estimate of K came back"))
+  EXPECT_TRUE(
+      ran.errors.starts_with("vardel-run: event.toml: the calibration did not settle: "
+                             "after " +
+                             passes + " passes the estimate of K came back"))
       << ran.errors;
   EXPECT_EQ("", ran.output);
   EXPECT_FALSE(run_.Exists("corrected-a.dat"));
