@@ -81,6 +81,11 @@ TEST(EventReaderTest, RecordedEventGivesItsValues) {
   EXPECT_EQ("", event.hydrographs[1].file);
   EXPECT_FALSE(event.sweep);
 
+  // Any character in a one-line string or a comment.
+  const std::string accented = "record = \"caf\xc3\xa9.dat\"  # \xc3\xa9t\xc3\xa9";
+  EXPECT_EQ("caf\xc3\xa9.dat",
+            ReadEvent(With(kRecorded, "record = \"station-a.dat\"", accented), "e").recordA);
+
   const Event own = ReadEvent(kOwn, "own.toml");
   ASSERT_EQ(EventMode::kOwnParameters, own.mode);
   EXPECT_EQ(0.1f, own.own.S);
@@ -168,6 +173,14 @@ TEST(EventReaderTest, EachMistakeIsNamedWithItsLineAndColumn) {
        "event.toml:1:11: results needs a recorded event: an own-parameter event has no results "
        "table"},
       {With(kOwn, "k = 0.5", "k = -0.5"), "event.toml:3:5: k in [model] must be above 0, not -0.5"},
+      // Characters that the TOML library's whitespace test once had no
+      // answer for (undefined behaviour): after a value, and in a
+      // multi-line string after a line-ending backslash.
+      {With(kOwn, "c = 10", "c = 2.\xef\xbb\xbb"),
+       "event.toml:4:7: not valid TOML: Error while parsing floating-point: expected decimal "
+       "digit, saw '\xef\xbb\xbb'"},
+      {With(kOwn, "c = 10", "c = 10\nname = \"\"\"\\\n  \xcd\x93\"\"\""),
+       "event.toml:5:1: unknown key 'name' in [model]; the keys of [model] are k, c, h"},
   };
   for (const Case& c : cases) EXPECT_EQ(c.message, MessageOf(c.text)) << c.text;
 }
