@@ -57,7 +57,14 @@ double NumberOf(const toml::node& node) {
   return node.is_integer() ? static_cast<double>(**node.as_integer()) : **node.as_floating_point();
 }
 
-std::string Quoted(std::string_view text) { return "'" + VisibleText(text) + "'"; }
+// Built by appending: g++ 12 at -O3 takes "'" + a temporary string for an
+// overlapping copy (-Wrestrict).
+std::string Quoted(std::string_view text) {
+  std::string quoted(1, '\'');
+  quoted += VisibleText(text);
+  quoted += '\'';
+  return quoted;
+}
 
 std::string TypeName(toml::node_type type) {
   switch (type) {

@@ -107,13 +107,24 @@ std::string SweepContext::Header() const {
   return header + "\n";
 }
 
-std::string SweepContext::Row(std::int64_t member) const {
+InputValues SweepContext::ValuesOf(std::int64_t member) const {
   InputValues values = EventValues(event_);
   for (std::size_t axis = 0; axis < sweep_.axes.size(); ++axis) {
     if (const std::optional<float> value = members_.Value(member, axis)) {
       values[static_cast<std::size_t>(sweep_.axes[axis].input)] = *value;
     }
   }
+  return values;
+}
+
+RecordedInputs SweepContext::RecordedInputsOf(std::int64_t member) const {
+  return RecordedOf(ValuesOf(member));
+}
+
+OwnInputs SweepContext::OwnInputsOf(std::int64_t member) const { return OwnOf(ValuesOf(member)); }
+
+std::string SweepContext::Row(std::int64_t member) const {
+  const InputValues values = ValuesOf(member);
   const EventEvaluation evaluation =
       event_.mode == EventMode::kRecorded
           ? EvaluateRecordedEvent(RecordedOf(values), records_.stationA, requests_)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -25,12 +26,20 @@ class SweepContext {
   /// line end: a member that fails is a row that says why.
   std::string Row(std::int64_t member) const;
 
+  /// The inputs of member `member`: the event's, with the sweep's values.
+  RecordedInputs RecordedInputsOf(std::int64_t member) const;
+  OwnInputs OwnInputsOf(std::int64_t member) const;
+  /// The hydrographs every member builds.
+  const std::vector<HydrographRequest>& requests() const { return requests_; }
+
  private:
   const Event& event_;
   const EventRecords& records_;
   const SweepSpec& sweep_;
   SweepMembers members_;
   std::vector<HydrographRequest> requests_;
+
+  std::array<float, kSweepInputCount> ValuesOf(std::int64_t member) const;
 };
 
 }  // namespace vardel::run

@@ -106,10 +106,17 @@ class InstallTest : public ::testing::Test {
 TempDirectory* InstallTest::prefix_ = nullptr;
 CommandResult* InstallTest::install_ = nullptr;
 
+// vardel-run is built (and installed) where toml++ is.
+#ifdef VARDEL_RUN_BINARY
+const std::vector<std::string> kPrograms = {"vardel", "vardel-compare", "vardel-run"};
+#else
+const std::vector<std::string> kPrograms = {"vardel", "vardel-compare"};
+#endif
+
 TEST_F(InstallTest, PutsTheProgramsInBinAndTheirPagesInManSection1) {
   const fs::perms executable =
       fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
-  for (const char* program : {"vardel", "vardel-compare"}) {
+  for (const std::string& program : kPrograms) {
     EXPECT_TRUE(fs::is_regular_file(Page(program))) << program;
     EXPECT_EQ(executable, fs::status(Binary(program)).permissions() & executable) << program;
   }
@@ -122,9 +129,11 @@ TEST_F(InstallTest, InstalledBinaryAnswersVersionAndHelp) {
   const CommandResult help = Run(Quote(Binary().string()) + " --help </dev/null");
   EXPECT_EQ(0, help.status) << help.errors;
   EXPECT_TRUE(help.output.starts_with("Usage: vardel\n")) << help.output;
-  const CommandResult compare = Run(Quote(Binary("vardel-compare").string()) + " --version");
-  EXPECT_EQ(0, compare.status) << compare.errors;
-  EXPECT_EQ("vardel-compare " + ProjectVersion() + "\n", compare.output);
+  for (const std::string& program : kPrograms) {
+    const CommandResult shown = Run(Quote(Binary(program).string()) + " --version </dev/null");
+    EXPECT_EQ(0, shown.status) << shown.errors;
+    EXPECT_EQ(program + " " + ProjectVersion() + "\n", shown.output);
+  }
 }
 
 TEST_F(InstallTest, ManualPagesReadWithoutWarnings) {
@@ -135,6 +144,11 @@ TEST_F(InstallTest, ManualPagesReadWithoutWarnings) {
   ExpectPageReads("vardel-compare",
                   {"VARDEL-COMPARE(1)", "vardel-compare [--help] [--version]", "STATISTICS",
                    "NO_COLOR", "EXIT STATUS", "rsvg-convert -f pdf", "Vardel " + ProjectVersion()});
+#ifdef VARDEL_RUN_BINARY
+  ExpectPageReads("vardel-run",
+                  {"VARDEL-RUN(1)", "vardel-run [--help] [--version]", "THE EVENT FILE", "SWEEPS",
+                   "EXIT STATUS", "128 + signal", "Vardel " + ProjectVersion()});
+#endif
 }
 
 }  // namespace
