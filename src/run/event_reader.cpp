@@ -282,7 +282,7 @@ HydrographPlace ReadPlace(const Table& entry, EventMode mode) {
   const std::string station = entry.TextOf("at", *at);
   if (station != "a" && station != "b") {
     entry.reader().Fail(
-        *at, "at in [[hydrograph]] must be \"a\" or \"b\", not \"" + VisibleText(station) + "\"");
+        *at, R"(at in [[hydrograph]] must be "a" or "b", not ")" + VisibleText(station) + "\"");
   }
   if (mode == EventMode::kOwnParameters) {
     entry.reader().Fail(*at, "at = \"" + station +
@@ -366,9 +366,7 @@ struct SweepReader {
         ReadKeys(Table(reader, *value.as_table(), "[sweep]"), name + ".");
         continue;
       }
-      std::vector<std::string_view> full;
-      for (std::string_view candidate : known) full.push_back(candidate);
-      table.UnknownKey(key, full);
+      table.UnknownKey(key, known);
     }
   }
 
@@ -442,7 +440,7 @@ SweepMethod ReadMethod(const Table& sweep) {
   if (method == "grid") return SweepMethod::kGrid;
   if (method == "oat") return SweepMethod::kOneAtATime;
   if (method == "lhs") return SweepMethod::kLatinHypercube;
-  sweep.reader().Fail(*node, "method in [sweep] must be \"grid\", \"oat\" or \"lhs\", not \"" +
+  sweep.reader().Fail(*node, R"(method in [sweep] must be "grid", "oat" or "lhs", not ")" +
                                  VisibleText(method) + "\"");
 }
 
