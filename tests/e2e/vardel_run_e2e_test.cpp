@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -143,6 +144,16 @@ TEST_F(VardelRunTest, BadEventWritesNothing) {
       {Replaced(Event(), "slope = 0.2 ", "slope = 0.2 0.2"),
        "vardel-run: event.toml:4:13: not valid TOML: Error while parsing key-value pair: expected "
        "a comment or whitespace, saw '0'\n"},
+      {Replaced(Event(), "distance = 450", "distance = \"450\""),
+       "vardel-run: event.toml:7:12: distance in [stations] must be a number, not a string\n"},
+      {Replaced(Event(), "mean_velocity = 6.7", ""),
+       "vardel-run: event.toml:6:1: missing key 'mean_velocity' in [stations] (U (m/s) of the "
+       "peak between the stations)\n"},
+      {Replaced(Event(), "attempt_k = 0.5", "attempt_k = -0.5"),
+       "vardel-run: event.toml:9:13: attempt_k in [stations] must be above 0, not -0.5\n"},
+      {ReadFile(kExamples / "own-run.toml") + "[[hydrograph]]\nat = \"b\"\npoints = 3\n",
+       "vardel-run: event.toml:22:6: at = \"b\" needs a recorded event ([stations]); the "
+       "hydrographs of an own-parameter event take 'distance'\n"},
   };
   for (const auto& c : cases) {
     WriteEvent(c.text);
@@ -175,6 +186,27 @@ TEST_F(VardelRunTest, ModelFailureWritesNothing) {
       "too large for a single\n",
       run.errors);
   EXPECT_TRUE(Written().empty());
+}
+
+// Runs on different events in one directory at the same time: each its own
+// temporary files, each its outputs.
+TEST_F(VardelRunTest, RunsSideBySideInOneDirectoryDoNotDisturbEachOther) {
+  std::vector<std::unique_ptr<PipedProcess>> runs;
+  for (int i = 0; i < 4; ++i) {
+    std::string event = Event();
+    for (const char* name : {"corrected-a", "corrected-b", "hydrograph-a", "hydrograph-b"}) {
+      event = Replaced(event, std::string(name) + ".dat",
+                       std::string(name) + "-" + std::to_string(i) + ".dat");
+    }
+    Write("event-" + std::to_string(i) + ".toml", event);
+    runs.push_back(std::make_unique<PipedProcess>(
+        path(), Environment{}, Command{kRunBinary, "-q", "event-" + std::to_string(i) + ".toml"}));
+  }
+  for (std::unique_ptr<PipedProcess>& run : runs) EXPECT_EQ(0, run->Finish().status);
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(120u * 20, ReadFile(path() / ("hydrograph-b-" + std::to_string(i) + ".dat")).size());
+  }
+  EXPECT_EQ(4u * 4 + 4, Written().size());  // the outputs and the events, nothing else
 }
 
 TEST_F(VardelRunTest, OutputsThatExistAreRefusedUnlessForcedAndInputsAlways) {

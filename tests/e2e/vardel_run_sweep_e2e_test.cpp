@@ -131,6 +131,29 @@ TEST_F(SweepTest, TableBytesDoNotDependOnTheThreads) {
   EXPECT_EQ(table, Table());
 }
 
+// One at a time, on own parameters: the event itself first, then each value
+// with the others at the event's; K = 1 has no peak at a distance.
+TEST_F(SweepTest, OneAtATimeStartsFromTheEventItself) {
+  directory().Write("own.toml", ReadFile(kExamples / "own-run.toml") +
+                                    "[sweep]\ntable = \"sweep.tsv\"\nmethod = \"oat\"\n"
+                                    "\"model.k\" = [0.5, 1]\nmodel.h = [17]\n");
+  const PipedResult swept = Run({"-q", "own.toml"});
+  ASSERT_EQ(0, swept.status) << swept.errors;
+  const std::vector<std::string> rows = Split(Table(), '\n');
+  ASSERT_EQ(5u, rows.size()) << Table();
+  EXPECT_EQ(
+      "member\tmodel.k\tmodel.h\tL_m\tuH_m_s\terror\thp_m_at_700\tpeak_time_s_at_700\t"
+      "hp_m_at_1150\tpeak_time_s_at_1150",
+      rows[0]);
+  const char* const inputs[] = {"1\t0.6\t18\t", "2\t0.5\t18\t", "3\t1\t18\t", "4\t0.6\t17\t"};
+  for (std::size_t i = 0; i < 4; ++i)
+    EXPECT_TRUE(rows[i + 1].starts_with(inputs[i])) << rows[i + 1];
+  const std::vector<std::string> failed = Split(rows[3], '\t');
+  EXPECT_TRUE(failed[5].starts_with("the hydrograph at 700 m failed: ")) << rows[3];
+  EXPECT_EQ("", failed[6]);
+  EXPECT_EQ("90", Split(rows[1], '\t')[3]);  // L = H / S = 18 / 0.2
+}
+
 // On a terminal: the progress line while the members run, and Ctrl+C ends
 // the sweep at once, by the signal, with no table and no temporary file.
 TEST_F(SweepTest, CtrlCEndsASweepAtOnceWithNoTable) {
