@@ -8,12 +8,15 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "cli/file_identity.h"
 #include "cli/output_set.h"
+#include "errors/basic_error.h"
+#include "errors/error_codes.h"
 #include "errors/interruption.h"
 #include "errors/program_end.h"
 #include "run/command_line.h"
@@ -213,6 +216,18 @@ int RunProgram(int argc, const char* const* argv) {
     EndBySignal(SIGINT);
   } catch (const TerminationRequest& request) {
     EndBySignal(request.signal);
+  } catch (const std::bad_alloc&) {
+    Complain(VisibleText(options.event) + ": out of memory; nothing was written");
+    return kRunFailed;
+  } catch (const BasicError& error) {
+    // Every step of the model is caught where it runs; this is a fault of
+    // the program, and its outputs are removed all the same.
+    Complain(VisibleText(options.event) +
+             ": internal error: " + std::string(ErrorText(error.code)));
+    return kRunFailed;
+  } catch (const std::exception& fault) {
+    Complain(VisibleText(options.event) + ": internal error: " + fault.what());
+    return kRunFailed;
   }
 }
 
