@@ -47,8 +47,8 @@ std::string TypeName(toml::node_type type) {
 
 }  // namespace
 
-// Built by appending: g++ 12 at -O3 takes "'" + a temporary string for an
-// overlapping copy (-Wrestrict).
+// Built by appending: g++ 12 at -O3 takes a literal + a temporary string for
+// an overlapping copy (-Wrestrict).
 std::string Quoted(std::string_view text) {
   std::string quoted(1, '\'');
   quoted += VisibleText(text);
@@ -107,9 +107,11 @@ const toml::node& EventTable::Need(std::string_view key, std::string_view expect
 EventTable EventTable::SubTable(std::string_view key, std::string_view expected) const {
   const toml::node& node = Need(key, expected);
   if (!node.is_table()) WrongType(key, node, "a table");
-  const std::string name = name_ == kTopLevel
-                               ? "[" + std::string(key) + "]"
-                               : name_.substr(0, name_.size() - 1) + "." + std::string(key) + "]";
+  // "[stations]" at the top level, "[stations.a]" below it (appended: see Quoted).
+  std::string name =
+      name_ == kTopLevel ? std::string("[") : name_.substr(0, name_.size() - 1) + ".";
+  name += key;
+  name += ']';
   return EventTable(source_, *node.as_table(), name);
 }
 
