@@ -7,6 +7,10 @@
 namespace vardel::import {
 namespace {
 
+// A line this close to every point meets them: far below what a logger
+// resolves, above the rounding of the arithmetic (m).
+constexpr double kMeets = 1e-9;
+
 // A stretch between two kept points and where its line strays most.
 struct Stretch {
   std::size_t first = 0;
@@ -65,7 +69,7 @@ Decimation Decimate(const std::vector<double>& time, const std::vector<double>& 
   result.kept = {0, count - 1};
   std::priority_queue<Stretch> stretches;
   stretches.push(decimator.Measure(0, count - 1));
-  while (result.kept.size() < budget && stretches.top().deviation > 0) {
+  while (result.kept.size() < budget && stretches.top().deviation > kMeets) {
     const Stretch worst = stretches.top();
     stretches.pop();
     result.kept.push_back(worst.worst);

@@ -13,8 +13,8 @@ namespace vardel::import {
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-// The lines a delimiter is detected on: the header and the first data lines.
-constexpr std::size_t kDetectionLines = 3;
+// The lines a delimiter is detected on: the header and the first data line.
+constexpr std::size_t kDetectionLines = 2;
 // TOA5: the file line, the names, the units, the kinds of processing.
 constexpr std::size_t kToa5HeaderLines = 4;
 // Columns named in a message that lists them.

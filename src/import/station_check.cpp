@@ -242,9 +242,10 @@ void RunOnTrap(const VardelReading& reading, const std::vector<Item>& items, con
       2 * count + 1 < items.size() && items[2 * count].value == 0.0f &&
       items[2 * count + 1].value == 0.0f;
   if (endsWithZeroPair) return;
+  // Words, not a shifted pair or a lone line feed, are what runs on.
   auto clean = [&](std::size_t pair) {
-    return Classify(items[2 * pair]) == ItemTrap::kNone &&
-           Classify(items[2 * pair + 1]) == ItemTrap::kNone;
+    return Classify(items[2 * pair]) != ItemTrap::kText &&
+           Classify(items[2 * pair + 1]) != ItemTrap::kText;
   };
   std::size_t lastClean = count;
   for (std::size_t k = count; k-- > 0;) {
@@ -257,7 +258,8 @@ void RunOnTrap(const VardelReading& reading, const std::vector<Item>& items, con
   traps.Add(lines.Of(items[2 * (lastClean + 1)].begin), kNoEnd,
             "no 0,0 ends the data before this line: vardel reads what follows as " +
                 std::to_string(count - lastClean - 1) +
-                " more pairs; end the data with a line 0,0");
+                (count - lastClean - 1 == 1 ? " more pair" : " more pairs") +
+                "; end the data with a line 0,0");
 }
 
 }  // namespace

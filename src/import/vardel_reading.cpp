@@ -40,9 +40,12 @@ VardelReading ReadAsVardel(const std::string& name) {
     // The fatal report: the pair being read when the error came is not one.
     reading.error = errors.CurrentErrorNumber();
     pairs = std::min<int>(series.count - 1, RecordedSeries::kCapacity);
+  } catch (const BasicError& error) {
+    // The open, with no handler in force: vardel's run ends untrapped there.
+    reading.error = error.code;
+    reading.atOpen = true;
   } catch (const UntrappedError& untrapped) {
     reading.error = untrapped.error.code;
-    reading.atOpen = true;
   }
   for (int k = 1; k <= pairs; ++k) {
     reading.time.push_back(series.time[k].value());
