@@ -64,8 +64,8 @@ BedLevel FindBedLevel(const LoggerRecord& record, std::optional<double> given,
                              record.stage.begin() + static_cast<std::ptrdiff_t>(bed.end));
   bed.level = MedianOf(stages);
   bed.how = "the median of the " + std::to_string(bed.end - bed.first) + " rows of " + what +
-            " (lines " + std::to_string(record.line[bed.first]) + " to " +
-            std::to_string(record.line[bed.end - 1]) + ")";
+            ", lines " + std::to_string(record.line[bed.first]) + " to " +
+            std::to_string(record.line[bed.end - 1]);
   return bed;
 }
 
