@@ -17,7 +17,8 @@ flow height follows a monotone cubic through them, the front rises in 1 s,
 and a smaller second surge follows 4 minutes after the first. The noise is
 seeded: the files come out the same on every run.
 
-Usage: python3 make-logger-records.py [--100hz] [--duration SECONDS] [DIRECTORY]
+Usage: python3 make-logger-records.py [--100hz] [--duration SECONDS] [--station a|b|both]
+                                      [DIRECTORY]
 (default directory: this script's folder)
 """
 
@@ -148,6 +149,8 @@ def main():
                         help="also the records of both stations at 100 Hz")
     parser.add_argument("--duration", type=float, default=600.0,
                         help="seconds of the 100 Hz records (default 600)")
+    parser.add_argument("--station", choices=("a", "b", "both"), default="both",
+                        help="the 100 Hz records of this station only")
     parser.add_argument("directory", nargs="?", default=HERE)
     arguments = parser.parse_args()
     records = example_records()
@@ -158,6 +161,8 @@ def main():
     scatter = EXAMPLE.Scatter(SEED)
     noise = lambda: (scatter.factor() - 1.0) / (2 * EXAMPLE.SCATTER) + 0.5
     for station, peak in (("a", PEAK_A), ("b", PEAK_A + EXAMPLE.REACH / VELOCITY)):
+        if arguments.station not in (station, "both"):
+            continue
         write_fast_record(os.path.join(arguments.directory, f"logger-{station}.csv"),
                           records[station], peak, SECOND_SURGE[station], arguments.duration, noise)
 

@@ -11,6 +11,11 @@ namespace {
 constexpr Nanoseconds kPerMinute = 60 * kNanosecondsPerSecond;
 constexpr int kFractionDigits = 9;   // nanoseconds
 constexpr int kLargestOffset = 18 * 60;  // minutes: ISO 8601 and every zone stay within
+// Clock times from 1900 to 2100 and seconds up to 4e9 lie within 2^62 ns of
+// 0, so that the difference of any two of them fits 63 bits.
+constexpr int kFirstYear = 1900;
+constexpr int kLastYear = 2100;
+constexpr Nanoseconds kLargestWhole = 4'000'000'000;  // s
 
 // A cursor over the field; every Take* leaves it unchanged when it fails.
 class Scanner {
@@ -77,7 +82,7 @@ std::optional<OffsetMinutes> TakeOffset(Scanner& in) {
 std::optional<TimeField> ParseClock(std::string_view text) {
   Scanner in(text);
   const std::optional<int> year = in.Digits(4);
-  if (!year || !in.Take('-')) return std::nullopt;
+  if (!year || *year < kFirstYear || *year > kLastYear || !in.Take('-')) return std::nullopt;
   const std::optional<int> month = in.Digits(2);
   if (!month || !in.Take('-')) return std::nullopt;
   const std::optional<int> day = in.Digits(2);
@@ -119,8 +124,6 @@ std::optional<TimeField> ParseSeconds(std::string_view text, bool decimalComma) 
   Scanner in(text);
   const bool negative = in.Take('-');
   if (!negative) in.Take('+');
-  // Whole seconds below 9.2e9 fit the nanoseconds of 63 bits.
-  constexpr Nanoseconds kLargestWhole = 9'000'000'000;
   Nanoseconds whole = 0;
   int digits = 0;
   while (in.Peek() >= '0' && in.Peek() <= '9') {

@@ -26,9 +26,10 @@ struct TimeField {
 };
 
 /// Reads "YYYY-MM-DD[T ]hh:mm[:ss[.fraction]][Z|+hh[:mm]|-hh[:mm]]" (a comma
-/// may stand for the decimal point; at most 9 decimals) or a decimal number
-/// of seconds (the decimal comma with `decimalComma`). None for anything
-/// else: an impossible date or time of day, a leap second, more decimals.
+/// may stand for the decimal point; at most 9 decimals; years 1900 to 2100)
+/// or a decimal number of seconds up to 4e9 (the decimal comma with
+/// `decimalComma`). None for anything else: an impossible date or time of
+/// day, a leap second, more decimals.
 std::optional<TimeField> ParseTimeField(std::string_view text, bool decimalComma);
 
 /// Reads "+HH:MM", "-HH:MM", "+HH", "Z" or "UTC": an offset of at most 18 h.

@@ -72,7 +72,7 @@ TEST(LoggerTimeTest, SecondsAreExactToTheNanosecond) {
       {".5", false, kSecond / 2},
       {"0.30000000", false, 300'000'000},
       {"12,5", true, 12 * kSecond + kSecond / 2},
-      {"8999999999.999999999", false, 8'999'999'999 * kSecond + 999'999'999},
+      {"4000000000.999999999", false, 4'000'000'000 * kSecond + 999'999'999},
   };
   for (const auto& c : cases) {
     const std::optional<TimeField> field = ParseTimeField(c.text, c.decimalComma);
@@ -85,7 +85,7 @@ TEST(LoggerTimeTest, SecondsAreExactToTheNanosecond) {
 TEST(LoggerTimeTest, RefusesWhatIsNoTime) {
   for (const char* text :
        {"", "abc", "12,5", "1e3", "1.2.3", "--1", "-", ".", "0.1234567891",
-        "90000000000", "2026-02-30T00:00:00Z", "2026-06-12T24:00:00Z", "2026-06-12T12:60:00Z",
+        "4000000001", "6371-06-12T14:03:05+01:00", "1899-12-31T23:59:59Z", "2026-02-30T00:00:00Z", "2026-06-12T24:00:00Z", "2026-06-12T12:60:00Z",
         "2026-06-30T23:59:60Z", "2026-06-12", "2026-06-12T12:00:00+19:00", "2026-06-12T12:00:00+02:",
         "2026-06-12T12:00:00 +02:00", "2026-6-12T12:00:00Z", "2026-06-12T12:00:00.Z",
         "2026-06-12T12:00:00.1234567891Z"}) {
