@@ -3,6 +3,7 @@
 #include <date/date.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 
 namespace vardel::import {
@@ -159,11 +160,6 @@ std::string FractionDigits(Nanoseconds fraction, int atLeast) {
   return digits.substr(0, keep);
 }
 
-std::string TwoDigits(long long value) {
-  return std::string(1, static_cast<char>('0' + value / 10)) +
-         static_cast<char>('0' + value % 10);
-}
-
 }  // namespace
 
 std::optional<TimeField> ParseTimeField(std::string_view text, bool decimalComma) {
@@ -181,25 +177,26 @@ std::optional<OffsetMinutes> ParseUtcOffset(std::string_view text) {
 }
 
 std::string ClockText(Nanoseconds utc, OffsetMinutes offset) {
-  using std::chrono::duration_cast;
   const Nanoseconds local = utc + offset * kPerMinute;
-  const std::chrono::nanoseconds since(local);
-  const auto day = date::floor<date::days>(date::sys_time<std::chrono::nanoseconds>(since));
+  const auto moment = date::sys_time<std::chrono::nanoseconds>(std::chrono::nanoseconds(local));
+  const auto day = date::floor<date::days>(moment);
   const date::year_month_day ymd{day};
-  const Nanoseconds ofDay = local - duration_cast<std::chrono::nanoseconds>(
-                                        day.time_since_epoch())
-                                        .count();
-  const Nanoseconds seconds = ofDay / kNanosecondsPerSecond;
-  const Nanoseconds fraction = ofDay % kNanosecondsPerSecond;
-  std::string text = std::to_string(static_cast<int>(ymd.year()));
-  text += "-" + TwoDigits(static_cast<unsigned>(ymd.month()));
-  text += "-" + TwoDigits(static_cast<unsigned>(ymd.day()));
-  text += "T" + TwoDigits(seconds / 3600) + ":" + TwoDigits(seconds / 60 % 60) + ":" +
-          TwoDigits(seconds % 60);
-  if (fraction != 0) text += "." + FractionDigits(fraction, 3);
-  if (offset == 0) return text + "Z";
+  const date::hh_mm_ss<std::chrono::nanoseconds> clock{moment - day};
   const int size = std::abs(offset);
-  return text + (offset < 0 ? "-" : "+") + TwoDigits(size / 60) + ":" + TwoDigits(size % 60);
+  char text[64];
+  std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02d:%02d:%02d", static_cast<int>(ymd.year()),
+                static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()),
+                static_cast<int>(clock.hours().count()), static_cast<int>(clock.minutes().count()),
+                static_cast<int>(clock.seconds().count()));
+  std::string shown = text;
+  // Appended piece by piece: g++ 12 at -O3 takes "." + text for an overlap.
+  if (clock.subseconds().count() != 0) {
+    shown += '.';
+    shown += FractionDigits(clock.subseconds().count(), 3);
+  }
+  if (offset == 0) return shown + "Z";
+  std::snprintf(text, sizeof text, "%c%02d:%02d", offset < 0 ? '-' : '+', size / 60, size % 60);
+  return shown + text;
 }
 
 std::string SecondsText(Nanoseconds duration) {
@@ -207,9 +204,13 @@ std::string SecondsText(Nanoseconds duration) {
   // The magnitude as unsigned: the most negative duration has no positive twin.
   const auto size = negative ? 0 - static_cast<std::uint64_t>(duration)
                              : static_cast<std::uint64_t>(duration);
-  std::string text = (negative ? "-" : "") + std::to_string(size / kNanosecondsPerSecond);
+  std::string text = negative ? "-" : "";
+  text += std::to_string(size / kNanosecondsPerSecond);
   const auto fraction = static_cast<Nanoseconds>(size % kNanosecondsPerSecond);
-  if (fraction != 0) text += "." + FractionDigits(fraction, 0);
+  if (fraction != 0) {
+    text += '.';
+    text += FractionDigits(fraction, 0);
+  }
   return text;
 }
 

@@ -14,6 +14,7 @@
 
 #include "support/import_run.h"
 #include "support/piped_run.h"
+#include "support/readme_block.h"
 #include "support/temp_directory.h"
 
 namespace vardel::testing {
@@ -263,6 +264,29 @@ TEST_F(FastRecordsTest, VardelRunCalibratesTheWrittenEventToTheExamplesK) {
       {runner.string(), "--force", "-o", run.path().string(), (directory().path() / "r.toml").string()});
   ASSERT_EQ(0, calibrated.status) << calibrated.errors;
   EXPECT_NEAR(exampleK, CalibratedK(calibrated.output), 0.01);
+}
+
+// The README's three commands from the loggers to a run: the import always,
+// the run and its check once vardel-run is built.
+TEST_F(FastRecordsTest, ReadmeCommandsTakeTheLoggersToARun) {
+  const std::vector<std::string> commands = ReadmeBlock("own-records");
+  ASSERT_EQ(3u, commands.size());
+  EXPECT_TRUE(commands[0].starts_with("vardel-import logger-a.csv logger-b.csv "));
+  TempDirectory work;
+  for (const char* name : {"logger-a.csv", "logger-b.csv"}) {
+    fs::copy(directory().path() / name, work.path() / name);
+  }
+  const fs::path build = fs::path(VARDEL_BINARY).parent_path();
+  const bool runBuilt = fs::exists(build / "vardel-run");
+  std::string script = "export PATH=\"" + build.string() + ":$PATH\"\n";
+  for (std::size_t i = 0; i < (runBuilt ? commands.size() : 1); ++i) script += commands[i] + "\n";
+  work.Write("commands.sh", script);
+  const PipedResult run = RunPiped("", work.path(), {}, {"bash", "-e", "commands.sh"});
+  EXPECT_EQ(0, run.status) << run.output << run.errors;
+  EXPECT_NE(std::string::npos, run.output.find(": 6.700 m/s\n")) << run.output;
+  EXPECT_TRUE(work.Exists("event.toml"));
+  if (!runBuilt) GTEST_SKIP() << "vardel-run is not built yet: only the import was run";
+  EXPECT_TRUE(work.Exists("corrected-station-b.dat"));
 }
 
 TEST_F(FastRecordsTest, SurgesAreListedAndTheSecondCanBeTaken) {
