@@ -83,8 +83,8 @@ void BM_ImportMillionRows(benchmark::State& state) {
     state.SkipWithError("the record could not be made");
     return;
   }
-  const std::vector<std::string> import = {VARDEL_IMPORT_BINARY, "logger-a.csv", "--smooth", "1",
-                                           "--force", "-o", "station-a.dat"};
+  const std::vector<std::string> import = {
+      VARDEL_IMPORT_BINARY, "logger-a.csv", "--smooth", "1", "--force", "-o", "station-a.dat"};
   const std::vector<std::string> awk = {"awk", "-F,", "{s += $2} END {print s}", "logger-a.csv"};
   std::vector<double> imports, awks, peaks;
   for (auto _ : state) {

@@ -71,8 +71,9 @@ void CheckEvent(const LoggerRecord& record, unsigned char choice) {
       Check(event.pairTime[i] > event.pairTime[i - 1], "the pairs' times increase");
       Check(WrittenHeight(event.pairHeight[i], 2) > 0, "every written height is above 0");
     }
-    Check(std::isfinite(event.decimation.largestDeviation) && event.decimation.largestDeviation >= 0,
-          "the deviation is a distance");
+    Check(
+        std::isfinite(event.decimation.largestDeviation) && event.decimation.largestDeviation >= 0,
+        "the deviation is a distance");
     const std::string text = StationFileText(event.pairTime, event.pairHeight, 2);
     Check(text.ends_with("\r\n"), "the station file ends its last line");
   } catch (const ImportError&) {
@@ -82,7 +83,8 @@ void CheckEvent(const LoggerRecord& record, unsigned char choice) {
 void CheckTraps(std::string_view bytes) {
   std::FILE* file = std::fopen(StationPath().c_str(), "wb");
   Check(file != nullptr, "the station file can be written");
-  if (!bytes.empty()) Check(std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size(), "written");
+  if (!bytes.empty())
+    Check(std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size(), "written");
   std::fclose(file);
   const VardelReading reading = ReadAsVardel(StationPath());
   Check(reading.time.size() == reading.height.size() && reading.time.size() <= kStationPairs,

@@ -15,8 +15,8 @@ Nanoseconds WindowTime(const LoggerRecord& record, std::string_view text,
   const std::optional<TimeField> field = ParseTimeField(text, decimalComma);
   const bool clock = record.timeKind == TimeField::Kind::kClock;
   auto fail = [&](const std::string& why) -> Nanoseconds {
-    throw ImportError(VisibleText(record.file) + ": --bed-window: \"" + VisibleText(text) +
-                      "\" " + why);
+    throw ImportError(VisibleText(record.file) + ": --bed-window: \"" + VisibleText(text) + "\" " +
+                      why);
   };
   if (!field || (field->kind == TimeField::Kind::kClock) != clock) {
     return fail(clock ? "is not a clock time as the file's times are"
@@ -54,8 +54,8 @@ BedLevel FindBedLevel(const LoggerRecord& record, std::optional<double> given,
   }
   bed.first = static_cast<std::size_t>(
       std::lower_bound(record.time.begin(), record.time.end(), from) - record.time.begin());
-  bed.end = static_cast<std::size_t>(
-      std::upper_bound(record.time.begin(), record.time.end(), to) - record.time.begin());
+  bed.end = static_cast<std::size_t>(std::upper_bound(record.time.begin(), record.time.end(), to) -
+                                     record.time.begin());
   if (bed.first >= bed.end) {
     throw ImportError(VisibleText(record.file) + ": --bed-window: no row from " +
                       record.TimeText(from) + " to " + record.TimeText(to));

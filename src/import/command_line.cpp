@@ -92,8 +92,8 @@ class Values {
     const std::optional<double> value = ParseDecimal(given_.value, false);
     if (!value || *value != std::floor(*value) || *value < static_cast<double>(least) ||
         *value > static_cast<double>(most)) {
-      Refuse(("a whole number from " + std::to_string(least) + " to " + std::to_string(most))
-                 .c_str());
+      Refuse(
+          ("a whole number from " + std::to_string(least) + " to " + std::to_string(most)).c_str());
       return least;
     }
     return static_cast<long long>(*value);
@@ -228,8 +228,8 @@ bool IsStationOption(int id) {
 // The mode's operands and options fit together.
 std::optional<cli::UsageError> CheckMode(const ImportOptions& options, bool stationOnlyOptions) {
   using Mode = ImportOptions::Mode;
-  const std::size_t files = options.mode == Mode::kCheck ? options.checked.size()
-                                                         : options.stations.size();
+  const std::size_t files =
+      options.mode == Mode::kCheck ? options.checked.size() : options.stations.size();
   if (files == 0) return cli::UsageError{"no input file given"};
   const bool twoStationOptions = options.outputB || options.distance || options.event ||
                                  options.crossCorrelate || options.slope || options.attemptK;
@@ -248,8 +248,9 @@ std::optional<cli::UsageError> CheckMode(const ImportOptions& options, bool stat
   if (!options.output) return cli::UsageError{"no station file given: -o FILE"};
   if (files == 1) {
     if (twoStationOptions)
-      return cli::UsageError{"-O, --distance, --event, --cross-correlate, --slope and "
-                             "--attempt-k need two logger files"};
+      return cli::UsageError{
+          "-O, --distance, --event, --cross-correlate, --slope and "
+          "--attempt-k need two logger files"};
     return std::nullopt;
   }
   if (!options.outputB) return cli::UsageError{"no station file for station B given: -O FILE"};
@@ -332,7 +333,8 @@ ImportCommandLine ParseCommandLine(int argc, const char* const* argv) {
   if (options.mode == ImportOptions::Mode::kCheck) {
     options.checked = arguments.operands;
   } else {
-    for (std::string& file : arguments.operands) options.stations.emplace_back().file = std::move(file);
+    for (std::string& file : arguments.operands)
+      options.stations.emplace_back().file = std::move(file);
     for (std::string& file : stationB) options.stations.emplace_back().file = std::move(file);
     if (!stationB.empty() && options.stations.size() != 2)
       return cli::UsageError{"--station-b names station B's file: give one file for station A"};

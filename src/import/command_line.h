@@ -15,11 +15,11 @@ namespace vardel::import {
 struct StationOptions {
   std::string file;
   ReadOptions read;
-  std::optional<double> bed;              // m above the logger's datum
-  std::optional<std::string> bedWindow;   // "FROM/TO"
-  std::optional<double> threshold;        // m
-  std::optional<std::size_t> surge;       // from 1
-  std::optional<double> cut;              // m
+  std::optional<double> bed;             // m above the logger's datum
+  std::optional<std::string> bedWindow;  // "FROM/TO"
+  std::optional<double> threshold;       // m
+  std::optional<std::size_t> surge;      // from 1
+  std::optional<double> cut;             // m
 };
 
 struct ImportOptions {

@@ -103,7 +103,8 @@ std::optional<char> DetectDelimiter(const std::vector<std::string>& lines, bool 
     if (candidate == ',' && decimalComma) continue;
     const std::size_t first = CountOutsideQuotes(lines.front(), candidate);
     bool same = first > 0;
-    for (const std::string& line : lines) same = same && CountOutsideQuotes(line, candidate) == first;
+    for (const std::string& line : lines)
+      same = same && CountOutsideQuotes(line, candidate) == first;
     if (same) return candidate;
   }
   bool blanks = true;

@@ -71,8 +71,11 @@ std::string StationTable(const char* name, const char* symbol, const EventStatio
 }
 
 std::string HydrographTable(const char* at, const std::string& file) {
-  return "\n[[hydrograph]]\n" + Line(std::string("at = \"") + at + "\"", "at station " + std::string(at == std::string("a") ? "A" : "B")) +
-         Line("points = " + std::to_string(kHydrographPoints), "points of the theoretical hydrograph") +
+  return "\n[[hydrograph]]\n" +
+         Line(std::string("at = \"") + at + "\"",
+              "at station " + std::string(at == std::string("a") ? "A" : "B")) +
+         Line("points = " + std::to_string(kHydrographPoints),
+              "points of the theoretical hydrograph") +
          Line("file = " + BasicString(file), "written");
 }
 
@@ -87,17 +90,22 @@ std::string EventFileText(const EventValues& values) {
   if (values.slope) {
     text += Line("slope = " + Shortest(*values.slope), "S, the channel's slope: --slope");
   } else {
-    text += "# slope = ...                      # S, the channel's slope (a ratio): no logger\n"
-            "#                                  # file holds it; write it here and remove the #\n";
+    text +=
+        "# slope = ...                      # S, the channel's slope (a ratio): no logger\n"
+        "#                                  # file holds it; write it here and remove the #\n";
   }
   text += "\n[stations]\n";
-  text += Line("distance = " + Shortest(values.distance), "D (m) from station A down to station B: --distance");
-  text += Line("mean_velocity = " + Fixed(values.meanVelocity, 3), "U (m/s): " + values.velocitySource);
+  text += Line("distance = " + Shortest(values.distance),
+               "D (m) from station A down to station B: --distance");
+  text +=
+      Line("mean_velocity = " + Fixed(values.meanVelocity, 3), "U (m/s): " + values.velocitySource);
   if (values.attemptK) {
-    text += Line("attempt_k = " + Shortest(*values.attemptK), "the K the calibration starts from: --attempt-k");
+    text += Line("attempt_k = " + Shortest(*values.attemptK),
+                 "the K the calibration starts from: --attempt-k");
   } else {
-    text += "# attempt_k = ...                  # the K the calibration starts from (0.5 is usual):\n"
-            "#                                  # write it here and remove the #\n";
+    text +=
+        "# attempt_k = ...                  # the K the calibration starts from (0.5 is usual):\n"
+        "#                                  # write it here and remove the #\n";
   }
   text += StationTable("a", "h1", values.a, values.decimals);
   text += StationTable("b", "h2", values.b, values.decimals);

@@ -7,12 +7,12 @@ namespace vardel::import {
 
 /// One station's part of the event file.
 struct EventStation {
-  double peakHeight = 0;    // m, as its station file writes it
-  std::string peakSource;   // where the peak is in the logger file
-  std::string record;       // the station file, as the event file names it
-  std::string loggerFile;   // the logger file it came from
-  std::string corrected;    // the time-corrected copy vardel-run writes
-  std::string hydrograph;   // the theoretical hydrograph at the station
+  double peakHeight = 0;   // m, as its station file writes it
+  std::string peakSource;  // where the peak is in the logger file
+  std::string record;      // the station file, as the event file names it
+  std::string loggerFile;  // the logger file it came from
+  std::string corrected;   // the time-corrected copy vardel-run writes
+  std::string hydrograph;  // the theoretical hydrograph at the station
 };
 
 /// What an event file of vardel-run holds, and where each value came from.
@@ -22,7 +22,7 @@ struct EventValues {
   double distance = 0;             // m
   double meanVelocity = 0;         // m/s
   std::string velocitySource;
-  int decimals = 2;                // of the peak heights
+  int decimals = 2;  // of the peak heights
   EventStation a;
   EventStation b;
 };

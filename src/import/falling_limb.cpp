@@ -29,9 +29,9 @@ std::size_t FindPeak(const std::vector<Nanoseconds>& time, const std::vector<dou
 
 }  // namespace
 
-FallingLimb TakeFallingLimb(const std::vector<Nanoseconds>& time,
-                            const std::vector<double>& height, const Surge& surge,
-                            std::optional<std::size_t> nextSurge, const LimbOptions& options) {
+FallingLimb TakeFallingLimb(const std::vector<Nanoseconds>& time, const std::vector<double>& height,
+                            const Surge& surge, std::optional<std::size_t> nextSurge,
+                            const LimbOptions& options) {
   const double half = options.smoothSeconds / 2;
   FallingLimb limb;
   limb.peak = FindPeak(time, height, surge, half);

@@ -25,10 +25,10 @@ inline constexpr double kDefaultCutShare = 0.1;
 struct FallingLimb {
   enum class End { kCut, kNextSurge, kRecordEnd };
 
-  std::size_t peak = 0;         // the row of the peak
-  std::size_t end = 0;          // the last row of the limb
-  std::vector<double> height;   // of rows peak to end, smoothed when asked (m)
-  double cut = 0;               // m
+  std::size_t peak = 0;        // the row of the peak
+  std::size_t end = 0;         // the last row of the limb
+  std::vector<double> height;  // of rows peak to end, smoothed when asked (m)
+  double cut = 0;              // m
   End endedBy = End::kRecordEnd;
 };
 
@@ -40,8 +40,8 @@ struct FallingLimb {
 /// the peak and before `nextSurge`. The limb ends at its first row below the
 /// cut, or where the heights are lowest before the next surge, or at the end
 /// of the record.
-FallingLimb TakeFallingLimb(const std::vector<Nanoseconds>& time,
-                            const std::vector<double>& height, const Surge& surge,
-                            std::optional<std::size_t> nextSurge, const LimbOptions& options);
+FallingLimb TakeFallingLimb(const std::vector<Nanoseconds>& time, const std::vector<double>& height,
+                            const Surge& surge, std::optional<std::size_t> nextSurge,
+                            const LimbOptions& options);
 
 }  // namespace vardel::import

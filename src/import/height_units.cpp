@@ -14,15 +14,24 @@ struct UnitName {
 };
 
 constexpr std::array kUnitNames = {
-    UnitName{"mm", HeightUnit::kMillimetre},     UnitName{"millimetre", HeightUnit::kMillimetre},
-    UnitName{"millimeter", HeightUnit::kMillimetre}, UnitName{"millimetres", HeightUnit::kMillimetre},
-    UnitName{"millimeters", HeightUnit::kMillimetre}, UnitName{"cm", HeightUnit::kCentimetre},
-    UnitName{"centimetre", HeightUnit::kCentimetre}, UnitName{"centimeter", HeightUnit::kCentimetre},
-    UnitName{"centimetres", HeightUnit::kCentimetre}, UnitName{"centimeters", HeightUnit::kCentimetre},
-    UnitName{"m", HeightUnit::kMetre},           UnitName{"metre", HeightUnit::kMetre},
-    UnitName{"meter", HeightUnit::kMetre},       UnitName{"metres", HeightUnit::kMetre},
-    UnitName{"meters", HeightUnit::kMetre},      UnitName{"ft", HeightUnit::kFoot},
-    UnitName{"foot", HeightUnit::kFoot},         UnitName{"feet", HeightUnit::kFoot},
+    UnitName{"mm", HeightUnit::kMillimetre},
+    UnitName{"millimetre", HeightUnit::kMillimetre},
+    UnitName{"millimeter", HeightUnit::kMillimetre},
+    UnitName{"millimetres", HeightUnit::kMillimetre},
+    UnitName{"millimeters", HeightUnit::kMillimetre},
+    UnitName{"cm", HeightUnit::kCentimetre},
+    UnitName{"centimetre", HeightUnit::kCentimetre},
+    UnitName{"centimeter", HeightUnit::kCentimetre},
+    UnitName{"centimetres", HeightUnit::kCentimetre},
+    UnitName{"centimeters", HeightUnit::kCentimetre},
+    UnitName{"m", HeightUnit::kMetre},
+    UnitName{"metre", HeightUnit::kMetre},
+    UnitName{"meter", HeightUnit::kMetre},
+    UnitName{"metres", HeightUnit::kMetre},
+    UnitName{"meters", HeightUnit::kMetre},
+    UnitName{"ft", HeightUnit::kFoot},
+    UnitName{"foot", HeightUnit::kFoot},
+    UnitName{"feet", HeightUnit::kFoot},
 };
 
 char Lower(char ch) { return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch; }
@@ -104,8 +113,8 @@ std::optional<double> ParseDecimal(std::string_view text, bool decimalComma) {
     char ch = text[i];
     if (ch == ',' && decimalComma) ch = '.';
     // Only what a written number holds: no "inf", "nan" or hexadecimal.
-    const bool allowed = (ch >= '0' && ch <= '9') || ch == '.' || ch == '-' || ch == '+' ||
-                         ch == 'e' || ch == 'E';
+    const bool allowed =
+        (ch >= '0' && ch <= '9') || ch == '.' || ch == '-' || ch == '+' || ch == 'e' || ch == 'E';
     if (!allowed) return std::nullopt;
     copy[length++] = ch;
   }

@@ -159,8 +159,8 @@ std::string EventText(const ImportOptions& options, const std::vector<LoggerReco
     values.a.corrected = "corrected-a-" + fs::path(*options.output).filename().string();
     values.b.corrected = "corrected-b-" + fs::path(*options.outputB).filename().string();
   }
-  for (const std::string* name : {&values.a.record, &values.b.record, &values.a.corrected,
-                                  &values.b.corrected}) {
+  for (const std::string* name :
+       {&values.a.record, &values.b.record, &values.a.corrected, &values.b.corrected}) {
     if (!FitsEventFile(*name)) {
       throw ImportError(VisibleText(*name) +
                         ": the event file is UTF-8 (TOML), and this name is not");
@@ -192,15 +192,14 @@ int Import(const ImportOptions& options) {
   for (const StationOptions& station : options.stations) outputs.ProtectInput(station.file);
   outputs.Add(*options.output, StationText(events[0]));
   if (records.size() == 2) {
-    TravelVelocity velocity = VelocityFromPeaks(records[0], events[0], records[1], events[1],
-                                                *options.distance);
-    report += "mean velocity U = " + velocity.source + ": " +
-              Speed(velocity.velocity) + "\n";
+    TravelVelocity velocity =
+        VelocityFromPeaks(records[0], events[0], records[1], events[1], *options.distance);
+    report += "mean velocity U = " + velocity.source + ": " + Speed(velocity.velocity) + "\n";
     if (options.crossCorrelate) {
-      velocity = VelocityFromAlignment(records[0], events[0], records[1], events[1],
-                                       *options.distance);
-      report += "  by cross-correlation: " + velocity.source + ": " +
-                Speed(velocity.velocity) + "\n";
+      velocity =
+          VelocityFromAlignment(records[0], events[0], records[1], events[1], *options.distance);
+      report +=
+          "  by cross-correlation: " + velocity.source + ": " + Speed(velocity.velocity) + "\n";
     }
     outputs.Add(*options.outputB, StationText(events[1]));
     if (options.event) {
@@ -208,7 +207,8 @@ int Import(const ImportOptions& options) {
     }
   }
   outputs.Commit();
-  for (const std::string& output : OutputsOf(options)) report += VisibleText(output) + ": written\n";
+  for (const std::string& output : OutputsOf(options))
+    report += VisibleText(output) + ": written\n";
   return WriteOutput(report) ? kSuccess : kDataFault;
 }
 

@@ -32,8 +32,7 @@ std::string LimbEnd(const StationEvent& event) {
     case FallingLimb::End::kCut:
       return "below the cut of " + MetresText(event.limb.cut);
     case FallingLimb::End::kNextSurge:
-      return "at its lowest before the next surge, above the cut of " +
-             MetresText(event.limb.cut);
+      return "at its lowest before the next surge, above the cut of " + MetresText(event.limb.cut);
     case FallingLimb::End::kRecordEnd:
       break;
   }
@@ -54,7 +53,8 @@ std::string RecordReport(const LoggerRecord& record) {
           std::string(UnitSymbol(record.unit)) + " (" + record.unitSource + ") from " +
           record.heightColumn + "\n";
   if (record.missing > 0) {
-    text += "  " + std::to_string(record.missing) + " rows marked NAN left out, the first at line " +
+    text += "  " + std::to_string(record.missing) +
+            " rows marked NAN left out, the first at line " +
             std::to_string(record.firstMissingLine) + "\n";
   }
   return text;
@@ -64,8 +64,8 @@ std::string SurgesReport(const StationSurges& found) {
   std::string text = "  bed " + MetresText(found.bed.level) + ": " + found.bed.how + "\n";
   text += "  threshold " + MetresText(found.threshold) +
           (found.thresholdGiven ? " (--threshold)" : " (a tenth of the highest height)") + ": " +
-          std::to_string(found.surges.size()) +
-          (found.surges.size() == 1 ? " surge" : " surges") + "\n";
+          std::to_string(found.surges.size()) + (found.surges.size() == 1 ? " surge" : " surges") +
+          "\n";
   return text;
 }
 
@@ -75,8 +75,7 @@ std::string SurgeTable(const LoggerRecord& record, const StationSurges& found) {
     const Surge& surge = found.surges[i];
     char line[160];
     std::snprintf(line, sizeof line, "  %5zu  %-31s  %8.3f  %19.2f\n", i + 1,
-                  record.TimeText(record.time[surge.highest]).c_str(),
-                  found.height[surge.highest],
+                  record.TimeText(record.time[surge.highest]).c_str(), found.height[surge.highest],
                   LoggerRecord::SecondsBetween(record.time[surge.begin], record.time[surge.end]));
     text += line;
   }

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "import/import_error.h"
 #include "textio/visible_text.h"
@@ -33,8 +34,8 @@ LineSource::LineSource(const std::string& name) : name_(name) {
   buffer_.resize(kPieceSize + kLongestLine);
 }
 
-LineSource::LineSource(const std::string& name, std::string_view text)
-    : name_(name), text_(text), fromMemory_(true), ended_(true) {}
+LineSource::LineSource(std::string name, std::string_view text)
+    : name_(std::move(name)), text_(text), fromMemory_(true), ended_(true) {}
 
 void LineSource::RaiseReadError(int err) const {
   throw ImportError(VisibleText(name_) + ": cannot read: " + std::strerror(err));

@@ -23,7 +23,7 @@ class LineSource {
   /// Opens the file `name` (ImportError when it cannot be read).
   explicit LineSource(const std::string& name);
   /// The lines of `text`, shown under the name `name`.
-  LineSource(const std::string& name, std::string_view text);
+  LineSource(std::string name, std::string_view text);
 
   /// The next line without its line end; false at the end of the data.
   bool Next(std::string_view& line);
@@ -39,9 +39,9 @@ class LineSource {
   std::string name_;
   vardel::FileDescriptor fd_;
   std::vector<char> buffer_;
-  std::string_view text_;       // the unread data: in buffer_, or the text given
+  std::string_view text_;  // the unread data: in buffer_, or the text given
   bool fromMemory_ = false;
-  bool ended_ = false;          // no more data will come
+  bool ended_ = false;            // no more data will come
   bool pendingLineFeed_ = false;  // a CR ended the last line: a LF right after it belongs to it
   std::uint32_t lineNumber_ = 0;
 };

@@ -39,17 +39,19 @@ bool IsToa5(std::string_view firstLine) {
 }
 
 bool AllDigits(std::string_view text) {
-  return !text.empty() && std::all_of(text.begin(), text.end(),
-                                      [](char ch) { return ch >= '0' && ch <= '9'; });
+  return !text.empty() &&
+         std::all_of(text.begin(), text.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
 }
 
-bool IsMissingMark(std::string_view text) { return text == "NAN" || text == "NaN" || text == "nan"; }
+bool IsMissingMark(std::string_view text) {
+  return text == "NAN" || text == "NaN" || text == "nan";
+}
 
 char Lower(char ch) { return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch; }
 
 bool SameLetters(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == Lower(y); });
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                            [](char x, char y) { return Lower(x) == Lower(y); });
 }
 
 std::string Quoted(std::string_view text) { return "\"" + VisibleText(text) + "\""; }
@@ -192,9 +194,9 @@ void Reader::ReadLayout() {
     if (!IsBlankLine(first.text) && !IsComment(first.text)) break;
   }
   if (!any) {
-    throw ImportError(VisibleText(lines_.name()) + ": line " +
-                      std::to_string(lines_.lineNumber() + 1) +
-                      (lines_.lineNumber() == 0 ? ": the file is empty" : ": no header and no data"));
+    throw ImportError(
+        VisibleText(lines_.name()) + ": line " + std::to_string(lines_.lineNumber() + 1) +
+        (lines_.lineNumber() == 0 ? ": the file is empty" : ": no header and no data"));
   }
   if (IsToa5(first.text)) {
     ReadToa5Header(std::move(first));
@@ -225,7 +227,8 @@ std::size_t Reader::ResolveColumn(const std::string& choice, const char* option)
   }
   if (alike.size() == 1) return alike.front();
   const std::uint32_t line = headerLine_ != 0 ? headerLine_ : pending_.front().number;
-  if (names_.empty()) Fail(line, "no header names the columns: give " + std::string(option) + " as a number");
+  if (names_.empty())
+    Fail(line, "no header names the columns: give " + std::string(option) + " as a number");
   Fail(line, "no column " + Quoted(choice) + " (" + option + "); the columns are " + ColumnList());
 }
 
@@ -285,7 +288,8 @@ void Reader::ChooseUnit() {
   }
   if (!fromHeader) {
     const std::uint32_t line = headerLine_ != 0 ? headerLine_ : pending_.front().number;
-    FailAt(line, heightColumn_, "no unit of the heights in the header: give --unit mm, cm, m or ft");
+    FailAt(line, heightColumn_,
+           "no unit of the heights in the header: give --unit mm, cm, m or ft");
   }
   record_.unit = *fromHeader;
   record_.unitSource = "the header";
@@ -295,8 +299,9 @@ Nanoseconds Reader::RowTime(std::uint32_t number, std::string_view text) {
   const std::optional<TimeField> field = ParseTimeField(text, options_.decimalComma);
   if (!field) {
     FailAt(number, timeColumn_,
-           Quoted(text) + " is not a time (an ISO 8601 time such as 2026-06-12T14:03:05.250+02:00, "
-                          "or seconds)");
+           Quoted(text) +
+               " is not a time (an ISO 8601 time such as 2026-06-12T14:03:05.250+02:00, "
+               "or seconds)");
   }
   if (!timeKind_) {
     timeKind_ = field->kind;
@@ -372,8 +377,8 @@ LoggerRecord Reader::Read() {
     ReadRow(lines_.lineNumber(), text);
   }
   if (record_.time.empty()) {
-    Fail(lines_.lineNumber() + 1, record_.missing > 0 ? "every height is NAN: no data"
-                                                      : "no data after the header");
+    Fail(lines_.lineNumber() + 1,
+         record_.missing > 0 ? "every height is NAN: no data" : "no data after the header");
   }
   record_.timeKind = *timeKind_;
   return std::move(record_);

@@ -10,7 +10,7 @@ namespace vardel::import {
 namespace {
 
 constexpr Nanoseconds kPerMinute = 60 * kNanosecondsPerSecond;
-constexpr int kFractionDigits = 9;   // nanoseconds
+constexpr int kFractionDigits = 9;       // nanoseconds
 constexpr int kLargestOffset = 18 * 60;  // minutes: ISO 8601 and every zone stay within
 // Clock times from 1900 to 2100 and seconds up to 4e9 lie within 2^62 ns of
 // 0, so that the difference of any two of them fits 63 bits.
@@ -202,8 +202,8 @@ std::string ClockText(Nanoseconds utc, OffsetMinutes offset) {
 std::string SecondsText(Nanoseconds duration) {
   const bool negative = duration < 0;
   // The magnitude as unsigned: the most negative duration has no positive twin.
-  const auto size = negative ? 0 - static_cast<std::uint64_t>(duration)
-                             : static_cast<std::uint64_t>(duration);
+  const auto size =
+      negative ? 0 - static_cast<std::uint64_t>(duration) : static_cast<std::uint64_t>(duration);
   std::string text = negative ? "-" : "";
   text += std::to_string(size / kNanosecondsPerSecond);
   const auto fraction = static_cast<Nanoseconds>(size % kNanosecondsPerSecond);

@@ -7,7 +7,8 @@ namespace vardel::import {
 namespace {
 
 Nanoseconds NanosecondsOf(double seconds) {
-  return static_cast<Nanoseconds>(std::llround(seconds * static_cast<double>(kNanosecondsPerSecond)));
+  return static_cast<Nanoseconds>(
+      std::llround(seconds * static_cast<double>(kNanosecondsPerSecond)));
 }
 
 }  // namespace

@@ -81,8 +81,8 @@ class Lines {
     }
   }
   std::uint32_t Of(std::size_t offset) const {
-    return static_cast<std::uint32_t>(
-        std::upper_bound(starts_.begin(), starts_.end(), offset) - starts_.begin());
+    return static_cast<std::uint32_t>(std::upper_bound(starts_.begin(), starts_.end(), offset) -
+                                      starts_.begin());
   }
 
  private:
@@ -168,9 +168,8 @@ class TrapList {
     for (std::size_t i = 0; i < traps_.size(); ++i) {
       traps.push_back(traps_[i]);
       const int kind = named_[i];
-      const bool lastNamed =
-          std::find(named_.begin() + static_cast<std::ptrdiff_t>(i) + 1, named_.end(), kind) ==
-          named_.end();
+      const bool lastNamed = std::find(named_.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                                       named_.end(), kind) == named_.end();
       const auto all = static_cast<std::size_t>(std::count(kinds_.begin(), kinds_.end(), kind));
       if (lastNamed && all > kLinesNamed) {
         traps.push_back({0, "and " + std::to_string(all - kLinesNamed) + " more like it"});
@@ -238,9 +237,8 @@ void RunOnTrap(const VardelReading& reading, const std::vector<Item>& items, con
                TrapList& traps) {
   const std::size_t count = reading.time.size();
   if (reading.error != 0 || count == 0) return;
-  const bool endsWithZeroPair =
-      2 * count + 1 < items.size() && items[2 * count].value == 0.0f &&
-      items[2 * count + 1].value == 0.0f;
+  const bool endsWithZeroPair = 2 * count + 1 < items.size() && items[2 * count].value == 0.0f &&
+                                items[2 * count + 1].value == 0.0f;
   if (endsWithZeroPair) return;
   // Words, not a shifted pair or a lone line feed, are what runs on.
   auto clean = [&](std::size_t pair) {
@@ -278,8 +276,8 @@ std::vector<Trap> FindTraps(std::string_view bytes, const VardelReading& reading
   for (std::size_t i = 0; i < read; ++i) {
     const ItemTrap trap = Classify(items[i]);
     // An empty item at the very end is the end of the data: vardel drops it.
-    const bool trailing = trap == ItemTrap::kEmpty && i + 1 == items.size() &&
-                          i >= 2 * reading.time.size();
+    const bool trailing =
+        trap == ItemTrap::kEmpty && i + 1 == items.size() && i >= 2 * reading.time.size();
     if (trap != ItemTrap::kNone && !trailing) {
       traps.Add(lines.Of(items[i].begin), kItemKind + static_cast<int>(trap),
                 ItemTrapText(trap, items[i]));
@@ -287,15 +285,15 @@ std::vector<Trap> FindTraps(std::string_view bytes, const VardelReading& reading
   }
   if (reading.error == kSubscriptOutOfRange) {
     const std::size_t next = 2 * kStationPairs;
-    const std::uint32_t line = next < items.size() ? lines.Of(items[next].begin)
-                                                   : lines.Of(data.size());
+    const std::uint32_t line =
+        next < items.size() ? lines.Of(items[next].begin) : lines.Of(data.size());
     traps.Add(line, kTooMany,
               "more than 100 pairs, or 100 followed by more (a 0,0, an empty line): vardel ends "
-              "the run with " + ErrorName(reading.error) +
-                  "; a file of 100 pairs ends right after them");
+              "the run with " +
+                  ErrorName(reading.error) + "; a file of 100 pairs ends right after them");
   } else if (reading.error != 0) {
-    const auto failed = std::find_if(items.begin(), items.end(),
-                                     [](const Item& item) { return item.error != 0; });
+    const auto failed =
+        std::find_if(items.begin(), items.end(), [](const Item& item) { return item.error != 0; });
     const std::uint32_t line = failed != items.end() ? lines.Of(failed->begin) : 0;
     const std::string text = failed != items.end() ? Shown(failed->text) + ": " : "";
     traps.Add(line, kReadError, text + "vardel ends the run with " + ErrorName(reading.error));
@@ -310,7 +308,8 @@ StationCheck CheckStationFile(const std::string& name) {
     throw ImportError(VisibleText(name) + ": " + why);
   };
   struct stat info {};
-  if (stat(name.c_str(), &info) != 0) return fail(std::string("cannot read: ") + std::strerror(errno));
+  if (stat(name.c_str(), &info) != 0)
+    return fail(std::string("cannot read: ") + std::strerror(errno));
   StationCheck check;
   if (!S_ISREG(info.st_mode)) {
     check.traps.push_back({0, S_ISDIR(info.st_mode)
@@ -320,7 +319,8 @@ StationCheck CheckStationFile(const std::string& name) {
     return check;
   }
   if (static_cast<std::size_t>(info.st_size) > kLargestFile) {
-    check.traps.push_back({0, "larger than 16 MiB: no station file (vardel reads at most 100 pairs)"});
+    check.traps.push_back(
+        {0, "larger than 16 MiB: no station file (vardel reads at most 100 pairs)"});
     return check;
   }
   std::string bytes;
@@ -346,8 +346,8 @@ StationCheck CheckStationFile(const std::string& name) {
     const std::size_t last = reading.time.size() - 1;
     check.summary = "vardel reads " + std::to_string(reading.time.size()) +
                     (reading.time.size() == 1 ? " pair" : " pairs") + ", from " +
-                    Number(reading.time.front()) + "," + Number(reading.height.front()) +
-                    " to " + Number(reading.time[last]) + "," + Number(reading.height[last]);
+                    Number(reading.time.front()) + "," + Number(reading.height.front()) + " to " +
+                    Number(reading.time[last]) + "," + Number(reading.height[last]);
   }
   return check;
 }

@@ -24,13 +24,12 @@ std::string Metres(double value) {
 }
 
 [[noreturn]] void Fail(const LoggerRecord& record, std::size_t row, const std::string& what) {
-  throw ImportError(VisibleText(record.file) + ": line " + std::to_string(record.line[row]) +
-                    ", " + record.heightColumn + ": " + what);
+  throw ImportError(VisibleText(record.file) + ": line " + std::to_string(record.line[row]) + ", " +
+                    record.heightColumn + ": " + what);
 }
 
 std::size_t HighestRow(const std::vector<double>& height) {
-  return static_cast<std::size_t>(std::max_element(height.begin(), height.end()) -
-                                  height.begin());
+  return static_cast<std::size_t>(std::max_element(height.begin(), height.end()) - height.begin());
 }
 
 // The stretch the bed is the median of lies below the threshold.
@@ -41,8 +40,8 @@ void CheckQuiet(const LoggerRecord& record, const StationSurges& found) {
   const auto loudest = std::max_element(first, end);
   if (*loudest <= found.threshold) return;
   Fail(record, static_cast<std::size_t>(loudest - found.height.begin()),
-       Metres(*loudest) + " above the bed taken (" + found.bed.how +
-           "), above the threshold of " + Metres(found.threshold) +
+       Metres(*loudest) + " above the bed taken (" + found.bed.how + "), above the threshold of " +
+           Metres(found.threshold) +
            ": that stretch is no quiet one before the event; give --bed LEVEL or "
            "--bed-window FROM/TO");
 }
@@ -59,19 +58,20 @@ StationSurges FindStationSurges(const LoggerRecord& record, const StationOptions
   for (double stage : record.stage) found.height.push_back(stage - found.bed.level);
   const std::size_t highest = HighestRow(found.height);
   if (found.height[highest] <= 0) {
-    Fail(record, highest, "no height above the bed: the highest is " +
-                              Metres(found.height[highest]) + " (" + found.bed.how + ")");
+    Fail(record, highest,
+         "no height above the bed: the highest is " + Metres(found.height[highest]) + " (" +
+             found.bed.how + ")");
   }
   found.thresholdGiven = options.threshold.has_value();
   found.threshold = options.threshold.value_or(kThresholdShare * found.height[highest]);
   if (found.height[highest] <= found.threshold) {
-    Fail(record, highest, "no surge above " + Metres(found.threshold) + ": the highest height is " +
-                              Metres(found.height[highest]));
+    Fail(record, highest,
+         "no surge above " + Metres(found.threshold) + ": the highest height is " +
+             Metres(found.height[highest]));
   }
   CheckQuiet(record, found);
   found.noise = NoiseLevel(found.height);
-  found.surges =
-      FindSurges(found.height, found.threshold, kHysteresisDeviations * found.noise);
+  found.surges = FindSurges(found.height, found.threshold, kHysteresisDeviations * found.noise);
   return found;
 }
 
@@ -91,8 +91,7 @@ StationEvent AnalyseStation(const LoggerRecord& record, const StationOptions& op
     event.surge = *options.surge - 1;
   } else {
     for (std::size_t i = 1; i < surges.size(); ++i) {
-      if (event.found.height[surges[i].highest] >
-          event.found.height[surges[event.surge].highest]) {
+      if (event.found.height[surges[i].highest] > event.found.height[surges[event.surge].highest]) {
         event.surge = i;
       }
     }
@@ -108,7 +107,8 @@ StationEvent AnalyseStation(const LoggerRecord& record, const StationOptions& op
   std::vector<double> seconds;
   seconds.reserve(limb.height.size());
   for (std::size_t i = 0; i < limb.height.size(); ++i) {
-    seconds.push_back(LoggerRecord::SecondsBetween(record.time[limb.peak], record.time[limb.peak + i]));
+    seconds.push_back(
+        LoggerRecord::SecondsBetween(record.time[limb.peak], record.time[limb.peak + i]));
   }
   const int decimals = settings.decimals;
   event.decimation = Decimate(seconds, limb.height, settings.points,

@@ -19,7 +19,7 @@ struct StationSurges {
   std::vector<double> height;  // stage - bed (m)
   double threshold = 0;        // m
   bool thresholdGiven = false;
-  double noise = 0;            // the standard deviation of the noise (m)
+  double noise = 0;  // the standard deviation of the noise (m)
   std::vector<Surge> surges;
 };
 

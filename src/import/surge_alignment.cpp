@@ -36,14 +36,13 @@ class Reader {
   std::size_t row_;
 };
 
-double Duration(const SurgeStretch& s) {
-  return Seconds(s.time[s.end - 1] - s.time[s.first]);
-}
+double Duration(const SurgeStretch& s) { return Seconds(s.time[s.end - 1] - s.time[s.first]); }
 
 // The median spacing of the rows.
 double SamplingInterval(const SurgeStretch& s) {
   std::vector<Nanoseconds> steps;
-  for (std::size_t row = s.first + 1; row < s.end; ++row) steps.push_back(s.time[row] - s.time[row - 1]);
+  for (std::size_t row = s.first + 1; row < s.end; ++row)
+    steps.push_back(s.time[row] - s.time[row - 1]);
   if (steps.empty()) return 1;
   std::nth_element(steps.begin(), steps.begin() + static_cast<std::ptrdiff_t>(steps.size() / 2),
                    steps.end());
@@ -55,7 +54,8 @@ std::vector<double> Resampled(const SurgeStretch& s, double step) {
   std::vector<double> values;
   const double start = Seconds(s.time[s.first]);
   const auto count = static_cast<std::size_t>(std::floor(Duration(s) / step)) + 1;
-  for (std::size_t k = 0; k < count; ++k) values.push_back(reader.At(start + static_cast<double>(k) * step));
+  for (std::size_t k = 0; k < count; ++k)
+    values.push_back(reader.At(start + static_cast<double>(k) * step));
   return values;
 }
 
@@ -97,8 +97,8 @@ double AlignmentLag(const SurgeStretch& a, const SurgeStretch& b) {
   for (long long i = -reach; i <= reach; ++i) {
     scores.push_back(Score(a, b, bestLag + static_cast<double>(i) * fine));
   }
-  const auto best = static_cast<std::size_t>(std::max_element(scores.begin(), scores.end()) -
-                                             scores.begin());
+  const auto best =
+      static_cast<std::size_t>(std::max_element(scores.begin(), scores.end()) - scores.begin());
   double lag = bestLag + static_cast<double>(static_cast<long long>(best) - reach) * fine;
   if (best > 0 && best + 1 < scores.size()) {
     const double left = scores[best - 1], middle = scores[best], right = scores[best + 1];

@@ -22,12 +22,11 @@ void CheckClocks(const LoggerRecord& a, const LoggerRecord& b) {
                     "cannot be compared");
 }
 
-TravelVelocity Velocity(double seconds, double distance, std::string source,
-                        const LoggerRecord& a, const LoggerRecord& b) {
+TravelVelocity Velocity(double seconds, double distance, std::string source, const LoggerRecord& a,
+                        const LoggerRecord& b) {
   if (seconds <= 0) {
     throw ImportError(VisibleText(b.file) + ": " + source + ": station B's surge comes " +
-                      Format("%.3f s", -seconds) + " before station A's (" +
-                      VisibleText(a.file) +
+                      Format("%.3f s", -seconds) + " before station A's (" + VisibleText(a.file) +
                       "): B must be the station downstream, on the same clock");
   }
   return {seconds, distance / seconds, std::move(source)};

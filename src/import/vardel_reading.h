@@ -7,7 +7,7 @@ namespace vardel::import {
 
 /// What vardel's own record reader makes of a station file.
 struct VardelReading {
-  std::vector<float> time;    // the pairs read, as vardel holds them
+  std::vector<float> time;  // the pairs read, as vardel holds them
   std::vector<float> height;
   /// 0 when the data was read to its end; otherwise the error that ends
   /// vardel's run there (9 beyond 100 pairs, 6 or 13 for a number, or the

@@ -28,12 +28,14 @@ const fs::path kSource = VARDEL_SOURCE_DIR;
 // 450 m / 6.7 m/s later, both at +02:00; the bed 0.5 m above the datum.
 constexpr double kPeakA = 3 * 60;  // s after 14:00
 constexpr double kPeakB = kPeakA + 450 / 6.7;
-constexpr double kSample = 0.01;   // s
-constexpr double kBed = 0.5;       // m
-constexpr double kNoise = 0.01;    // m, at most
+constexpr double kSample = 0.01;  // s
+constexpr double kBed = 0.5;      // m
+constexpr double kNoise = 0.01;   // m, at most
 
 // The first pair's height of a station file.
-double PeakOf(const std::string& station) { return std::stod(station.substr(station.find(',') + 1)); }
+double PeakOf(const std::string& station) {
+  return std::stod(station.substr(station.find(',') + 1));
+}
 
 // The seconds after 14:00 of the first time "14:MM:SS.fff" after `label`.
 double ClockAfter(const std::string& text, const std::string& label) {
@@ -58,7 +60,8 @@ double NumberAfter(const std::string& text, const std::string& label) {
 // The K of the results table a recorded-mode run shows.
 double CalibratedK(const std::string& transcript) {
   std::smatch match;
-  const std::regex row(R"(\n +6\.[0-9]+ +[0-9.]+ +[0-9.]+ +[0-9.]+ +[0-9.]+ +[0-9.]+ +[0-9.]+ +([0-9.]+) +[0-9.]+)");
+  const std::regex row(
+      R"(\n +6\.[0-9]+ +[0-9.]+ +[0-9.]+ +[0-9.]+ +[0-9.]+ +[0-9.]+ +[0-9.]+ +([0-9.]+) +[0-9.]+)");
   if (!std::regex_search(transcript, match, row)) {
     ADD_FAILURE() << "no results table in\n" << transcript;
     return NAN;
@@ -74,9 +77,9 @@ double KOfDialogue(const fs::path& directory, const std::string& stationA, doubl
     out << value;
     return out.str();
   };
-  const std::string answers = Lines({"", "", "1", "450", "0.2", text(h1), text(h2), "0.5",
-                                     text(velocity), "", stationA, "calibrated-" + stationA, "n",
-                                     "n", "n", "q"});
+  const std::string answers =
+      Lines({"", "", "1", "450", "0.2", text(h1), text(h2), "0.5", text(velocity), "", stationA,
+             "calibrated-" + stationA, "n", "n", "n", "q"});
   const PipedResult run = RunPiped(answers, directory);
   EXPECT_EQ(0, run.status) << run.output;
   return CalibratedK(run.output);
@@ -109,9 +112,10 @@ TEST(ImportAcceptanceTest, Toa5AndSemicolonCsvGiveTheExampleStationFileByteForBy
 
 TEST(ImportAcceptanceTest, ScriptWritesTheLoggerExamplesAgain) {
   TempDirectory directory;
-  const PipedResult run = RunPiped(
-      "", directory.path(), {},
-      {"python3", (kSource / "examples/make-logger-records.py").string(), directory.path().string()});
+  const PipedResult run =
+      RunPiped("", directory.path(), {},
+               {"python3", (kSource / "examples/make-logger-records.py").string(),
+                directory.path().string()});
   ASSERT_EQ(0, run.status) << run.errors;
   for (const char* name : {"station-a-toa5.dat", "station-a.csv"}) {
     EXPECT_EQ(ReadFile(kSource / "examples" / name), directory.Read(name)) << name;
@@ -174,9 +178,8 @@ class FastRecordsTest : public ::testing::Test {
 TempDirectory* FastRecordsTest::directory_ = nullptr;
 
 TEST_F(FastRecordsTest, PeaksHeightsAndVelocityOfTheExampleEvent) {
-  const PipedResult run =
-      Import({"-o", "station-a.dat", "-O", "station-b.dat", "--event", "event.toml", "--slope",
-              "0.2", "--attempt-k", "0.5"});
+  const PipedResult run = Import({"-o", "station-a.dat", "-O", "station-b.dat", "--event",
+                                  "event.toml", "--slope", "0.2", "--attempt-k", "0.5"});
   ASSERT_EQ(0, run.status) << run.errors;
   EXPECT_NEAR(kPeakA, ClockAfter(run.output, "station A:[^]*?peak [0-9.]+ m at"), kSample + 1e-9);
   EXPECT_NEAR(kPeakB, ClockAfter(run.output, "station B:[^]*?peak [0-9.]+ m at"), kSample + 1e-9);
@@ -204,8 +207,9 @@ TEST_F(FastRecordsTest, PeaksHeightsAndVelocityOfTheExampleEvent) {
 TEST_F(FastRecordsTest, TheDecimatedLimbStaysWithinACentimetre) {
   const PipedResult run = Import({"-o", "limb-a.dat", "-O", "limb-b.dat"});
   ASSERT_EQ(0, run.status) << run.errors;
-  for (const char* label : {"limb-a.dat: 100 pairs; the largest deviation of their lines from the limb ",
-                            "limb-b.dat: 100 pairs; the largest deviation of their lines from the limb "}) {
+  for (const char* label :
+       {"limb-a.dat: 100 pairs; the largest deviation of their lines from the limb ",
+        "limb-b.dat: 100 pairs; the largest deviation of their lines from the limb "}) {
     EXPECT_LE(NumberAfter(run.output, label), 1.0) << label;  // cm
   }
   // Checked against the record itself: every row of the limb lies within the
@@ -238,15 +242,13 @@ TEST_F(FastRecordsTest, CalibratesToTheKOfTheExamplesOwnFiles) {
   TempDirectory run;
   fs::copy(kSource / "examples/station-a.dat", run.path() / "station-a.dat");
   const double exampleK = KOfDialogue(run.path(), "station-a.dat", 3.12, 1.93, 6.7);
-  const PipedResult imported =
-      Import({"-o", "k-a.dat", "-O", "k-b.dat", "--event", "k.toml"});
+  const PipedResult imported = Import({"-o", "k-a.dat", "-O", "k-b.dat", "--event", "k.toml"});
   ASSERT_EQ(0, imported.status) << imported.errors;
   const std::string event = directory().Read("k.toml");
   fs::copy(directory().path() / "k-a.dat", run.path() / "k-a.dat");
-  const double importedK =
-      KOfDialogue(run.path(), "k-a.dat", NumberAfter(event, "[stations.a]\npeak_height = "),
-                  NumberAfter(event, "[stations.b]\npeak_height = "),
-                  NumberAfter(event, "mean_velocity = "));
+  const double importedK = KOfDialogue(
+      run.path(), "k-a.dat", NumberAfter(event, "[stations.a]\npeak_height = "),
+      NumberAfter(event, "[stations.b]\npeak_height = "), NumberAfter(event, "mean_velocity = "));
   EXPECT_NEAR(exampleK, importedK, 0.01);
 }
 
@@ -256,12 +258,12 @@ TEST_F(FastRecordsTest, VardelRunCalibratesTheWrittenEventToTheExamplesK) {
   TempDirectory run;
   fs::copy(kSource / "examples/station-a.dat", run.path() / "station-a.dat");
   const double exampleK = KOfDialogue(run.path(), "station-a.dat", 3.12, 1.93, 6.7);
-  const PipedResult imported = Import({"-o", "r-a.dat", "-O", "r-b.dat", "--event", "r.toml", "--slope", "0.2",
-              "--attempt-k", "0.5"});
+  const PipedResult imported = Import({"-o", "r-a.dat", "-O", "r-b.dat", "--event", "r.toml",
+                                       "--slope", "0.2", "--attempt-k", "0.5"});
   ASSERT_EQ(0, imported.status) << imported.errors;
-  const PipedResult calibrated = RunPiped(
-      "", directory().path(), {},
-      {runner.string(), "--force", "-o", run.path().string(), (directory().path() / "r.toml").string()});
+  const PipedResult calibrated = RunPiped("", directory().path(), {},
+                                          {runner.string(), "--force", "-o", run.path().string(),
+                                           (directory().path() / "r.toml").string()});
   ASSERT_EQ(0, calibrated.status) << calibrated.errors;
   EXPECT_NEAR(exampleK, CalibratedK(calibrated.output), 0.01);
 }

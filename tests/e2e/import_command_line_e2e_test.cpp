@@ -37,13 +37,15 @@ class ImportCommandLineTest : public ::testing::Test {
 TEST_F(ImportCommandLineTest, HelpVersionAndUsageErrors) {
   const PipedResult help = Run({"--help"});
   EXPECT_EQ(0, help.status);
-  EXPECT_TRUE(help.output.starts_with("Usage: vardel-import [OPTION]... LOGGER-FILE -o STATION-FILE\n"));
+  EXPECT_TRUE(
+      help.output.starts_with("Usage: vardel-import [OPTION]... LOGGER-FILE -o STATION-FILE\n"));
   const PipedResult version = Run({"--version"});
   EXPECT_EQ(0, version.status);
   EXPECT_TRUE(version.output.starts_with("vardel-import ")) << version.output;
   const PipedResult usage = Run({"logger.csv"});
   EXPECT_EQ(2, usage.status);
-  EXPECT_EQ(std::string("vardel-import: no station file given: -o FILE\n") + kTryHelp, usage.errors);
+  EXPECT_EQ(std::string("vardel-import: no station file given: -o FILE\n") + kTryHelp,
+            usage.errors);
   EXPECT_EQ(2, Run({"--bogus"}).status);
   EXPECT_EQ((std::vector<std::string>{"logger.csv"}), FilesIn(directory.path()));
 }

@@ -22,10 +22,9 @@ ImportOptions Options(const std::vector<std::string>& arguments) {
 }
 
 TEST(ImportCommandLineTest, OptionsOfALoggerFileOnceForBothTwiceForEach) {
-  const ImportOptions options =
-      Options({"a.csv", "b.csv", "--distance", "450", "-o", "a.dat", "-O", "b.dat", "--bed",
-               "0.52", "--bed", "0.61", "--unit", "cm", "--decimal-comma", "--delimiter", ";",
-               "--surge", "2"});
+  const ImportOptions options = Options({"a.csv", "b.csv", "--distance", "450", "-o", "a.dat", "-O",
+                                         "b.dat", "--bed", "0.52", "--bed", "0.61", "--unit", "cm",
+                                         "--decimal-comma", "--delimiter", ";", "--surge", "2"});
   ASSERT_EQ(2u, options.stations.size());
   EXPECT_EQ("a.csv", options.stations[0].file);
   EXPECT_EQ("b.csv", options.stations[1].file);

@@ -12,13 +12,14 @@ namespace {
 double AsIs(double h) { return h; }
 
 // The largest distance of the curve from the line through the kept points.
-double Deviation(const std::vector<double>& t, const std::vector<double>& h,
-                 const Decimation& d, double (*written)(double)) {
+double Deviation(const std::vector<double>& t, const std::vector<double>& h, const Decimation& d,
+                 double (*written)(double)) {
   double largest = 0;
   for (std::size_t k = 0; k + 1 < d.kept.size(); ++k) {
     const std::size_t a = d.kept[k], b = d.kept[k + 1];
     for (std::size_t i = a; i <= b; ++i) {
-      const double line = written(h[a]) + (written(h[b]) - written(h[a])) * (t[i] - t[a]) / (t[b] - t[a]);
+      const double line =
+          written(h[a]) + (written(h[b]) - written(h[a])) * (t[i] - t[a]) / (t[b] - t[a]);
       largest = std::max(largest, std::fabs(h[i] - line));
     }
   }
@@ -53,7 +54,8 @@ TEST(DecimationTest, TheReportedDeviationIsTheWrittenFiles) {
     EXPECT_EQ(0u, d.kept.front());
     EXPECT_EQ(t.size() - 1, d.kept.back());
     EXPECT_TRUE(std::is_sorted(d.kept.begin(), d.kept.end()));
-    EXPECT_DOUBLE_EQ(Deviation(t, h, d, +[](double x) { return WrittenHeight(x, 2); }),
+    EXPECT_DOUBLE_EQ(Deviation(
+                         t, h, d, +[](double x) { return WrittenHeight(x, 2); }),
                      d.largestDeviation);
     deviation = d.largestDeviation;
   }
@@ -76,8 +78,8 @@ TEST(StationFileTest, PairsInTheLayoutOfTheExamples) {
   EXPECT_EQ("0,3\r\n4.88,3\r\n12,0\r\n195.25,0\r\n0,0\r\n", StationFileText(times, heights, 0));
   EXPECT_EQ("0.00", HeightText(-0.001, 2));
   // Exactly 100 pairs: no 0,0 behind them.
-  const std::string hundred = StationFileText(std::vector<Nanoseconds>(100, 0),
-                                              std::vector<double>(100, 1.0), 1);
+  const std::string hundred =
+      StationFileText(std::vector<Nanoseconds>(100, 0), std::vector<double>(100, 1.0), 1);
   EXPECT_EQ(100 * std::string("0,1.0\r\n").size(), hundred.size());
 }
 

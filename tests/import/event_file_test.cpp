@@ -12,10 +12,14 @@ EventValues Example() {
   values.distance = 450;
   values.meanVelocity = 6.7001;
   values.velocitySource = "450 m over 67.164 s";
-  values.a = {3.12, "peak A", "station-a.dat", "logger-a.csv", "corrected-station-a.dat",
+  values.a = {3.12,
+              "peak A",
+              "station-a.dat",
+              "logger-a.csv",
+              "corrected-station-a.dat",
               "hydrograph-a.dat"};
-  values.b = {1.93, "peak B", "b/station \"b\".dat", "logger-b.csv", "corrected-b.dat",
-              "hydrograph-b.dat"};
+  values.b = {1.93,           "peak B",          "b/station \"b\".dat",
+              "logger-b.csv", "corrected-b.dat", "hydrograph-b.dat"};
   return values;
 }
 

@@ -33,8 +33,8 @@ class Noise {
 TEST(SurgesTest, NoiseAroundTheThresholdMakesNoSurge) {
   // Two surges parted by a fall to 0, each with a tail that hovers at the
   // threshold of 1 m within the noise of 0.1 m.
-  const std::vector<double> heights = {0,   2,    1.05, 0.95, 1.05, 0.96, 0,
-                                       0.5, 3,    2.5,  0.97, 1.02, 0.2};
+  const std::vector<double> heights = {0,   2, 1.05, 0.95, 1.05, 0.96, 0,
+                                       0.5, 3, 2.5,  0.97, 1.02, 0.2};
   const std::vector<Surge> surges = FindSurges(heights, 1.0, 0.1);
   ASSERT_EQ(2u, surges.size());
   EXPECT_EQ(1u, surges[0].begin);
@@ -56,9 +56,9 @@ TEST(FallingLimbTest, EndsAtTheCutTheNextSurgeOrTheRecord) {
     std::size_t end;
     FallingLimb::End endedBy;
   } cases[] = {
-      {std::nullopt, 7, 5, FallingLimb::End::kCut},    // below 0.3, a tenth of the peak
-      {1.5, 7, 3, FallingLimb::End::kCut},             // the first row below the cut
-      {0.1, 7, 5, FallingLimb::End::kNextSurge},       // the lowest row before the next surge
+      {std::nullopt, 7, 5, FallingLimb::End::kCut},  // below 0.3, a tenth of the peak
+      {1.5, 7, 3, FallingLimb::End::kCut},           // the first row below the cut
+      {0.1, 7, 5, FallingLimb::End::kNextSurge},     // the lowest row before the next surge
       {0.1, std::nullopt, 8, FallingLimb::End::kRecordEnd},
   };
   for (const auto& c : cases) {

@@ -98,8 +98,8 @@ TEST(LoggerReaderTest, ColumnsByNameOrNumber) {
 }
 
 TEST(LoggerReaderTest, ClockTimesAcrossSummerTimeKeepTheirSpacing) {
-  const LoggerRecord record = Read(
-      "time,h (m)\n2026-03-29T01:59:59.5+01:00,1\n2026-03-29T03:00:00.5+02:00,2\n");
+  const LoggerRecord record =
+      Read("time,h (m)\n2026-03-29T01:59:59.5+01:00,1\n2026-03-29T03:00:00.5+02:00,2\n");
   EXPECT_EQ(kSecond, record.time[1] - record.time[0]);
   EXPECT_EQ(60, record.shownOffset);
 }
@@ -114,23 +114,32 @@ TEST(LoggerReaderTest, RefusalsNameTheFileLineAndColumn) {
       {"# only a comment\n", {}, "logger.csv: line 2: no header and no data"},
       {"time,h (m)\n", {}, "logger.csv: line 2: no data after the header"},
       {"onecolumn\n1\n2\n", {}, "logger.csv: line 1: no delimiter"},
-      {"time,h (m)\n0,1\n5,abc\n", {},
+      {"time,h (m)\n0,1\n5,abc\n",
+       {},
        "logger.csv: line 3, column 2 (\"h (m)\"): \"abc\" is not a number"},
-      {"time;h (m)\n0;1,5\n5;1,2\n", {},
+      {"time;h (m)\n0;1,5\n5;1,2\n",
+       {},
        "line 2, column 2 (\"h (m)\"): \"1,5\" is not a number (a decimal comma? give "
        "--decimal-comma)"},
-      {"time,h (m)\n0,1\n5,2\n4,3\n", {},
+      {"time,h (m)\n0,1\n5,2\n4,3\n",
+       {},
        "line 4, column 1 (\"time\"): \"4\" goes back from the time of line 3"},
-      {"time,h (m)\n0,1\n0,2\n", {}, "line 3, column 1 (\"time\"): \"0\" repeats the time of line 2"},
-      {"time,h (m)\n2026-03-29T01:59:59,1\n", {},
+      {"time,h (m)\n0,1\n0,2\n",
+       {},
+       "line 3, column 1 (\"time\"): \"0\" repeats the time of line 2"},
+      {"time,h (m)\n2026-03-29T01:59:59,1\n",
+       {},
        "line 2, column 1 (\"time\"): \"2026-03-29T01:59:59\" has no UTC offset: give the offset"},
-      {"time,h (m)\n0,1\n2026-03-29T01:59:59Z,1\n", {},
+      {"time,h (m)\n0,1\n2026-03-29T01:59:59Z,1\n",
+       {},
        "line 3, column 1 (\"time\"): \"2026-03-29T01:59:59Z\" is a clock time where the lines "
        "before give seconds"},
       {"time,h (m)\nnoon,1\n", {}, "line 2, column 1 (\"time\"): \"noon\" is not a time"},
       {"time,h\n0,1\n", {}, "line 1, column 2 (\"h\"): no unit of the heights in the header"},
-      {"time,h (m),x\n0,1,1\n", {}, "line 1: which column holds the heights? the columns are "
-                                    "\"time\", \"h (m)\", \"x\": give --height-column"},
+      {"time,h (m),x\n0,1,1\n",
+       {},
+       "line 1: which column holds the heights? the columns are "
+       "\"time\", \"h (m)\", \"x\": give --height-column"},
       {"time,h (m)\n0,1\n5\n", {}, "line 3: 1 column: no column 2 (\"h (m)\")"},
       {"time,h (m)\n0,\"1\n", {}, "line 2: column 3: a quotation mark left open"},
       {"time,h (m)\n0,\"1\"2\n", {}, "line 2, column 2 (\"h (m)\"): \"\"1\"2\" is not a number"},
@@ -155,12 +164,16 @@ TEST(LoggerReaderTest, RefusalsNameTheFileLineAndColumn) {
 
 TEST(LoggerReaderTest, BinaryBytesAndEndlessLinesEndInAMessage) {
   EXPECT_EQ("logger.csv: line 2, column 3: byte 0x00: not a text file",
-            Refusal(std::string("time,h (m)\n0,\0" "1\n", 16)));
+            Refusal(std::string("time,h (m)\n0,\0"
+                                "1\n",
+                                16)));
   EXPECT_EQ("logger.csv: line 1, column 1: byte 0x07: not a text file", Refusal("\a"));
   EXPECT_NE(std::string::npos,
             Refusal(std::string(LineSource::kLongestLine + 1, '1')).find("line 1: longer than"));
   // A byte 26 ends the data, as in the old DOS files.
-  EXPECT_EQ(1u, Read("time,h (m)\n0,1\n\x1a" "5,2\n").size());
+  EXPECT_EQ(1u, Read("time,h (m)\n0,1\n\x1a"
+                     "5,2\n")
+                    .size());
 }
 
 }  // namespace

@@ -26,10 +26,10 @@ Nanoseconds Utc(const TimeField& field) {
 }
 
 TEST(LoggerTimeTest, ClockTimesWithOffsetsAgreeWithTheDateLibrary) {
-  for (const char* text :
-       {"2026-06-12T14:03:05.250+02:00", "2026-06-12T12:03:05.25+00:00", "1969-12-31T23:59:59+00:00",
-        "2024-02-29T00:00:00.000000001-09:30", "2026-03-29T01:59:59.990+01:00",
-        "2026-03-29T03:00:00.000+02:00", "2000-01-01T00:00:00+14:00"}) {
+  for (const char* text : {"2026-06-12T14:03:05.250+02:00", "2026-06-12T12:03:05.25+00:00",
+                           "1969-12-31T23:59:59+00:00", "2024-02-29T00:00:00.000000001-09:30",
+                           "2026-03-29T01:59:59.990+01:00", "2026-03-29T03:00:00.000+02:00",
+                           "2000-01-01T00:00:00+14:00"}) {
     const std::optional<TimeField> field = ParseTimeField(text, false);
     ASSERT_TRUE(field) << text;
     EXPECT_EQ(TimeField::Kind::kClock, field->kind) << text;
@@ -44,11 +44,11 @@ TEST(LoggerTimeTest, TheFormsLoggersWrite) {
     Nanoseconds utc;
     bool hasOffset;
   } cases[] = {
-      {"2026-06-12 12:00:00", noon, false},            // TOA5: a blank, no offset
-      {"2026-06-12T12:00", noon, false},               // no seconds
-      {"2026-06-12T12:00:00Z", noon, true},            // Z
-      {"2026-06-12T14:00:00+0200", noon, true},        // offset without its colon
-      {"2026-06-12T14:00:00+02", noon, true},          // hours only
+      {"2026-06-12 12:00:00", noon, false},                  // TOA5: a blank, no offset
+      {"2026-06-12T12:00", noon, false},                     // no seconds
+      {"2026-06-12T12:00:00Z", noon, true},                  // Z
+      {"2026-06-12T14:00:00+0200", noon, true},              // offset without its colon
+      {"2026-06-12T14:00:00+02", noon, true},                // hours only
       {"2026-06-12T12:00:00,5Z", noon + kSecond / 2, true},  // a decimal comma
   };
   for (const auto& c : cases) {
@@ -83,12 +83,29 @@ TEST(LoggerTimeTest, SecondsAreExactToTheNanosecond) {
 }
 
 TEST(LoggerTimeTest, RefusesWhatIsNoTime) {
-  for (const char* text :
-       {"", "abc", "12,5", "1e3", "1.2.3", "--1", "-", ".", "0.1234567891",
-        "4000000001", "6371-06-12T14:03:05+01:00", "1899-12-31T23:59:59Z", "2026-02-30T00:00:00Z", "2026-06-12T24:00:00Z", "2026-06-12T12:60:00Z",
-        "2026-06-30T23:59:60Z", "2026-06-12", "2026-06-12T12:00:00+19:00", "2026-06-12T12:00:00+02:",
-        "2026-06-12T12:00:00 +02:00", "2026-6-12T12:00:00Z", "2026-06-12T12:00:00.Z",
-        "2026-06-12T12:00:00.1234567891Z"}) {
+  for (const char* text : {"",
+                           "abc",
+                           "12,5",
+                           "1e3",
+                           "1.2.3",
+                           "--1",
+                           "-",
+                           ".",
+                           "0.1234567891",
+                           "4000000001",
+                           "6371-06-12T14:03:05+01:00",
+                           "1899-12-31T23:59:59Z",
+                           "2026-02-30T00:00:00Z",
+                           "2026-06-12T24:00:00Z",
+                           "2026-06-12T12:60:00Z",
+                           "2026-06-30T23:59:60Z",
+                           "2026-06-12",
+                           "2026-06-12T12:00:00+19:00",
+                           "2026-06-12T12:00:00+02:",
+                           "2026-06-12T12:00:00 +02:00",
+                           "2026-6-12T12:00:00Z",
+                           "2026-06-12T12:00:00.Z",
+                           "2026-06-12T12:00:00.1234567891Z"}) {
     EXPECT_FALSE(ParseTimeField(text, false)) << text;
   }
 }
