@@ -5,6 +5,8 @@
 #include <cmath>
 #include <string>
 
+#include "textio/ascii.h"
+
 namespace vardel::import {
 namespace {
 
@@ -34,16 +36,6 @@ constexpr std::array kUnitNames = {
     UnitName{"feet", HeightUnit::kFoot},
 };
 
-char Lower(char ch) { return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch; }
-
-bool SameLetters(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (Lower(a[i]) != Lower(b[i])) return false;
-  }
-  return true;
-}
-
 std::string_view Trimmed(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
   while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
@@ -55,7 +47,7 @@ std::string_view Trimmed(std::string_view text) {
 std::optional<HeightUnit> ParseHeightUnit(std::string_view text) {
   text = Trimmed(text);
   for (const UnitName& entry : kUnitNames) {
-    if (SameLetters(entry.name, text)) return entry.unit;
+    if (EqualsIgnoringCase(entry.name, text)) return entry.unit;
   }
   return std::nullopt;
 }

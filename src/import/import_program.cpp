@@ -13,6 +13,7 @@
 #include "cli/output_set.h"
 #include "import/command_line.h"
 #include "import/event_file.h"
+#include "import/figure_text.h"
 #include "import/import_error.h"
 #include "import/import_report.h"
 #include "import/logger_reader.h"
@@ -30,12 +31,6 @@ namespace fs = std::filesystem;
 constexpr int kSuccess = 0;
 constexpr int kDataFault = 1;
 constexpr int kUsageError = 2;
-
-std::string Speed(double velocity) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.3f m/s", velocity);
-  return text;
-}
 
 void Complain(const std::string& message) {
   std::fprintf(stderr, "vardel-import: %s\n", message.c_str());
@@ -194,12 +189,13 @@ int Import(const ImportOptions& options) {
   if (records.size() == 2) {
     TravelVelocity velocity =
         VelocityFromPeaks(records[0], events[0], records[1], events[1], *options.distance);
-    report += "mean velocity U = " + velocity.source + ": " + Speed(velocity.velocity) + "\n";
+    report +=
+        "mean velocity U = " + velocity.source + ": " + VelocityText(velocity.velocity) + "\n";
     if (options.crossCorrelate) {
       velocity =
           VelocityFromAlignment(records[0], events[0], records[1], events[1], *options.distance);
-      report +=
-          "  by cross-correlation: " + velocity.source + ": " + Speed(velocity.velocity) + "\n";
+      report += "  by cross-correlation: " + velocity.source + ": " +
+                VelocityText(velocity.velocity) + "\n";
     }
     outputs.Add(*options.outputB, StationText(events[1]));
     if (options.event) {

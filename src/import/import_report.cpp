@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "import/figure_text.h"
 #include "import/robust_statistics.h"
 #include "import/station_file.h"
 #include "textio/visible_text.h"
@@ -10,13 +11,7 @@
 namespace vardel::import {
 namespace {
 
-std::string Format(const char* format, double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, format, value);
-  return text;
-}
-
-std::string Seconds(double seconds) { return Format("%.2f s", seconds); }
+std::string Seconds(double seconds) { return FigureText("%.2f s", seconds); }
 
 // The median time between two rows of [first, last], in seconds.
 double MedianInterval(const LoggerRecord& record, std::size_t first, std::size_t last) {
@@ -40,9 +35,6 @@ std::string LimbEnd(const StationEvent& event) {
 }
 
 }  // namespace
-
-std::string MetresText(double metres) { return Format("%.3f m", metres); }
-std::string CentimetresText(double metres) { return Format("%.2f cm", 100 * metres); }
 
 std::string RecordReport(const LoggerRecord& record) {
   std::string text = VisibleText(record.file) + ": " + record.format + ", " +
@@ -90,12 +82,12 @@ std::string PeakPlace(const LoggerRecord& record, const StationEvent& event) {
 std::string EventReport(const LoggerRecord& record, const StationEvent& event,
                         const std::string& output, double smoothSeconds) {
   const FallingLimb& limb = event.limb;
-  std::string text = "  surge " + std::to_string(event.surge + 1) + ": peak " +
-                     HeightText(event.pairHeight.front(), event.decimals) + " m at " +
-                     PeakPlace(record, event) +
-                     (smoothSeconds > 0 ? ", smoothed over " + Format("%g", smoothSeconds) + " s"
-                                        : std::string()) +
-                     "\n";
+  std::string text =
+      "  surge " + std::to_string(event.surge + 1) + ": peak " +
+      HeightText(event.pairHeight.front(), event.decimals) + " m at " + PeakPlace(record, event) +
+      (smoothSeconds > 0 ? ", smoothed over " + FigureText("%g", smoothSeconds) + " s"
+                         : std::string()) +
+      "\n";
   text += "  falling limb: " + std::to_string(limb.height.size()) + " rows to " +
           MetresText(limb.height.back()) + ", " +
           Seconds(LoggerRecord::SecondsBetween(record.time[limb.peak], record.time[limb.end])) +

@@ -7,10 +7,6 @@
 
 namespace vardel::import {
 
-/// "3.120 m", "0.42 cm": the figures of the report.
-std::string MetresText(double metres);
-std::string CentimetresText(double metres);
-
 /// What was read: the rows, their times, the columns and the unit.
 std::string RecordReport(const LoggerRecord& record);
 

@@ -7,6 +7,7 @@
 
 #include "import/csv_fields.h"
 #include "import/import_error.h"
+#include "textio/ascii.h"
 #include "textio/visible_text.h"
 
 namespace vardel::import {
@@ -45,13 +46,6 @@ bool AllDigits(std::string_view text) {
 
 bool IsMissingMark(std::string_view text) {
   return text == "NAN" || text == "NaN" || text == "nan";
-}
-
-char Lower(char ch) { return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch; }
-
-bool SameLetters(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                            [](char x, char y) { return Lower(x) == Lower(y); });
 }
 
 std::string Quoted(std::string_view text) { return "\"" + VisibleText(text) + "\""; }
@@ -223,7 +217,7 @@ std::size_t Reader::ResolveColumn(const std::string& choice, const char* option)
   if (exact != names_.end()) return static_cast<std::size_t>(exact - names_.begin());
   std::vector<std::size_t> alike;
   for (std::size_t i = 0; i < names_.size(); ++i) {
-    if (SameLetters(names_[i], choice)) alike.push_back(i);
+    if (EqualsIgnoringCase(names_[i], choice)) alike.push_back(i);
   }
   if (alike.size() == 1) return alike.front();
   const std::uint32_t line = headerLine_ != 0 ? headerLine_ : pending_.front().number;

@@ -1,8 +1,8 @@
 #include "import/station_event.h"
 
 #include <algorithm>
-#include <cstdio>
 
+#include "import/figure_text.h"
 #include "import/import_error.h"
 #include "import/robust_statistics.h"
 #include "import/station_file.h"
@@ -16,12 +16,6 @@ constexpr double kThresholdShare = 0.1;
 // Two surges must be parted by a fall this many noise deviations below the
 // threshold.
 constexpr double kHysteresisDeviations = 3;
-
-std::string Metres(double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.3f m", value);
-  return text;
-}
 
 [[noreturn]] void Fail(const LoggerRecord& record, std::size_t row, const std::string& what) {
   throw ImportError(VisibleText(record.file) + ": line " + std::to_string(record.line[row]) + ", " +
@@ -40,8 +34,8 @@ void CheckQuiet(const LoggerRecord& record, const StationSurges& found) {
   const auto loudest = std::max_element(first, end);
   if (*loudest <= found.threshold) return;
   Fail(record, static_cast<std::size_t>(loudest - found.height.begin()),
-       Metres(*loudest) + " above the bed taken (" + found.bed.how + "), above the threshold of " +
-           Metres(found.threshold) +
+       MetresText(*loudest) + " above the bed taken (" + found.bed.how +
+           "), above the threshold of " + MetresText(found.threshold) +
            ": that stretch is no quiet one before the event; give --bed LEVEL or "
            "--bed-window FROM/TO");
 }
@@ -59,15 +53,15 @@ StationSurges FindStationSurges(const LoggerRecord& record, const StationOptions
   const std::size_t highest = HighestRow(found.height);
   if (found.height[highest] <= 0) {
     Fail(record, highest,
-         "no height above the bed: the highest is " + Metres(found.height[highest]) + " (" +
+         "no height above the bed: the highest is " + MetresText(found.height[highest]) + " (" +
              found.bed.how + ")");
   }
   found.thresholdGiven = options.threshold.has_value();
   found.threshold = options.threshold.value_or(kThresholdShare * found.height[highest]);
   if (found.height[highest] <= found.threshold) {
     Fail(record, highest,
-         "no surge above " + Metres(found.threshold) + ": the highest height is " +
-             Metres(found.height[highest]));
+         "no surge above " + MetresText(found.threshold) + ": the highest height is " +
+             MetresText(found.height[highest]));
   }
   CheckQuiet(record, found);
   found.noise = NoiseLevel(found.height);
@@ -86,7 +80,7 @@ StationEvent AnalyseStation(const LoggerRecord& record, const StationOptions& op
       throw ImportError(VisibleText(record.file) + ": no surge " + std::to_string(*options.surge) +
                         ": " + std::to_string(surges.size()) +
                         (surges.size() == 1 ? " surge rises" : " surges rise") + " above " +
-                        Metres(event.found.threshold));
+                        MetresText(event.found.threshold));
     }
     event.surge = *options.surge - 1;
   } else {

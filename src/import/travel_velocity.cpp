@@ -1,19 +1,12 @@
 #include "import/travel_velocity.h"
 
-#include <cstdio>
-
+#include "import/figure_text.h"
 #include "import/import_error.h"
 #include "import/surge_alignment.h"
 #include "textio/visible_text.h"
 
 namespace vardel::import {
 namespace {
-
-std::string Format(const char* format, double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, format, value);
-  return text;
-}
 
 void CheckClocks(const LoggerRecord& a, const LoggerRecord& b) {
   if (a.timeKind == b.timeKind) return;
@@ -26,7 +19,8 @@ TravelVelocity Velocity(double seconds, double distance, std::string source, con
                         const LoggerRecord& b) {
   if (seconds <= 0) {
     throw ImportError(VisibleText(b.file) + ": " + source + ": station B's surge comes " +
-                      Format("%.3f s", -seconds) + " before station A's (" + VisibleText(a.file) +
+                      FigureText("%.3f s", -seconds) + " before station A's (" +
+                      VisibleText(a.file) +
                       "): B must be the station downstream, on the same clock");
   }
   return {seconds, distance / seconds, std::move(source)};
@@ -39,7 +33,7 @@ TravelVelocity VelocityFromPeaks(const LoggerRecord& a, const StationEvent& atA,
   CheckClocks(a, b);
   const double seconds = LoggerRecord::SecondsBetween(atA.peakTime(a), atB.peakTime(b));
   return Velocity(seconds, distance,
-                  Format("%g m", distance) + " over the " + Format("%.3f s", seconds) +
+                  FigureText("%g m", distance) + " over the " + FigureText("%.3f s", seconds) +
                       " from the peak at station A (" + a.TimeText(atA.peakTime(a)) +
                       ") to the peak at station B (" + b.TimeText(atB.peakTime(b)) + ")",
                   a, b);
@@ -55,7 +49,8 @@ TravelVelocity VelocityFromAlignment(const LoggerRecord& a, const StationEvent& 
                               atB.limb.end + 1};
   const double seconds = AlignmentLag(stretchA, stretchB);
   return Velocity(seconds, distance,
-                  Format("%g m", distance) + " over the lag of " + Format("%.3f s", seconds) +
+                  FigureText("%g m", distance) + " over the lag of " +
+                      FigureText("%.3f s", seconds) +
                       " that best aligns the two surges (cross-correlation)",
                   a, b);
 }
