@@ -25,7 +25,10 @@ struct SobolIndices {
 
 /// The bootstrap of the confidence intervals: `resamples` draws of the design's
 /// rows with replacement, from the streams (seed, resample), and the central
-/// interval of `level` of the indices they give.
+/// interval of `level` of the indices they give. The rows of the quasi-random
+/// design are more even than independent draws, so the intervals are wider
+/// than the estimates' own error: for Ishigami's function at 2^14 rows, about
+/// 0.015 either side of estimates that lie within 0.002 of the truth.
 struct BootstrapSettings {
   std::size_t resamples = 1000;
   double level = 0.95;
