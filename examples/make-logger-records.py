@@ -48,12 +48,9 @@ SEED = 20260612
 
 
 def example_records():
-    """The pairs of examples/station-a.dat and station-b.dat, made again."""
-    scatter = EXAMPLE.Scatter(EXAMPLE.SEED)
-    record_a, _ = EXAMPLE.station_record(EXAMPLE.DISTANCE_A, EXAMPLE.READINGS["a"], scatter)
-    record_b, _ = EXAMPLE.station_record(
-        EXAMPLE.DISTANCE_A + EXAMPLE.REACH, EXAMPLE.READINGS["b"], scatter)
-    return {"a": record_a, "b": record_b}
+    """The pairs of examples/station-a.dat and station-b.dat, made again, and the reach."""
+    event, _, records, _, _ = EXAMPLE.example_study()
+    return records, event.reach
 
 
 def write_lines(path, lines, ending):
@@ -153,14 +150,13 @@ def main():
                         help="the 100 Hz records of this station only")
     parser.add_argument("directory", nargs="?", default=HERE)
     arguments = parser.parse_args()
-    records = example_records()
+    records, reach = example_records()
     write_toa5(os.path.join(arguments.directory, "station-a-toa5.dat"), records["a"])
     write_semicolon_csv(os.path.join(arguments.directory, "station-a.csv"), records["a"])
     if not arguments.fast:
         return
-    scatter = EXAMPLE.Scatter(SEED)
-    noise = lambda: (scatter.factor() - 1.0) / (2 * EXAMPLE.SCATTER) + 0.5
-    for station, peak in (("a", PEAK_A), ("b", PEAK_A + EXAMPLE.REACH / VELOCITY)):
+    noise = EXAMPLE.Scatter(SEED).uniform
+    for station, peak in (("a", PEAK_A), ("b", PEAK_A + reach / VELOCITY)):
         if arguments.station not in (station, "both"):
             continue
         write_fast_record(os.path.join(arguments.directory, f"logger-{station}.csv"),

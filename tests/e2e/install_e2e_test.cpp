@@ -124,6 +124,15 @@ TEST_F(InstallTest, PutsTheProgramsInBinAndTheirPagesInManSection1) {
   }
 }
 
+// The example event, beside the documentation, for a first run from there.
+TEST_F(InstallTest, PutsTheExamplesInTheDocumentationFolder) {
+  const fs::path examples = prefix_->path() / "share/doc/vardel/examples";
+  for (const char* name : {"README.md", "station-a.dat", "station-b.dat", "recorded-run.answers"}) {
+    EXPECT_EQ(ReadFile(fs::path(VARDEL_SOURCE_DIR) / "examples" / name), ReadFile(examples / name))
+        << name;
+  }
+}
+
 TEST_F(InstallTest, InstalledBinaryAnswersVersionAndHelp) {
   const CommandResult version = Run(Quote(Binary().string()) + " --version </dev/null");
   EXPECT_EQ(0, version.status) << version.errors;
