@@ -10,11 +10,10 @@
 #include <cstring>
 #include <optional>
 
-#include "errors/basic_error.h"
 #include "errors/error_codes.h"
 #include "import/import_error.h"
 #include "import/station_file.h"
-#include "textio/number_item.h"
+#include "import/station_items.h"
 #include "textio/number_text.h"
 #include "textio/visible_text.h"
 
@@ -24,70 +23,8 @@ namespace {
 constexpr char kEndOfDataMark = 26;
 // Far beyond any station file: what vardel reads ends within 100 pairs.
 constexpr std::size_t kLargestFile = std::size_t{16} << 20;
-// The items looked at: the 100 pairs, the one vardel stops at, and the 0,0.
-constexpr std::size_t kItemsLooked = 2 * kStationPairs + 4;
 // Lines named for one kind of trap; the others are counted.
 constexpr std::size_t kLinesNamed = 5;
-
-// One number item of the file, where vardel's reader takes it.
-struct Item {
-  std::size_t begin = 0;  // its first byte
-  std::string text;       // as collected
-  std::optional<float> value;
-  int error = 0;  // of the conversion
-};
-
-class LocatingSource : public ItemSource {
- public:
-  explicit LocatingSource(std::string_view data) : data_(data) {}
-  int Peek() override { return at_ < data_.size() ? static_cast<unsigned char>(data_[at_]) : -1; }
-  void Take() override { ++at_; }
-  std::size_t offset() const { return at_; }
-
- private:
-  std::string_view data_;
-  std::size_t at_ = 0;
-};
-
-std::vector<Item> LocateItems(std::string_view data) {
-  LocatingSource source(data);
-  std::vector<Item> items;
-  while (items.size() < kItemsLooked) {
-    while (source.Peek() == ' ') source.Take();
-    if (source.Peek() < 0) break;
-    Item item;
-    item.begin = source.offset();
-    try {
-      item.text = CollectItem(source);
-    } catch (const BasicError&) {
-      break;
-    }
-    try {
-      item.value = ConvertItem(item.text);
-    } catch (const BasicError& error) {
-      item.error = error.code;
-    }
-    items.push_back(std::move(item));
-  }
-  return items;
-}
-
-class Lines {
- public:
-  explicit Lines(std::string_view data) {
-    starts_.push_back(0);
-    for (std::size_t i = 0; i < data.size(); ++i) {
-      if (data[i] == '\n') starts_.push_back(i + 1);
-    }
-  }
-  std::uint32_t Of(std::size_t offset) const {
-    return static_cast<std::uint32_t>(std::upper_bound(starts_.begin(), starts_.end(), offset) -
-                                      starts_.begin());
-  }
-
- private:
-  std::vector<std::size_t> starts_;
-};
 
 std::string Shown(std::string_view text) {
   std::string shown;
@@ -196,8 +133,8 @@ enum TrapKind {
 };
 
 // The traps of the pairs vardel read, at the lines of their items.
-void PairTraps(const VardelReading& reading, const std::vector<Item>& items, const Lines& lines,
-               TrapList& traps) {
+void PairTraps(const VardelReading& reading, const std::vector<Item>& items,
+               const LineStarts& lines, TrapList& traps) {
   const std::size_t count = reading.time.size();
   auto lineOfPair = [&](std::size_t pair) {
     return 2 * pair < items.size() ? lines.Of(items[2 * pair].begin) : 0;
@@ -233,8 +170,8 @@ void PairTraps(const VardelReading& reading, const std::vector<Item>& items, con
 }
 
 // Data that runs on from clean pairs into text, with no 0,0 between.
-void RunOnTrap(const VardelReading& reading, const std::vector<Item>& items, const Lines& lines,
-               TrapList& traps) {
+void RunOnTrap(const VardelReading& reading, const std::vector<Item>& items,
+               const LineStarts& lines, TrapList& traps) {
   const std::size_t count = reading.time.size();
   if (reading.error != 0 || count == 0) return;
   const bool endsWithZeroPair = 2 * count + 1 < items.size() && items[2 * count].value == 0.0f &&
@@ -269,8 +206,8 @@ std::vector<Trap> FindTraps(std::string_view bytes, const VardelReading& reading
     return traps.Take();
   }
   const std::string_view data = bytes.substr(0, std::min(bytes.size(), bytes.find(kEndOfDataMark)));
-  const std::vector<Item> items = LocateItems(data);
-  const Lines lines(data);
+  const std::vector<Item> items = LocateItems(data, 2 * kStationPairs + 4);
+  const LineStarts lines(data);
   // The items vardel reads: its pairs, then the 0,0 or the item it stops at.
   const std::size_t read = std::min(items.size(), 2 * reading.time.size() + 2);
   for (std::size_t i = 0; i < read; ++i) {
