@@ -194,8 +194,7 @@ int Import(const ImportOptions& options) {
     if (options.crossCorrelate) {
       velocity =
           VelocityFromAlignment(records[0], events[0], records[1], events[1], *options.distance);
-      report += "  by cross-correlation: " + velocity.source + ": " +
-                VelocityText(velocity.velocity) + "\n";
+      report += "  or " + velocity.source + ": " + VelocityText(velocity.velocity) + "\n";
     }
     outputs.Add(*options.outputB, StationText(events[1]));
     if (options.event) {
