@@ -92,6 +92,7 @@ class Reader {
   std::size_t heightColumn_ = 1;
   std::size_t lastNeeded_ = 1;
   std::optional<TimeField::Kind> timeKind_;
+  LastDate lastDate_;
   bool offsetShown_ = false;
   std::vector<Field> fields_;
   std::deque<std::string> scratch_;
@@ -290,7 +291,7 @@ void Reader::ChooseUnit() {
 }
 
 Nanoseconds Reader::RowTime(std::uint32_t number, std::string_view text) {
-  const std::optional<TimeField> field = ParseTimeField(text, options_.decimalComma);
+  const std::optional<TimeField> field = ParseTimeField(text, options_.decimalComma, &lastDate_);
   if (!field) {
     FailAt(number, timeColumn_,
            Quoted(text) +

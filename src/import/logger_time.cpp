@@ -80,7 +80,17 @@ std::optional<OffsetMinutes> TakeOffset(Scanner& in) {
   return sign * total;
 }
 
-std::optional<TimeField> ParseClock(std::string_view text) {
+// The day since 1970 of a valid date; none for an impossible one.
+std::optional<Nanoseconds> DayOf(int year, int month, int day) {
+  const date::year_month_day ymd{date::year{year}, date::month{static_cast<unsigned>(month)},
+                                 date::day{static_cast<unsigned>(day)}};
+  if (!ymd.ok()) return std::nullopt;
+  return date::sys_days{ymd}.time_since_epoch().count();
+}
+
+constexpr std::size_t kDateLength = 10;  // YYYY-MM-DD
+
+std::optional<TimeField> ParseClock(std::string_view text, LastDate* lastDate) {
   Scanner in(text);
   const std::optional<int> year = in.Digits(4);
   if (!year || *year < kFirstYear || *year > kLastYear || !in.Take('-')) return std::nullopt;
@@ -88,6 +98,15 @@ std::optional<TimeField> ParseClock(std::string_view text) {
   if (!month || !in.Take('-')) return std::nullopt;
   const std::optional<int> day = in.Digits(2);
   if (!day || !(in.Take('T') || in.Take('t') || in.Take(' '))) return std::nullopt;
+  const std::string_view dateText = text.substr(0, kDateLength);
+  std::optional<Nanoseconds> days;
+  if (lastDate != nullptr && lastDate->text == dateText) {
+    days = lastDate->days;
+  } else {
+    days = DayOf(*year, *month, *day);
+    if (!days) return std::nullopt;
+    if (lastDate != nullptr) *lastDate = {std::string(dateText), *days};
+  }
   const std::optional<int> hour = in.Digits(2);
   if (!hour || !in.Take(':')) return std::nullopt;
   const std::optional<int> minute = in.Digits(2);
@@ -107,16 +126,12 @@ std::optional<TimeField> ParseClock(std::string_view text) {
   }
   // A leap second has no place on a clock of equal seconds: refused.
   if (*hour > 23 || *minute > 59 || second > 59) return std::nullopt;
-  const date::year_month_day ymd{date::year{*year}, date::month{static_cast<unsigned>(*month)},
-                                 date::day{static_cast<unsigned>(*day)}};
-  if (!ymd.ok()) return std::nullopt;
   TimeField field{TimeField::Kind::kClock, 0, std::nullopt};
   if (!in.AtEnd()) {
     field.offset = TakeOffset(in);
     if (!field.offset || !in.AtEnd()) return std::nullopt;
   }
-  const Nanoseconds days = date::sys_days{ymd}.time_since_epoch().count();
-  const Nanoseconds seconds = ((days * 24 + *hour) * 60 + *minute) * 60 + second;
+  const Nanoseconds seconds = ((*days * 24 + *hour) * 60 + *minute) * 60 + second;
   field.value = seconds * kNanosecondsPerSecond + fraction;
   return field;
 }
@@ -162,9 +177,10 @@ std::string FractionDigits(Nanoseconds fraction, int atLeast) {
 
 }  // namespace
 
-std::optional<TimeField> ParseTimeField(std::string_view text, bool decimalComma) {
+std::optional<TimeField> ParseTimeField(std::string_view text, bool decimalComma,
+                                        LastDate* lastDate) {
   // A date starts with four digits and a dash; anything else is seconds.
-  if (text.size() >= 5 && text[4] == '-') return ParseClock(text);
+  if (text.size() >= 5 && text[4] == '-') return ParseClock(text, lastDate);
   return ParseSeconds(text, decimalComma);
 }
 

@@ -25,12 +25,20 @@ struct TimeField {
   std::optional<OffsetMinutes> offset;
 };
 
+/// The last date a reader met and its day since 1970: the rows of a logger
+/// file share their date for hours, and the calendar is then not worked again.
+struct LastDate {
+  std::string text;
+  std::int64_t days = 0;
+};
+
 /// Reads "YYYY-MM-DD[T ]hh:mm[:ss[.fraction]][Z|+hh[:mm]|-hh[:mm]]" (a comma
 /// may stand for the decimal point; at most 9 decimals; years 1900 to 2100)
 /// or a decimal number of seconds up to 4e9 (the decimal comma with
 /// `decimalComma`). None for anything else: an impossible date or time of
 /// day, a leap second, more decimals.
-std::optional<TimeField> ParseTimeField(std::string_view text, bool decimalComma);
+std::optional<TimeField> ParseTimeField(std::string_view text, bool decimalComma,
+                                        LastDate* lastDate = nullptr);
 
 /// Reads "+HH:MM", "-HH:MM", "+HH", "Z" or "UTC": an offset of at most 18 h.
 std::optional<OffsetMinutes> ParseUtcOffset(std::string_view text);
