@@ -2,7 +2,7 @@
 
 #include <numeric>
 
-#include "run/random_stream.h"
+#include "uncertainty/random_stream.h"
 
 namespace vardel::run {
 namespace {
@@ -11,11 +11,11 @@ namespace {
 // k of the range is [k, k + 1) / members, each used by one member.
 std::vector<float> DrawAxis(const SweepAxis& axis, std::int64_t members, std::uint64_t seed,
                             std::size_t index) {
-  RandomStream random(seed, index);
+  uncertainty::RandomStream random(seed, index, uncertainty::StreamPurpose::kLatinHypercube);
   std::vector<std::int64_t> strata(static_cast<std::size_t>(members));
   std::iota(strata.begin(), strata.end(), 0);
   for (std::size_t i = strata.size(); i > 1; --i) {
-    std::swap(strata[i - 1], strata[random.Below(i)]);
+    std::swap(strata[i - 1], strata[random.Below(static_cast<std::uint32_t>(i))]);
   }
   std::vector<float> values;
   values.reserve(strata.size());

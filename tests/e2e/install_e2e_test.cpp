@@ -106,19 +106,34 @@ class InstallTest : public ::testing::Test {
 TempDirectory* InstallTest::prefix_ = nullptr;
 CommandResult* InstallTest::install_ = nullptr;
 
-// vardel-run is built (and installed) where toml++ is.
-#ifdef VARDEL_RUN_BINARY
-const std::vector<std::string> kPrograms = {"vardel", "vardel-compare", "vardel-run"};
-#else
-const std::vector<std::string> kPrograms = {"vardel", "vardel-compare"};
+// The programs this build installs: vardel-import where its date library is,
+// vardel-run where toml++ is.
+std::vector<std::string> Programs() {
+  std::vector<std::string> programs{"vardel", "vardel-compare"};
+#ifdef VARDEL_IMPORT_BINARY
+  programs.push_back("vardel-import");
 #endif
+#ifdef VARDEL_RUN_BINARY
+  programs.push_back("vardel-run");
+#endif
+  return programs;
+}
 
 TEST_F(InstallTest, PutsTheProgramsInBinAndTheirPagesInManSection1) {
   const fs::perms executable =
       fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
-  for (const std::string& program : kPrograms) {
+  for (const std::string& program : Programs()) {
     EXPECT_TRUE(fs::is_regular_file(Page(program))) << program;
     EXPECT_EQ(executable, fs::status(Binary(program)).permissions() & executable) << program;
+  }
+}
+
+// The example event, beside the documentation, for a first run from there.
+TEST_F(InstallTest, PutsTheExamplesInTheDocumentationFolder) {
+  const fs::path examples = prefix_->path() / "share/doc/vardel/examples";
+  for (const char* name : {"README.md", "station-a.dat", "station-b.dat", "recorded-run.answers"}) {
+    EXPECT_EQ(ReadFile(fs::path(VARDEL_SOURCE_DIR) / "examples" / name), ReadFile(examples / name))
+        << name;
   }
 }
 
@@ -129,7 +144,7 @@ TEST_F(InstallTest, InstalledBinaryAnswersVersionAndHelp) {
   const CommandResult help = Run(Quote(Binary().string()) + " --help </dev/null");
   EXPECT_EQ(0, help.status) << help.errors;
   EXPECT_TRUE(help.output.starts_with("Usage: vardel\n")) << help.output;
-  for (const std::string& program : kPrograms) {
+  for (const std::string& program : Programs()) {
     const CommandResult shown = Run(Quote(Binary(program).string()) + " --version </dev/null");
     EXPECT_EQ(0, shown.status) << shown.errors;
     EXPECT_EQ(program + " " + ProjectVersion() + "\n", shown.output);
@@ -144,6 +159,11 @@ TEST_F(InstallTest, ManualPagesReadWithoutWarnings) {
   ExpectPageReads("vardel-compare",
                   {"VARDEL-COMPARE(1)", "vardel-compare [--help] [--version]", "STATISTICS",
                    "NO_COLOR", "EXIT STATUS", "rsvg-convert -f pdf", "Vardel " + ProjectVersion()});
+#ifdef VARDEL_IMPORT_BINARY
+  ExpectPageReads("vardel-import",
+                  {"VARDEL-IMPORT(1)", "vardel-import --check STATION-FILE...", "TOA5",
+                   "--utc-offset", "EXIT STATUS", "EXAMPLES", "Vardel " + ProjectVersion()});
+#endif
 #ifdef VARDEL_RUN_BINARY
   ExpectPageReads("vardel-run",
                   {"VARDEL-RUN(1)", "vardel-run [--help] [--version]", "THE EVENT FILE", "SWEEPS",
