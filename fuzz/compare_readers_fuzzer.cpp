@@ -9,11 +9,12 @@
 #include <string>
 #include <string_view>
 
-#include "compare/chart.h"
-#include "compare/figure.h"
 #include "compare/fit_statistics.h"
+#include "compare/hydrograph_figure.h"
 #include "compare/series_reader.h"
 #include "fuzz_check.h"
+#include "plot/chart.h"
+#include "plot/figure_svg.h"
 
 namespace vardel::fuzz {
 namespace {
@@ -59,9 +60,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
       // fewer than 2 points in range: a refusal, not a fault
     }
   }
-  const std::string chart = RenderChart({&*curve}, recorded, {true, {}, "title"});
+  const vardel::plot::Figure figure = HydrographFigure({&*curve}, recorded, "title");
+  const std::string chart = vardel::plot::RenderChart(figure, {vardel::plot::Charset::kUtf8, {}});
   vardel::fuzz::Check(!chart.empty(), "a chart is drawn", data);
-  const std::string svg = FigureSvg(HydrographFigure({&*curve}, recorded, "title"));
+  const std::string svg = vardel::plot::FigureSvg(figure);
   vardel::fuzz::Check(svg.ends_with("</svg>\n"), "the figure is complete", data);
   return 0;
 }

@@ -10,13 +10,14 @@
 #include <memory>
 #include <string_view>
 
-#include "compare/chart.h"
 #include "compare/command_line.h"
-#include "compare/figure.h"
+#include "compare/hydrograph_figure.h"
 #include "compare/pending_file.h"
 #include "compare/series_reader.h"
 #include "compare/statistics_table.h"
-#include "compare/terminal_colours.h"
+#include "plot/chart.h"
+#include "plot/figure_svg.h"
+#include "plot/terminal_colours.h"
 
 namespace vardel::compare {
 namespace {
@@ -81,14 +82,15 @@ std::vector<CurveResult> ResultsOf(const Inputs& inputs) {
 std::string OutputText(const CompareOptions& options, const Inputs& inputs,
                        const std::vector<CurveResult>& results) {
   if (options.tsv) return StatisticsTsv(results);
-  const bool utf8 = !options.ascii && LocaleIsUtf8();
+  const plot::Charset charset =
+      !options.ascii && LocaleIsUtf8() ? plot::Charset::kUtf8 : plot::Charset::kAscii;
   std::string text;
   if (options.chart) {
-    ChartOptions chart{utf8, TerminalColours(STDOUT_FILENO), options.title};
-    text +=
-        RenderChart(inputs.curvePointers(), inputs.recorded ? &*inputs.recorded : nullptr, chart);
+    const plot::Figure figure = HydrographFigure(
+        inputs.curvePointers(), inputs.recorded ? &*inputs.recorded : nullptr, options.title);
+    text += plot::RenderChart(figure, {charset, plot::TerminalColours(STDOUT_FILENO)});
   }
-  return text + StatisticsTable(results, utf8);
+  return text + StatisticsTable(results, charset);
 }
 
 int Compare(const CompareOptions& options) {
@@ -98,7 +100,8 @@ int Compare(const CompareOptions& options) {
   if (options.svg) {
     const Series* recorded = inputs.recorded ? &*inputs.recorded : nullptr;
     figure = std::make_unique<PendingFile>(
-        *options.svg, FigureSvg(HydrographFigure(inputs.curvePointers(), recorded, options.title)));
+        *options.svg,
+        plot::FigureSvg(HydrographFigure(inputs.curvePointers(), recorded, options.title)));
   }
   if (!WriteOutput(OutputText(options, inputs, results))) return kDataFault;
   if (figure) figure->Commit();

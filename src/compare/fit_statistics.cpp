@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "plot/interpolation.h"
+
 namespace vardel::compare {
 namespace {
 
@@ -72,13 +74,7 @@ std::string Seconds(double value) {
 }  // namespace
 
 std::optional<double> HeightAt(const Series& curve, double t) {
-  if (curve.size() == 0 || t < curve.time.front() || t > curve.time.back()) return std::nullopt;
-  auto after = std::upper_bound(curve.time.begin(), curve.time.end(), t);
-  if (after == curve.time.end()) return curve.height.back();
-  const auto i = static_cast<std::size_t>(after - curve.time.begin());
-  const double t0 = curve.time[i - 1], t1 = curve.time[i];
-  const double h0 = curve.height[i - 1], h1 = curve.height[i];
-  return h0 + (h1 - h0) * ((t - t0) / (t1 - t0));
+  return plot::InterpolateAt(curve.time, curve.height, t);
 }
 
 CurveSummary SummariseCurve(const Series& curve) {

@@ -3,10 +3,14 @@
 #include <cstdio>
 #include <functional>
 
-#include "compare/display_text.h"
+#include "plot/display_text.h"
 
 namespace vardel::compare {
 namespace {
+
+using plot::PadLeft;
+using plot::PadRight;
+using plot::ShownText;
 
 using Value = std::optional<double>;
 
@@ -89,17 +93,18 @@ std::string Number(const Value& value, int decimals) {
 }
 
 std::string Block(const std::vector<CurveResult>& results, const std::vector<Column>& columns,
-                  bool utf8) {
-  std::string text = PadRight("curve", kNameWidth, false);
+                  plot::Charset charset) {
+  using plot::Charset;
+  std::string text = PadRight("curve", kNameWidth, Charset::kAscii);
   for (const Column& column : columns) {
-    text += PadLeft(column.header, static_cast<std::size_t>(column.width), false);
+    text += PadLeft(column.header, static_cast<std::size_t>(column.width), Charset::kAscii);
   }
   text += '\n';
   for (const CurveResult& result : results) {
-    text += PadRight(ShownText(result.curve->name, kNameWidth - 1, utf8), kNameWidth, utf8);
+    text += PadRight(ShownText(result.curve->name, kNameWidth - 1, charset), kNameWidth, charset);
     for (const Column& column : columns) {
       text += PadLeft(Number(column.value(result), column.decimals),
-                      static_cast<std::size_t>(column.width), false);
+                      static_cast<std::size_t>(column.width), Charset::kAscii);
     }
     text += '\n';
   }
@@ -117,9 +122,9 @@ std::string TsvField(const std::string& name) {
 
 }  // namespace
 
-std::string StatisticsTable(const std::vector<CurveResult>& results, bool utf8) {
-  if (results.empty() || !results.front().fit) return Block(results, SummaryColumns(), utf8);
-  return Block(results, FitColumns(), utf8) + Block(results, ShapeColumns(), utf8);
+std::string StatisticsTable(const std::vector<CurveResult>& results, plot::Charset charset) {
+  if (results.empty() || !results.front().fit) return Block(results, SummaryColumns(), charset);
+  return Block(results, FitColumns(), charset) + Block(results, ShapeColumns(), charset);
 }
 
 std::string StatisticsTsv(const std::vector<CurveResult>& results) {

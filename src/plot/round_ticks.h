@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-namespace vardel::compare {
+namespace vardel::plot {
 
 /// An axis from `low` to `high` in steps of 1, 2 or 5 times a power of ten,
 /// both ends on a tick.
@@ -23,4 +23,4 @@ struct RoundAxis {
 /// most `maxSteps` steps. An empty range is widened around its value.
 RoundAxis MakeRoundAxis(double min, double max, int maxSteps);
 
-}  // namespace vardel::compare
+}  // namespace vardel::plot

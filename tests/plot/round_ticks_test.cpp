@@ -1,8 +1,8 @@
-#include "compare/round_ticks.h"
+#include "plot/round_ticks.h"
 
 #include <gtest/gtest.h>
 
-namespace vardel::compare {
+namespace vardel::plot {
 namespace {
 
 TEST(RoundTicksTest, StepsOf1_2And5TimesAPowerOfTen) {
@@ -36,4 +36,4 @@ TEST(RoundTicksTest, StepsOf1_2And5TimesAPowerOfTen) {
 }
 
 }  // namespace
-}  // namespace vardel::compare
+}  // namespace vardel::plot

@@ -1,9 +1,9 @@
-#include "compare/round_ticks.h"
+#include "plot/round_ticks.h"
 
 #include <charconv>
 #include <cmath>
 
-namespace vardel::compare {
+namespace vardel::plot {
 namespace {
 
 // Decimals a step of 1, 2 or 5 times 10^k needs: none for k >= 0, -k below.
@@ -46,4 +46,4 @@ RoundAxis MakeRoundAxis(double min, double max, int maxSteps) {
   }
 }
 
-}  // namespace vardel::compare
+}  // namespace vardel::plot

@@ -1,4 +1,4 @@
-#include "compare/terminal_colours.h"
+#include "plot/terminal_colours.h"
 
 #include <curses.h>
 #include <term.h>
@@ -6,7 +6,7 @@
 
 #include <cstdlib>
 
-namespace vardel::compare {
+namespace vardel::plot {
 namespace {
 
 // Cyan, yellow, magenta, green, blue, red: apart on a dark and a light background.
@@ -35,12 +35,12 @@ ChartColours TerminalColours(int fd) {
   if (tigetnum(colourCount) >= kColoursNeeded && Usable(setaf) && Usable(sgr0)) {
     for (int colour : kCurveColours) {
       const char* sequence = tparm(setaf, colour, 0, 0, 0, 0, 0, 0, 0, 0);
-      if (sequence != nullptr) colours.curves.emplace_back(sequence);
+      if (sequence != nullptr) colours.slots.emplace_back(sequence);
     }
-    if (!colours.curves.empty()) colours.reset = sgr0;
+    if (!colours.slots.empty()) colours.reset = sgr0;
   }
   del_curterm(cur_term);
   return colours;
 }
 
-}  // namespace vardel::compare
+}  // namespace vardel::plot
