@@ -1,6 +1,7 @@
 #include "compare/compare_program.h"
 
 #include <langinfo.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,9 +11,10 @@
 #include <memory>
 #include <string_view>
 
+#include "cli/file_identity.h"
+#include "cli/output_set.h"
 #include "compare/command_line.h"
 #include "compare/hydrograph_figure.h"
-#include "compare/pending_file.h"
 #include "compare/series_reader.h"
 #include "compare/statistics_table.h"
 #include "plot/chart.h"
@@ -93,18 +95,35 @@ std::string OutputText(const CompareOptions& options, const Inputs& inputs,
   return text + StatisticsTable(results, charset);
 }
 
+// Whether `path` leads to the file that standard output writes (as
+// /dev/stdout does): a figure there follows the text, since replacing or
+// reopening that file would lose what was written before it.
+bool IsStandardOutput(const std::string& path) {
+  struct stat info {};
+  const std::optional<cli::FileIdentity> target = cli::IdentityOf(path);
+  return target && fstat(STDOUT_FILENO, &info) == 0 &&
+         *target == cli::FileIdentity{info.st_dev, info.st_ino};
+}
+
 int Compare(const CompareOptions& options) {
+  cli::OutputSet outputs;
+  for (const std::string& name : options.theoretical) outputs.ProtectInput(name);
+  if (options.recorded) outputs.ProtectInput(*options.recorded);
   const Inputs inputs = ReadInputs(options);
   const std::vector<CurveResult> results = ResultsOf(inputs);
-  std::unique_ptr<PendingFile> figure;
+  std::string text = OutputText(options, inputs, results);
   if (options.svg) {
     const Series* recorded = inputs.recorded ? &*inputs.recorded : nullptr;
-    figure = std::make_unique<PendingFile>(
-        *options.svg,
-        plot::FigureSvg(HydrographFigure(inputs.curvePointers(), recorded, options.title)));
+    std::string svg =
+        plot::FigureSvg(HydrographFigure(inputs.curvePointers(), recorded, options.title));
+    if (IsStandardOutput(*options.svg)) {
+      text += svg;
+    } else {
+      outputs.Add(*options.svg, svg);
+    }
   }
-  if (!WriteOutput(OutputText(options, inputs, results))) return kDataFault;
-  if (figure) figure->Commit();
+  if (!WriteOutput(text)) return kDataFault;
+  outputs.Commit();
   return kSuccess;
 }
 
@@ -125,6 +144,9 @@ int RunCompare(int argc, char** argv) {
   try {
     return Compare(std::get<CompareOptions>(parsed));
   } catch (const InputError& error) {
+    Complain(error.what());
+    return kDataFault;
+  } catch (const cli::OutputError& error) {
     Complain(error.what());
     return kDataFault;
   }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "plot/interpolation.h"
+#include "textio/visible_text.h"
 
 namespace vardel::compare {
 namespace {
@@ -98,9 +99,9 @@ FitStatistics CompareWithRecord(const Series& curve, const Series& recorded) {
   fit.compared = o.size();
   fit.leftOut = recorded.size() - o.size();
   if (fit.compared < 2) {
-    throw InputError(recorded.name + ": " + std::to_string(fit.compared) + " of its " +
+    throw InputError(VisibleText(recorded.name) + ": " + std::to_string(fit.compared) + " of its " +
                      std::to_string(recorded.size()) + " points lie inside the time range of " +
-                     curve.name + " (" + Seconds(curve.time.front()) + " to " +
+                     VisibleText(curve.name) + " (" + Seconds(curve.time.front()) + " to " +
                      Seconds(curve.time.back()) + "); at least 2 are needed");
   }
   const double n = static_cast<double>(fit.compared);

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "plot/display_text.h"
+#include "textio/visible_text.h"
 
 namespace vardel::compare {
 namespace {
@@ -111,15 +112,6 @@ std::string Block(const std::vector<CurveResult>& results, const std::vector<Col
   return text;
 }
 
-// A file name in one TSV field: its tabs and line ends would split the line.
-std::string TsvField(const std::string& name) {
-  std::string field = name;
-  for (char& ch : field) {
-    if (ch == '\t' || ch == '\n' || ch == '\r') ch = ' ';
-  }
-  return field;
-}
-
 }  // namespace
 
 std::string StatisticsTable(const std::vector<CurveResult>& results, plot::Charset charset) {
@@ -140,7 +132,9 @@ std::string StatisticsTsv(const std::vector<CurveResult>& results) {
   for (const Column& column : columns) text += std::string("\t") + column.tsvHeader;
   text += '\n';
   for (const CurveResult& result : results) {
-    text += TsvField(result.curve->name);
+    // A file name in one field, as visible text: its tabs and line ends would
+    // split the line, and its controls would reach the terminal.
+    text += VisibleText(result.curve->name);
     for (const Column& column : columns) {
       const bool count = column.decimals == 0;
       text += '\t' + Number(column.value(result), count ? 0 : kTsvDecimals);

@@ -1,6 +1,7 @@
 #include "plot/display_text.h"
 
 #include "textio/utf8.h"
+#include "textio/visible_text.h"
 
 namespace vardel::plot {
 
@@ -13,12 +14,31 @@ std::size_t DisplayWidth(std::string_view text, Charset charset) {
   return width;
 }
 
-std::string ShownText(std::string_view text, std::size_t width, Charset charset) {
-  std::string shown;
-  for (char byte : text) {
+namespace {
+
+// Visible text with every byte beyond ASCII written as \xHH too, for a
+// terminal that shows bytes.
+std::string AsciiOnly(const std::string& visible) {
+  constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string ascii;
+  for (char byte : visible) {
     const auto code = static_cast<unsigned char>(byte);
-    shown += code < 32 || code == 127 ? '?' : byte;
+    if (code < 0x80) {
+      ascii += byte;
+      continue;
+    }
+    ascii += "\\x";
+    ascii += kDigits[code >> 4];
+    ascii += kDigits[code & 0xF];
   }
+  return ascii;
+}
+
+}  // namespace
+
+std::string ShownText(std::string_view text, std::size_t width, Charset charset) {
+  std::string shown = VisibleText(text);
+  if (charset == Charset::kAscii) shown = AsciiOnly(shown);
   if (DisplayWidth(shown, charset) <= width) return shown;
   const std::size_t keep = width > 3 ? width - 3 : 0;
   std::size_t start = shown.size();

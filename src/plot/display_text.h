@@ -13,9 +13,10 @@ enum class Charset { kAscii, kUtf8 };
 /// bytes otherwise.
 std::size_t DisplayWidth(std::string_view text, Charset charset);
 
-/// A file name or title fit to show on a terminal: control bytes become "?",
-/// and a text wider than `width` keeps its end behind "..." (a file's own
-/// name is at the end of its path).
+/// A file name or title fit to show on a terminal: as VisibleText shows it
+/// (and every byte beyond ASCII as \xHH where the terminal shows bytes), and
+/// a text wider than `width` keeps its end behind "..." (a file's own name is
+/// at the end of its path).
 std::string ShownText(std::string_view text, std::size_t width, Charset charset);
 
 /// `text` and blanks up to `width` columns, or blanks and then `text`.

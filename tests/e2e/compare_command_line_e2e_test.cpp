@@ -104,16 +104,16 @@ TEST_F(CompareCommandLineTest, BadInputIsNamedAndLeavesNoFigure) {
        "late.dat: 0 of its 2 points lie inside the time range of curve.txt (10.0 s to 120.0 s); "
        "at least 2 are needed"},
       {{"--svg", "curve.txt/figure.svg", "curve.txt"},
-       "curve.txt/figure.svg: cannot write the figure: Not a directory"},
+       "curve.txt/figure.svg: cannot write: Not a directory"},
       {{"--svg", "nowhere/figure.svg", "curve.txt"},
-       "nowhere/figure.svg: cannot write the figure: No such file or directory"},
-      {{"--svg", "folder", "curve.txt"}, "folder: cannot write the figure: Is a directory"},
+       "nowhere/figure.svg: cannot write: No such file or directory"},
+      {{"--svg", "folder", "curve.txt"}, "folder: cannot write: Is a directory"},
   };
   if (geteuid() != 0) {  // the superuser writes into any directory
     fs::create_directory(directory.path() / "locked");
     fs::permissions(directory.path() / "locked", fs::perms::owner_read | fs::perms::owner_exec);
     cases.push_back({{"--svg", "locked/figure.svg", "-r", "rec.dat", "curve.txt"},
-                     "locked/figure.svg: cannot write the figure: Permission denied"});
+                     "locked/figure.svg: cannot write: Permission denied"});
   }
   const std::vector<std::string> before = FilesIn(directory.path());
   for (const Case& c : cases) {
@@ -125,6 +125,29 @@ TEST_F(CompareCommandLineTest, BadInputIsNamedAndLeavesNoFigure) {
     EXPECT_EQ("", run.output);
     EXPECT_EQ(before, FilesIn(directory.path())) << c.message;
     EXPECT_EQ("old figure", directory.Read("old.svg"));
+  }
+}
+
+// A name or title that holds terminal controls (ESC, OSC, C1) or bytes that
+// are no UTF-8 reaches the terminal as visible text, never as the controls.
+TEST_F(CompareCommandLineTest, NamesAndTitlesAreShownAsVisibleText) {
+  const CompareRun missing = Run({"\x1b]0;owned\x07.txt"});
+  EXPECT_EQ(1, missing.status);
+  EXPECT_EQ("vardel-compare: \\x1B]0;owned\\x07.txt: cannot read: No such file or directory\n",
+            missing.errors);
+
+  directory.Write("\x1b[2J.txt", kCurve);
+  for (const char* locale : {"LC_ALL=C", "LC_ALL=C.UTF-8"}) {
+    const CompareRun run = RunCompareProgram({"\x1b[2J.txt", "--title",
+                                              "T \xc2\x9b"
+                                              "31m \xff end"},
+                                             directory.path(), {locale});
+    EXPECT_EQ(0, run.status) << run.errors;
+    for (const char* control : {"\x1b", "\xc2\x9b", "\xff"}) {
+      EXPECT_EQ(std::string::npos, run.output.find(control)) << locale << "\n" << run.output;
+    }
+    EXPECT_NE(std::string::npos, run.output.find("T \\xC2\\x9B31m \\xFF end")) << run.output;
+    EXPECT_NE(std::string::npos, run.output.find("\\x1B[2J.txt")) << run.output;
   }
 }
 
