@@ -84,6 +84,12 @@ struct Cell {
   }
 };
 
+// The column of a value on an axis drawn over `columns` columns.
+int TickColumn(const RoundAxis& axis, double tick, int columns) {
+  return std::clamp(static_cast<int>(std::lround(axis.Fraction(tick) * (columns - 1))), 0,
+                    columns - 1);
+}
+
 // The plot area of one panel: `rows` rows of two levels each.
 class Grid {
  public:
@@ -107,10 +113,7 @@ class Grid {
   }
 
   double XOf(int column) const { return x_.low + (x_.high - x_.low) * column / (columns_ - 1); }
-  int ColumnOf(double x) const {
-    return std::clamp(static_cast<int>(std::lround(x_.Fraction(x) * (columns_ - 1))), 0,
-                      columns_ - 1);
-  }
+  int ColumnOf(double x) const { return TickColumn(x_, x, columns_); }
   int LevelOf(double y) const {
     return std::clamp(static_cast<int>(std::lround(y_.Fraction(y) * (levels() - 1))), 0,
                       levels() - 1);
@@ -295,15 +298,44 @@ std::string CellText(const Cell& cell, Charset charset) {
   return " ";
 }
 
-// The most x ticks whose labels stand apart in `columns`.
-RoundAxis XAxis(const Range& bounds, int columns) {
+// An x tick's label and the column of the line where it starts.
+struct PlacedLabel {
+  int start;
+  std::string text;
+};
+
+// Each label centred under its tick and kept inside the chart's width; a
+// label that would not stand a blank apart from the one before it is left
+// out. The count of those left out is added to `missing`.
+std::vector<PlacedLabel> PlaceLabels(const RoundAxis& x, int columns, int left, int& missing) {
+  std::vector<PlacedLabel> placed;
+  int free = 0;  // the first column that a label may take
+  for (double tick : x.ticks) {
+    std::string label = x.Label(tick);
+    const int width = static_cast<int>(label.size());
+    const int centre = left + TickColumn(x, tick, columns);
+    const int start = std::clamp(centre - (width - 1) / 2, 0, kChartColumns - width);
+    if (start < free) {
+      ++missing;
+      continue;
+    }
+    placed.push_back({start, std::move(label)});
+    free = start + width + 1;
+  }
+  return placed;
+}
+
+// The most x ticks whose labels stand apart in `columns`, each under its tick.
+RoundAxis XAxis(const Range& bounds, int columns, int left) {
   for (int steps = kMaxXSteps;; --steps) {
     RoundAxis axis = MakeRoundAxis(bounds.low, bounds.high, steps);
     std::size_t widest = 0;
     for (double tick : axis.ticks) widest = std::max(widest, axis.Label(tick).size());
     const double spacing =
         static_cast<double>(columns - 1) / static_cast<double>(axis.ticks.size() - 1);
-    if (steps == 1 || spacing >= static_cast<double>(widest) + 2) return axis;
+    int missing = 0;
+    PlaceLabels(axis, columns, left, missing);
+    if (steps <= 2 || (spacing >= static_cast<double>(widest) + 2 && missing == 0)) return axis;
   }
 }
 
@@ -318,14 +350,11 @@ std::string TitleLine(const std::string& yTitle, const std::string& title, Chars
   return line + std::string(start - line.size(), ' ') + shown + '\n';
 }
 
-std::string TickLabelLine(const Grid& grid, const RoundAxis& x, int left) {
+std::string TickLabelLine(const RoundAxis& x, int columns, int left) {
   std::string line(static_cast<std::size_t>(kChartColumns), ' ');
-  for (double tick : x.ticks) {
-    const std::string label = x.Label(tick);
-    const int centre = left + grid.ColumnOf(tick);
-    const int start = std::clamp(centre - static_cast<int>(label.size() - 1) / 2, 0,
-                                 kChartColumns - static_cast<int>(label.size()));
-    line.replace(static_cast<std::size_t>(start), label.size(), label);
+  int missing = 0;
+  for (const PlacedLabel& label : PlaceLabels(x, columns, left, missing)) {
+    line.replace(static_cast<std::size_t>(label.start), label.text.size(), label.text);
   }
   while (line.ends_with(' ')) line.pop_back();
   return line + '\n';
@@ -449,7 +478,7 @@ std::string RenderChart(const Figure& figure, const ChartOptions& options) {
   }
   const int left = static_cast<int>(labelWidth) + 2;  // labels, a blank, the axis
   const int columns = kChartColumns - left;
-  const RoundAxis x = XAxis(xRange, columns);
+  const RoundAxis x = XAxis(xRange, columns, left);
 
   std::string chart = TitleLine(figure.panels.front().yTitle.Text(), figure.title, options.charset);
   std::optional<Grid> last;
@@ -467,7 +496,7 @@ std::string RenderChart(const Figure& figure, const ChartOptions& options) {
         Glyph(tickAt[static_cast<std::size_t>(column)] ? kTickDown : kHorizontal, options.charset);
   }
   chart += axis + '\n';
-  chart += TickLabelLine(*last, x, left);
+  chart += TickLabelLine(x, columns, left);
   chart += PadLeft(figure.xTitle.Text(), kChartColumns, Charset::kAscii) + '\n';
   chart += Legend(figure, options);
   return chart;

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <cmath>
+#include <random>
+
 namespace vardel::plot {
 namespace {
 
@@ -32,6 +36,56 @@ TEST(RoundTicksTest, StepsOf1_2And5TimesAPowerOfTen) {
     EXPECT_LE(axis.ticks.size(), static_cast<std::size_t>(c.maxSteps + 1));
     EXPECT_EQ(c.firstLabel, axis.Label(axis.ticks.front()));
     EXPECT_EQ(c.lastLabel, axis.Label(axis.ticks.back()));
+  }
+}
+
+// Whatever the range, the axis covers it with 2 to maxSteps + 1 round ticks,
+// and it is found at once: ranges far from 0 against their width (1e20 to
+// 1e20 + 1e5), across 0, tiny and huge, as doubles and as the singles that
+// the files hold.
+TEST(RoundTicksTest, EveryRangeIsCoveredByABoundedNumberOfTicks) {
+  std::mt19937_64 random(20261225);
+  std::uniform_real_distribution<double> unit(0, 1);
+  auto magnitude = [&](double lowest, double highest) {
+    return std::pow(10.0, lowest + (highest - lowest) * unit(random));
+  };
+  const double fixed[][2] = {{1e20, 1e20 + 1e5}, {-1e20 - 1e5, -1e20}, {-1e-30, 1e30},
+                             {-3.4e38, 3.4e38},  {1e-300, 2e-300},     {-5, 5}};
+  for (int i = 0; i < 20000; ++i) {
+    double min = 0;
+    double max = 0;
+    if (i < static_cast<int>(std::size(fixed))) {
+      min = fixed[i][0];
+      max = fixed[i][1];
+    } else {
+      min = (unit(random) < 0.3 ? -1 : 1) * magnitude(-30, 30);
+      max = unit(random) < 0.2 ? min : min + std::fabs(min) * magnitude(-18, 3);
+      if (unit(random) < 0.2) max = magnitude(-30, 30);  // across 0 or from below
+      if (max < min) std::swap(min, max);
+      if (i % 2 == 0) {
+        min = static_cast<float>(min);
+        max = static_cast<float>(max);
+      }
+    }
+    const int maxSteps = 2 + i % 11;
+    SCOPED_TRACE(::testing::Message()
+                 << std::hexfloat << min << " to " << max << ", " << maxSteps << " steps");
+    const RoundAxis axis = MakeRoundAxis(min, max, maxSteps);
+    ASSERT_GE(axis.ticks.size(), 2u);
+    ASSERT_LE(axis.ticks.size(), static_cast<std::size_t>(maxSteps) + 1);
+    ASSERT_TRUE(std::isfinite(axis.step) && axis.step > 0);
+    EXPECT_EQ(axis.low, axis.ticks.front());
+    EXPECT_EQ(axis.high, axis.ticks.back());
+    for (std::size_t t = 1; t < axis.ticks.size(); ++t) ASSERT_LT(axis.ticks[t - 1], axis.ticks[t]);
+    // Covered, to within the rounding of the values themselves.
+    const double slack = 1e-9 * axis.step + 16 * DBL_EPSILON * std::max(-min, max);
+    EXPECT_LE(axis.low, min + slack);
+    EXPECT_GE(axis.high, max - slack);
+    const double mantissa = axis.step / std::pow(10.0, std::floor(std::log10(axis.step) + 1e-9));
+    EXPECT_TRUE(std::fabs(mantissa - 1) < 1e-6 || std::fabs(mantissa - 2) < 1e-6 ||
+                std::fabs(mantissa - 5) < 1e-6)
+        << axis.step;
+    if (HasFailure()) return;
   }
 }
 
