@@ -54,13 +54,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   if (record) {
     try {
       const FitStatistics fit = CompareWithRecord(*curve, *record);
-      vardel::fuzz::Check(fit.compared >= 2 && fit.compared + fit.leftOut == record->size(),
-                          "every recorded point is compared or left out", data);
+      vardel::fuzz::Check(
+          fit.compared >= 2 && fit.compared + fit.beforeFront + fit.afterEnd == record->size(),
+          "every recorded point is compared, before the front or after the end", data);
     } catch (const InputError&) {
       // fewer than 2 points in range: a refusal, not a fault
     }
   }
-  const vardel::plot::Figure figure = HydrographFigure({&*curve}, recorded, "title");
+  FigureChoices choices;
+  choices.title = "title";
+  const vardel::plot::Figure figure =
+      HydrographFigure({{&*curve}, recorded, nullptr, nullptr}, choices, {});
   const std::string chart = vardel::plot::RenderChart(figure, {vardel::plot::Charset::kUtf8, {}});
   vardel::fuzz::Check(!chart.empty(), "a chart is drawn", data);
   const std::string svg = vardel::plot::FigureSvg(figure);

@@ -14,8 +14,9 @@ namespace {
 
 constexpr int kMaxYSteps = 5;
 constexpr int kMaxXSteps = 10;
-constexpr int kMarkSpacing = 16;  // columns between two marks of a line
-constexpr int kNoOwner = -2;      // below kNeutralSlot: a cell no series drew
+constexpr int kMarkSpacing = 16;              // columns between two marks of a line
+constexpr int kNoOwner = -2;                  // below kNeutralSlot: a cell no series drew
+constexpr std::size_t kLegendNameWidth = 36;  // the most a name takes in the legend
 
 // Code page 437 bytes of the chart's glyphs.
 constexpr char kUpperHalf = '\xDF';
@@ -119,6 +120,10 @@ class Grid {
                       levels() - 1);
   }
   int RowOf(int level) const { return rows_ - 1 - level / 2; }
+  // Whether a point lies on the axes: inside the x range, and above 0 on a log axis.
+  bool Shows(double x, double y) const {
+    return x >= x_.low && x <= x_.high && (!y_.logarithmic || y > 0);
+  }
 
   // Levels `from` to `to` of a column, lit for slot `owner`; a later line
   // takes a cell from an earlier one.
@@ -134,7 +139,8 @@ class Grid {
     std::vector<std::optional<int>> levels(static_cast<std::size_t>(columns_));
     bool any = false;
     for (int column = 0; column < columns_; ++column) {
-      if (std::optional<double> y = InterpolateAt(line.x, line.y, XOf(column))) {
+      const std::optional<double> y = InterpolateAt(line.x, line.y, XOf(column));
+      if (y && Shows(XOf(column), *y)) {
         levels[static_cast<std::size_t>(column)] = LevelOf(*y);
         any = true;
       }
@@ -143,7 +149,8 @@ class Grid {
       // A line narrower than a column still shows, at its highest point.
       const auto peak =
           static_cast<std::size_t>(std::max_element(line.y.begin(), line.y.end()) - line.y.begin());
-      levels[static_cast<std::size_t>(ColumnOf(line.x[peak]))] = LevelOf(line.y[peak]);
+      if (Shows(line.x[peak], line.y[peak]))
+        levels[static_cast<std::size_t>(ColumnOf(line.x[peak]))] = LevelOf(line.y[peak]);
     }
     // Between two columns a step is split halfway, so that the line has no gap.
     for (int column = 0; column < columns_; ++column) {
@@ -162,11 +169,12 @@ class Grid {
         Light(line.slot, column + 1, next, middle);
       }
     }
-    if (marked) marks_.push_back({line.slot, levels});
+    if (marked && line.slot >= 0) marks_.push_back({line.slot, levels});
   }
 
   void DrawPoints(const Series& points) {
     for (std::size_t i = 0; i < points.x.size(); ++i) {
+      if (!Shows(points.x[i], points.y[i])) continue;
       at(RowOf(LevelOf(points.y[i])), ColumnOf(points.x[i])) =
           Cell::Of(Content::kPoint, 'o', points.slot);
     }
@@ -177,8 +185,10 @@ class Grid {
     for (int column = 0; column < columns_; ++column) {
       const std::optional<double> low = InterpolateAt(band.x, band.y, XOf(column));
       const std::optional<double> high = InterpolateAt(band.x, band.yHigh, XOf(column));
-      if (!low || !high) continue;
-      for (int level = LevelOf(*low); level <= LevelOf(*high); ++level) {
+      if (!low || !high || !Shows(XOf(column), std::max(*low, *high))) continue;
+      const int bottom =
+          Shows(XOf(column), std::min(*low, *high)) ? LevelOf(std::min(*low, *high)) : 0;
+      for (int level = bottom; level <= LevelOf(std::max(*low, *high)); ++level) {
         Cell& cell = at(RowOf(level), column);
         if (cell.Background()) cell = Cell::Of(Content::kShade, 0, band.slot);
       }
@@ -196,7 +206,7 @@ class Grid {
   }
 
   void DrawThreshold(const Threshold& threshold) {
-    if (threshold.y < y_.low || threshold.y > y_.high) return;
+    if (threshold.y < y_.low || threshold.y > y_.high || !Shows(x_.low, threshold.y)) return;
     const int row = RowOf(LevelOf(threshold.y));
     for (int column = 0; column < columns_; ++column) {
       if (at(row, column).content == Content::kEmpty)
@@ -326,9 +336,9 @@ std::vector<PlacedLabel> PlaceLabels(const RoundAxis& x, int columns, int left, 
 }
 
 // The most x ticks whose labels stand apart in `columns`, each under its tick.
-RoundAxis XAxis(const Range& bounds, int columns, int left) {
+RoundAxis XAxis(const Figure& figure, const Range& bounds, int columns, int left) {
   for (int steps = kMaxXSteps;; --steps) {
-    RoundAxis axis = MakeRoundAxis(bounds.low, bounds.high, steps);
+    RoundAxis axis = XAxisOf(figure, bounds, steps);
     std::size_t widest = 0;
     for (double tick : axis.ticks) widest = std::max(widest, axis.Label(tick).size());
     const double spacing =
@@ -360,49 +370,71 @@ std::string TickLabelLine(const RoundAxis& x, int columns, int left) {
   return line + '\n';
 }
 
-std::size_t LineCount(const Figure& figure) {
-  std::size_t lines = 0;
-  for (const Panel& panel : figure.panels) {
-    lines += static_cast<std::size_t>(
-        std::count_if(panel.series.begin(), panel.series.end(),
-                      [](const Series& series) { return series.mark == Mark::kLine; }));
-  }
-  return lines;
-}
-
-std::string Legend(const Figure& figure, const ChartOptions& options) {
-  std::size_t entries = 0;
-  for (const Panel& panel : figure.panels) entries += panel.series.size();
-  if (entries == 0) return "";
-  const bool marked = LineCount(figure) > 1;
-  const std::size_t sample = marked ? 4 : 3;  // glyphs, mark, blank
-  const std::size_t room = kChartColumns / entries;
-  const std::size_t nameWidth = room > sample + 2 + 4 ? room - sample - 2 : 4;
-  LineWriter line(options);
+// Whether the lines need their marks: lines of more than one slot.
+bool LinesMarked(const Figure& figure) {
+  std::vector<int> slots;
   for (const Panel& panel : figure.panels) {
     for (const Series& series : panel.series) {
-      switch (series.mark) {
-        case Mark::kLine:
-          line.Text(Glyph(kLowerHalf, options.charset) + Glyph(kUpperHalf, options.charset),
-                    series.slot);
-          if (marked)
-            line.Text(std::string(1, CurveMark(static_cast<std::size_t>(series.slot))),
-                      series.slot);
-          break;
-        case Mark::kPoints:
-          line.Text("o", series.slot);
-          break;
-        case Mark::kBand:
-          line.Text(Glyph(kLightShade, options.charset) + Glyph(kLightShade, options.charset),
-                    series.slot);
-          break;
-      }
-      line.Text(" ");
-      line.Text(ShownText(series.label, nameWidth, options.charset));
-      line.Text("  ");
+      if (series.mark == Mark::kLine && series.slot >= 0) slots.push_back(series.slot);
     }
   }
-  return line.Finish();
+  std::sort(slots.begin(), slots.end());
+  return std::unique(slots.begin(), slots.end()) - slots.begin() > 1;
+}
+
+// One entry of the legend: its sample in its slot's colour, a blank, the name.
+struct LegendEntry {
+  std::string sample;
+  int slot;
+  std::string name;
+  std::size_t width;
+};
+
+LegendEntry EntryOf(const Series& series, bool marked, Charset charset) {
+  std::string sample;
+  switch (series.mark) {
+    case Mark::kLine:
+      sample = Glyph(kLowerHalf, charset) + Glyph(kUpperHalf, charset);
+      if (marked && series.slot >= 0) sample += CurveMark(static_cast<std::size_t>(series.slot));
+      break;
+    case Mark::kPoints:
+      sample = "o";
+      break;
+    case Mark::kBand:
+      sample = Glyph(kLightShade, charset) + Glyph(kLightShade, charset);
+      break;
+  }
+  std::string name = ShownText(series.label, kLegendNameWidth, charset);
+  const std::size_t width = DisplayWidth(sample, charset) + 1 + DisplayWidth(name, charset);
+  return {std::move(sample), series.slot, std::move(name), width};
+}
+
+// The entries side by side, two blanks apart, on as many lines of 80 columns
+// as they need; each name keeps its end.
+std::string Legend(const Figure& figure, const ChartOptions& options) {
+  const bool marked = LinesMarked(figure);
+  std::string legend;
+  LineWriter line(options);
+  std::size_t used = 0;
+  for (const Panel& panel : figure.panels) {
+    for (const Series& series : panel.series) {
+      if (!series.inLegend) continue;
+      const LegendEntry entry = EntryOf(series, marked, options.charset);
+      if (used > 0 && used + 2 + entry.width > kChartColumns) {
+        legend += line.Finish();
+        used = 0;
+      }
+      if (used > 0) {
+        line.Text("  ");
+        used += 2;
+      }
+      line.Text(entry.sample, entry.slot);
+      line.Text(" " + entry.name);
+      used += entry.width;
+    }
+  }
+  if (used > 0) legend += line.Finish();
+  return legend;
 }
 
 // The rows of the figure's panels: the first kPlotRows, the others by weight.
@@ -417,11 +449,11 @@ Grid DrawPanel(const Figure& figure, std::size_t index, int columns, const Round
                const Range& xRange) {
   const Panel& panel = figure.panels[index];
   const Range y = YBounds(panel, xRange);
-  Grid grid(RowsOf(figure, index), columns, x, MakeRoundAxis(y.low, y.high, kMaxYSteps));
+  Grid grid(RowsOf(figure, index), columns, x, PanelAxis(panel, y, kMaxYSteps, 0));
   for (const Series& series : panel.series) {
     if (series.mark == Mark::kBand) grid.DrawBand(series);
   }
-  const bool marked = LineCount(figure) > 1;
+  const bool marked = LinesMarked(figure);
   for (const Series& series : panel.series) {
     if (series.mark == Mark::kLine) grid.DrawLine(series, marked);
   }
@@ -474,11 +506,11 @@ std::string RenderChart(const Figure& figure, const ChartOptions& options) {
   std::size_t labelWidth = 0;
   for (const Panel& panel : figure.panels) {
     const Range y = YBounds(panel, xRange);
-    labelWidth = std::max(labelWidth, LabelWidth(MakeRoundAxis(y.low, y.high, kMaxYSteps)));
+    labelWidth = std::max(labelWidth, LabelWidth(PanelAxis(panel, y, kMaxYSteps, 0)));
   }
   const int left = static_cast<int>(labelWidth) + 2;  // labels, a blank, the axis
   const int columns = kChartColumns - left;
-  const RoundAxis x = XAxis(xRange, columns, left);
+  const RoundAxis x = XAxis(figure, xRange, columns, left);
 
   std::string chart = TitleLine(figure.panels.front().yTitle.Text(), figure.title, options.charset);
   std::optional<Grid> last;

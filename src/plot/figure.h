@@ -29,9 +29,10 @@ inline constexpr int kNeutralSlot = -1;
 struct Series {
   std::string label;  // the legend's text
   Mark mark = Mark::kLine;
-  int slot = 0;  // colour, dash and terminal mark; kNeutralSlot for black
+  int slot = 0;  // colour, dash and terminal mark; kNeutralSlot for black (a band: grey)
   std::vector<double> x, y;
   std::vector<double> yHigh;  // a band's upper edge, beside y
+  bool inLegend = true;       // false for a series that another one names already
 };
 
 /// A vertical line at one x across every panel, with its label (a station,
@@ -59,18 +60,22 @@ struct Panel {
   AxisTitle yTitle;
   std::vector<Series> series;
   std::vector<Threshold> thresholds;
-  bool includesZero = true;  // the y axis reaches 0 whatever the data
-  std::optional<Range> y;    // the y values to show; else the data's
-  double weight = 1;         // its height against the other panels'
+  bool includesZero = true;       // the y axis reaches 0 whatever the data (not on a log axis)
+  bool logarithmic = false;       // the y axis in decades; values of 0 or below are not drawn
+  std::optional<Range> y;         // the y values to show; else the data's
+  double weight = 1;              // its height against the other panels'
+  std::vector<std::string> note;  // lines of text in a box inside the plot area (the figure's)
 };
 
 /// A figure: panels one below the other on one x axis, a title, markers.
 /// The terminal chart (RenderChart) and the SVG writer (FigureSvg) both
-/// draw it, each choosing round axes for its own space.
+/// draw it, each choosing round axes for its own space that cover the x
+/// range and the data inside it; what lies outside the axes is not drawn.
 struct Figure {
   std::string title;  // none when empty
   AxisTitle xTitle;
   std::optional<Range> x;  // the x values to show; else the data's
+  bool xExact = false;     // the x axis ends at x's ends, its round ticks inside them
   std::vector<Marker> markers;
   std::vector<Panel> panels;
 };

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "plot/interpolation.h"
+
 namespace vardel::plot {
 namespace {
 
@@ -37,16 +39,36 @@ Range XBounds(const Figure& figure) {
 Range YBounds(const Panel& panel, const Range& x) {
   if (panel.y) return *panel.y;
   Extent extent;
-  if (panel.includesZero) extent.Take(0);
+  // A log axis shows values above 0 only.
+  auto take = [&](double y) {
+    if (!panel.logarithmic || y > 0) extent.Take(y);
+  };
+  if (panel.includesZero && !panel.logarithmic) extent.Take(0);
   for (const Series& series : panel.series) {
     for (std::size_t i = 0; i < series.x.size(); ++i) {
       if (series.x[i] < x.low || series.x[i] > x.high) continue;
-      extent.Take(series.y[i]);
-      if (i < series.yHigh.size()) extent.Take(series.yHigh[i]);
+      take(series.y[i]);
+      if (i < series.yHigh.size()) take(series.yHigh[i]);
+    }
+    // A line or band cut by the range's ends, at the ends.
+    if (series.mark == Mark::kPoints) continue;
+    for (double end : {x.low, x.high}) {
+      if (std::optional<double> y = InterpolateAt(series.x, series.y, end)) take(*y);
+      if (std::optional<double> y = InterpolateAt(series.x, series.yHigh, end)) take(*y);
     }
   }
-  for (const Threshold& threshold : panel.thresholds) extent.Take(threshold.y);
+  for (const Threshold& threshold : panel.thresholds) take(threshold.y);
   return extent.range();
+}
+
+RoundAxis XAxisOf(const Figure& figure, const Range& bounds, int maxSteps) {
+  if (figure.xExact) return MakeRoundAxisWithin(bounds.low, bounds.high, maxSteps);
+  return MakeRoundAxis(bounds.low, bounds.high, maxSteps);
+}
+
+RoundAxis PanelAxis(const Panel& panel, const Range& bounds, int maxSteps, double headroom) {
+  if (panel.logarithmic) return MakeLogAxis(bounds.low, bounds.high, maxSteps);
+  return MakeRoundAxis(bounds.low, bounds.high + (bounds.high - bounds.low) * headroom, maxSteps);
 }
 
 }  // namespace vardel::plot

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "plot/figure.h"
+#include "plot/round_ticks.h"
 
 namespace vardel::plot {
 
@@ -10,8 +11,19 @@ namespace vardel::plot {
 Range XBounds(const Figure& figure);
 
 /// The y values a drawing of the panel must show over `x`: the panel's own
-/// range, or from the least to the greatest y of its series (both edges of
-/// a band) and thresholds, reaching 0 when the panel asks for it.
+/// range, or from the least to the greatest y of its series inside `x` (both
+/// edges of a band, a line's values at the ends of `x`) and thresholds,
+/// reaching 0 when the panel asks for it; on a log axis values above 0 only
+/// (0 to 0 when there is none).
 Range YBounds(const Panel& panel, const Range& x);
+
+/// The x axis over `bounds` (from XBounds) in at most `maxSteps` steps:
+/// round ends, or the bounds' own ends when the figure asks for them.
+RoundAxis XAxisOf(const Figure& figure, const Range& bounds, int maxSteps);
+
+/// The round y axis of a panel over `bounds` (from YBounds), in at most
+/// `maxSteps` steps, with `headroom` (a share of the range) above the
+/// highest value; a decade axis for a logarithmic panel.
+RoundAxis PanelAxis(const Panel& panel, const Range& bounds, int maxSteps, double headroom);
 
 }  // namespace vardel::plot

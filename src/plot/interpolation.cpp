@@ -6,7 +6,7 @@ namespace vardel::plot {
 
 std::optional<double> InterpolateAt(const std::vector<double>& x, const std::vector<double>& y,
                                     double at) {
-  if (x.empty() || at < x.front() || at > x.back()) return std::nullopt;
+  if (x.empty() || y.size() != x.size() || at < x.front() || at > x.back()) return std::nullopt;
   auto after = std::upper_bound(x.begin(), x.end(), at);
   if (after == x.end()) return y.back();
   const auto i = static_cast<std::size_t>(after - x.begin());

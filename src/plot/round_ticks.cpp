@@ -38,8 +38,9 @@ double Tolerance(double quotient) {
 
 std::string RoundAxis::Label(double tick) const {
   char text[64];
-  if (std::fabs(tick) < step * 1e-6) tick = 0;  // no "-0"
-  const int decimals = DecimalsOf(step);
+  if (!logarithmic && std::fabs(tick) < step * 1e-6) tick = 0;  // no "-0"
+  // A log axis's tick needs the decimals of its own power of ten.
+  const int decimals = DecimalsOf(logarithmic ? tick : step);
   const double largest = std::max(std::fabs(low), std::fabs(high));
   std::to_chars_result result{};
   if (decimals <= kMostFixedDecimals && largest < kLargestFixed) {
@@ -91,6 +92,47 @@ RoundAxis MakeRoundAxis(double min, double max, int maxSteps) {
   axis.high = max;
   axis.step = max - min;
   axis.ticks = {min, max};
+  return axis;
+}
+
+RoundAxis MakeRoundAxisWithin(double min, double max, int maxSteps) {
+  RoundAxis axis = MakeRoundAxis(min, max, maxSteps);
+  if (!(max > min)) return axis;
+  std::vector<double> inside;
+  for (double tick : axis.ticks) {
+    if (tick >= min - axis.step * 1e-9 && tick <= max + axis.step * 1e-9) inside.push_back(tick);
+  }
+  if (inside.size() < 2) inside = {min, max};
+  axis.ticks = std::move(inside);
+  axis.low = min;
+  axis.high = max;
+  return axis;
+}
+
+RoundAxis MakeLogAxis(double min, double max, int maxSteps) {
+  maxSteps = std::max(maxSteps, 2);
+  if (!(min > 0)) min = std::max(max, 1.0) * 1e-3;
+  if (!(max > min)) max = min * 10;
+  RoundAxis axis;
+  axis.logarithmic = true;
+  const int first = static_cast<int>(std::floor(std::log10(min) + 1e-9));
+  int last = static_cast<int>(std::ceil(std::log10(max) - 1e-9));
+  if (last <= first) last = first + 1;
+  const int decades = last - first;
+  axis.low = std::pow(10.0, first);
+  axis.high = std::pow(10.0, last);
+  if (3 * decades <= maxSteps) {
+    for (int power = first; power < last; ++power) {
+      for (double mantissa : {1.0, 2.0, 5.0})
+        axis.ticks.push_back(mantissa * std::pow(10.0, power));
+    }
+  } else {
+    const int every = (decades + maxSteps - 1) / maxSteps;
+    for (int power = first; power < last; power += every)
+      axis.ticks.push_back(std::pow(10.0, power));
+  }
+  axis.ticks.push_back(axis.high);
+  axis.step = 10;
   return axis;
 }
 

@@ -16,7 +16,10 @@ using plot::ChartColours;
 
 std::string Chart(const std::vector<const Series*>& curves, const Series* recorded,
                   const std::string& title, Charset charset, const ChartColours& colours = {}) {
-  return plot::RenderChart(HydrographFigure(curves, recorded, title), {charset, colours});
+  FigureChoices choices;
+  choices.title = title;
+  return plot::RenderChart(HydrographFigure({curves, recorded, nullptr, nullptr}, choices, {}),
+                           {charset, colours});
 }
 
 using testing::FixtureModel;

@@ -23,7 +23,10 @@ int Shell(const std::string& command) {
 
 std::string FixtureSvg(const std::string& title = "Fixture <&>") {
   const Series model = FixtureModel(), other = FixtureOther(), record = FixtureRecord();
-  return plot::FigureSvg(HydrographFigure({&model, &other}, &record, title));
+  FigureChoices choices;
+  choices.title = title;
+  return plot::FigureSvg(
+      HydrographFigure({{&model, &other}, &record, nullptr, nullptr}, choices, {}));
 }
 
 TEST(FigureTest, FixtureBytes) { EXPECT_EQ(GoldenFile("fixture_figure.svg"), FixtureSvg()); }
@@ -59,7 +62,8 @@ TEST(FigureTest, RendersToAPngOfItsSize) {
   ::vardel::testing::TempDirectory directory;
   directory.Write("fixture.svg", FixtureSvg());
   const std::string png = (directory.path() / "fixture.png").string();
-  ASSERT_EQ(0, Shell("rsvg-convert -o '" + png + "' '" +
+  // 254 dots an inch are 10 a millimetre: the default 90 mm by 60 mm.
+  ASSERT_EQ(0, Shell("rsvg-convert -d 254 -p 254 -o '" + png + "' '" +
                      (directory.path() / "fixture.svg").string() + "'"));
   // The PNG header's first chunk holds the width and the height, big-endian.
   const std::string bytes = directory.Read("fixture.png");
@@ -71,13 +75,13 @@ TEST(FigureTest, RendersToAPngOfItsSize) {
       value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
     return value;
   };
-  EXPECT_EQ(800u, number(16));
-  EXPECT_EQ(500u, number(20));
+  EXPECT_EQ(900u, number(16));
+  EXPECT_EQ(600u, number(20));
 }
 
 TEST(FigureTest, CurvesAsLinesAndTheRecordAsBlackPoints) {
   const Series model = FixtureModel(), record = FixtureRecord();
-  const plot::Figure figure = HydrographFigure({&model}, &record, "");
+  const plot::Figure figure = HydrographFigure({{&model}, &record, nullptr, nullptr}, {}, {});
   EXPECT_EQ("Time from inception (s)", figure.xTitle.Text());
   ASSERT_EQ(1u, figure.panels.size());
   const plot::Panel& panel = figure.panels.front();

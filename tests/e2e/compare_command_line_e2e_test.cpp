@@ -52,7 +52,8 @@ TEST_F(CompareCommandLineTest, UsageErrorsAreGnuStyleWithStatus2) {
       {{"curve.txt", "-r"}, "option requires an argument -- 'r'"},
       {{"curve.txt", "--svg"}, "option '--svg' requires an argument"},
       {{"--ascii=yes", "curve.txt"}, "option '--ascii' doesn't allow an argument"},
-      {{"--t", "x", "curve.txt"}, "option '--t' is ambiguous; possibilities: '--title' '--tsv'"},
+      {{"--t", "x", "curve.txt"},
+       "option '--t' is ambiguous; possibilities: '--title' '--tsv' '--time-range'"},
       {{"-r", "rec.dat", "-r", "rec.dat", "curve.txt"}, "only one recorded series may be given"},
   };
   for (const auto& c : cases) {
@@ -185,22 +186,26 @@ TEST_F(CompareCommandLineTest, WritesChartTableAndFigure) {
 TEST_F(CompareCommandLineTest, StatisticsAloneAndAsTsv) {
   const CompareRun table = Run({"--no-chart", "-r", "rec.dat", "curve.txt"});
   EXPECT_EQ(0, table.status) << table.errors;
-  EXPECT_TRUE(table.output.starts_with("curve                  n  out     NSE")) << table.output;
-  EXPECT_EQ(4, std::count(table.output.begin(), table.output.end(), '\n'));
+  EXPECT_TRUE(table.output.starts_with("curve      n  before front  after end  peak h %"))
+      << table.output;
+  EXPECT_EQ(8, std::count(table.output.begin(), table.output.end(), '\n'));
 
   const CompareRun tsv = Run({"--tsv", "-r", "rec.dat", "curve.txt", "curve.txt"});
   EXPECT_EQ(0, tsv.status) << tsv.errors;
   const std::string header =
-      "file\tn\tleft_out\tnse\trmse_m\trsr\tpbias_pct\tkge\tr\talpha\tbeta\t"
-      "peak_height_error_pct\tpeak_time_error_s\ttheoretical_area_m_s\tarea_error_pct\t"
-      "recorded_area_m_s\tpeak_height_m\tpeak_time_s\n";
+      "file\tn\tbefore_front\tafter_end\tpeak_height_error_pct\tpeak_time_error_s\t"
+      "front_time_error_s\tnse\trmse_m\trsr\tpbias_pct\tkge\tr\talpha\tbeta\t"
+      "compared_from_s\tcompared_to_s\trecorded_area_m_s\ttheoretical_area_m_s\tarea_error_pct\t"
+      "record_from_s\trecord_to_s\twhole_record_area_m_s\tcurve_area_over_record_m_s\t"
+      "whole_area_error_pct\tpeak_height_m\tpeak_time_s\n";
   ASSERT_TRUE(tsv.output.starts_with(header)) << tsv.output;
   EXPECT_EQ(3, std::count(tsv.output.begin(), tsv.output.end(), '\n'));
-  EXPECT_TRUE(tsv.output.substr(header.size()).starts_with("curve.txt\t3\t1\t")) << tsv.output;
+  EXPECT_TRUE(tsv.output.substr(header.size()).starts_with("curve.txt\t3\t0\t1\t")) << tsv.output;
 
   const CompareRun summary = Run({"--tsv", "curve.txt"});
   EXPECT_EQ(
-      "file\tpeak_height_m\tpeak_time_s\tarea_m_s\ncurve.txt\t2.000000\t10.000000\t120.000000\n",
+      "file\tpeak_height_m\tpeak_time_s\tcurve_from_s\tcurve_to_s\tarea_m_s\n"
+      "curve.txt\t2.000000\t10.000000\t10.000000\t120.000000\t120.000000\n",
       summary.output);
 }
 

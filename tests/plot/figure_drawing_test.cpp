@@ -73,11 +73,11 @@ TEST(FigureDrawingTest, SvgDrawsEveryPanelAndGuide) {
       ++found;
     return found;
   };
-  EXPECT_EQ(2u, count("fill=\"none\" stroke=\"#000000\" stroke-width=\"1\"/>"));  // two frames
-  EXPECT_EQ(1u, count("<polygon "));                                              // the band
+  EXPECT_EQ(2u, count("fill=\"none\" stroke=\"#000000\" stroke-width=\"0.6\"/>"));  // two frames
+  EXPECT_EQ(1u, count("<polygon "));                                                // the band
   EXPECT_EQ(2u, count("<polyline "));
-  EXPECT_EQ(2u, count("<circle ") - 1);      // the points and the legend's sample
-  EXPECT_EQ(3u, count("stroke-dasharray"));  // the marker in each panel, the threshold
+  EXPECT_EQ(2u, count("<circle ") - 1);              // the points and the legend's sample
+  EXPECT_EQ(3u, count("stroke-dasharray=\"3 2\""));  // the marker in each panel, the threshold
   EXPECT_EQ(1u, count(">Distance (m)</text>"));
   EXPECT_EQ(1u, count(">Speed (m/s)</text>"));
   EXPECT_EQ(1u, count(">limit</text>"));
