@@ -204,5 +204,24 @@ TEST(FitStatisticsTest, SummaryWithoutARecord) {
   EXPECT_DOUBLE_EQ(35, summary.area);
 }
 
+// P-factor: the share of all recorded points between the edges (a point
+// where the band has no value is outside); R-factor: the mean width at the
+// recorded times where it has one, over sigma o (1 m over 0.632 m here).
+TEST(FitStatisticsTest, BandScoredAsThe95PpuPracticeDoes) {
+  const Series low = ParseTheoretical("0 0.5\r\n10 0.5\r\n", "low.txt");
+  const Series high = ParseTheoretical("0 1.5\r\n10 1.5\r\n", "high.txt");
+  const Series record = ParseRecorded("2,1\r\n4,2\r\n6,1\r\n8,0\r\n12,1\r\n", "rec.dat");
+  for (const auto& [a, b] : {std::pair{&low, &high}, std::pair{&high, &low}}) {
+    const BandFit fit = BandAgainstRecord(*a, *b, record);
+    ASSERT_TRUE(fit.pFactor && fit.rFactor);
+    EXPECT_DOUBLE_EQ(0.4, *fit.pFactor);
+    EXPECT_NEAR(1 / std::sqrt(0.4), *fit.rFactor, 1e-12);
+  }
+  // A record of equal heights has no spread: no R-factor.
+  const BandFit flat = BandAgainstRecord(low, high, ParseRecorded("2,1\r\n4,1\r\n", "r"));
+  EXPECT_DOUBLE_EQ(1, *flat.pFactor);
+  EXPECT_FALSE(flat.rFactor);
+}
+
 }  // namespace
 }  // namespace vardel::compare

@@ -271,6 +271,45 @@ TEST_F(CompareFigureTest, OptionsThatDoNotGoTogetherAreUsageErrors) {
   }
 }
 
+// A band between two series: shaded behind the curves, named in the legend,
+// scored against the record. Here from half to twice the curve: every
+// recorded point inside it but the one before its front.
+TEST_F(CompareFigureTest, BandIsShadedNamedAndScored) {
+  auto scaled = [&](double factor) {
+    std::istringstream lines(directory.Read("curve.txt"));
+    std::string text;
+    for (double t = 0, h = 0; lines >> t >> h;) {
+      char line[64];
+      std::snprintf(line, sizeof line, "%9.3f %8.3f\r\n", t, h * factor);
+      text += line;
+    }
+    return text;
+  };
+  directory.Write("low.txt", scaled(0.5));
+  directory.Write("high.txt", scaled(2));
+  const std::vector<std::string> band = {"-r",     "rec.dat", "curve.txt",
+                                         "--band", "low.txt", "high.txt"};
+  std::vector<std::string> tsv = band;
+  tsv.push_back("--tsv");
+  const CompareRun scores = Run(tsv);
+  ASSERT_EQ(0, scores.status) << scores.errors;
+  EXPECT_NE(std::string::npos, scores.output.find("\tp_factor\tr_factor\n")) << scores.output;
+  EXPECT_NE(std::string::npos, scores.output.find("\t0.970588\t")) << scores.output;
+
+  const CompareRun chart = Run(band);
+  EXPECT_NE(std::string::npos, chart.output.find("\xe2\x96\x91\xe2\x96\x91 low.txt to high.txt"))
+      << chart.output;
+  EXPECT_NE(std::string::npos, chart.output.find("P-factor  R-factor\n")) << chart.output;
+  EXPECT_NE(std::string::npos, chart.output.find("0.97")) << chart.output;
+
+  std::vector<std::string> named = band;
+  named.insert(named.end(), {"--label", "low.txt=Band of the members"});
+  const std::string svg = Svg(named);
+  EXPECT_EQ(1u, Elements(svg, "polygon").size()) << svg;
+  EXPECT_NE(std::string::npos, svg.find(">Band of the members</text>")) << svg;
+  EXPECT_LT(svg.find("<polygon"), svg.find("<polyline")) << "the band lies behind the curve";
+}
+
 // The terminal's table and legend: within 80 columns, every number apart
 // from the next, every name's end in view.
 TEST_F(CompareFigureTest, TableAndLegendKeepTheirColumnsApart) {
