@@ -82,7 +82,12 @@ std::optional<PrintSize> SizeOf(const std::string& text) {
   return PrintSize{*width, *height};
 }
 
-std::string Quoted(const std::string& text) { return "'" + VisibleText(text) + "'"; }
+std::string Quoted(const std::string& text) {
+  std::string quoted = "'";
+  quoted += VisibleText(text);
+  quoted += '\'';
+  return quoted;
+}
 
 // The checks of options that only make sense together.
 std::optional<cli::UsageError> Mismatch(const CompareOptions& options) {
@@ -107,14 +112,15 @@ std::optional<cli::UsageError> Mismatch(const CompareOptions& options) {
 const char* const kCompareUsage =
     "Usage: vardel-compare [OPTION]... THEORETICAL...\n"
     "Show theoretical hydrographs written by vardel against a recorded series,\n"
-    "as a chart in the terminal, as fit statistics and, on request, as an SVG figure.\n"
+    "as a chart in the terminal, as fit statistics and, on request, as an SVG\n"
+    "figure.\n"
     "\n"
-    "  -r, --recorded FILE      a recorded series (a station file, best the corrected\n"
-    "                           one that vardel wrote)\n"
+    "  -r, --recorded FILE      a recorded series (a station file, best the\n"
+    "                           corrected one that vardel wrote)\n"
     "      --svg FILE           also write the figure as SVG\n"
     "      --title TEXT         the figure's and the chart's title (none without it)\n"
-    "      --label FILE=TEXT    the name of a curve, the record or a band (its LOW file)\n"
-    "                           in the legend and the table; may be repeated\n"
+    "      --label FILE=TEXT    the name of a curve, the record or a band (by its\n"
+    "                           LOW file) in the legend and the table; repeatable\n"
     "      --stats              the fit's statistics in a box inside the figure\n"
     "      --time-range RANGE   fit (the default: the record with a little room),\n"
     "                           full (every point), or FROM:TO in seconds\n"
@@ -126,7 +132,8 @@ const char* const kCompareUsage =
     "                           its P-factor and R-factor\n"
     "      --no-chart           the statistics alone\n"
     "      --ascii              the chart in ASCII characters only\n"
-    "      --tsv                the statistics as tab-separated values, one header line\n"
+    "      --tsv                the statistics as tab-separated values, one header\n"
+    "                           line\n"
     "  -h, --help               show this text and end\n"
     "      --version            show the version and end\n"
     "\n"

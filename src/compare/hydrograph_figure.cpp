@@ -14,16 +14,19 @@ constexpr double kTimeMargin = 0.04;
 // The height of the residuals' panel against the hydrographs'.
 constexpr double kResidualsWeight = 0.45;
 
-// A number with `decimals` decimals; with `sign` a "+" before one above 0.
-std::string Shown(double value, int decimals, bool sign) {
+// Whether a number above 0 shows its "+": an error's sign says which way it goes.
+enum class Sign { kPlain, kAlways };
+
+// A number with `decimals` decimals.
+std::string Shown(double value, int decimals, Sign sign) {
   char text[64];
-  std::snprintf(text, sizeof text, sign ? "%+.*f" : "%.*f", decimals, value);
+  std::snprintf(text, sizeof text, sign == Sign::kAlways ? "%+.*f" : "%.*f", decimals, value);
   std::string shown = text;
   if (shown.find_first_not_of("+-0.") == std::string::npos) shown.erase(0, 1);  // no "-0.0"
   return shown;
 }
 
-std::string Shown(const std::optional<double>& value, int decimals, bool sign) {
+std::string Shown(const std::optional<double>& value, int decimals, Sign sign) {
   return value ? Shown(*value, decimals, sign) : "n/a";
 }
 
@@ -34,11 +37,12 @@ std::vector<std::string> StatsNote(const std::vector<CurveResult>& results) {
     if (!result.fit) continue;
     const FitStatistics& fit = *result.fit;
     if (results.size() > 1) note.push_back(result.label);
-    note.push_back("NSE " + Shown(fit.nse, 3, false) + ", KGE " + Shown(fit.kge, 3, false));
-    note.push_back("PBIAS " + Shown(fit.pbias, 1, true) + " %, peak h " +
-                   Shown(fit.peakHeightError, 1, true) + " %");
-    note.push_back("peak t " + Shown(fit.peakTimeError, 1, true) + " s, front " +
-                   Shown(fit.frontTimeError, 1, true) + " s");
+    note.push_back("NSE " + Shown(fit.nse, 3, Sign::kPlain) + ", KGE " +
+                   Shown(fit.kge, 3, Sign::kPlain));
+    note.push_back("PBIAS " + Shown(fit.pbias, 1, Sign::kAlways) + " %, peak h " +
+                   Shown(fit.peakHeightError, 1, Sign::kAlways) + " %");
+    note.push_back("peak t " + Shown(fit.peakTimeError, 1, Sign::kAlways) + " s, front " +
+                   Shown(fit.frontTimeError, 1, Sign::kAlways) + " s");
   }
   return note;
 }
@@ -98,7 +102,10 @@ plot::Range TimesShown(const FigureData& data, const TimeRange& range) {
 }
 
 plot::Series BandSeries(const Series& low, const Series& high, const std::string& label) {
-  plot::Series band{label, plot::Mark::kBand, plot::kNeutralSlot, {}, {}, {}, true};
+  plot::Series band;
+  band.label = label;
+  band.mark = plot::Mark::kBand;
+  band.slot = plot::kNeutralSlot;
   const double from = std::max(low.time.front(), high.time.front());
   const double to = std::min(low.time.back(), high.time.back());
   std::vector<double> times;

@@ -107,9 +107,9 @@ std::string Escaped(std::string_view text) {
   return escaped;
 }
 
-// The advance of a character in a sans-serif font, in ems, a little on the
-// wide side so that an estimate errs wide: digits are 0.556 em in the common
-// fonts, a blank or a point about 0.28, capitals and wide letters more.
+// The advance of a character in a sans-serif font, in ems, on the wide side
+// so that an estimate errs wide: digits are 0.556 em in Helvetica and 0.636
+// in DejaVu Sans, a blank or a point about 0.3, capitals and wide letters more.
 double Advance(char32_t ch) {
   if (ch == ' ' || ch == '.' || ch == ',' || ch == ':' || ch == ';' || ch == '\'' || ch == '!' ||
       ch == '|' || ch == 'i' || ch == 'j' || ch == 'l') {
@@ -119,9 +119,9 @@ double Advance(char32_t ch) {
       ch == ']' || ch == '/') {
     return 0.4;
   }
-  if (ch >= '0' && ch <= '9') return 0.58;
-  if (ch >= 'a' && ch <= 'z') return ch == 'm' || ch == 'w' ? 0.85 : 0.58;
-  if (ch >= 'A' && ch <= 'Z') return ch == 'M' || ch == 'W' ? 0.9 : 0.72;
+  if (ch >= '0' && ch <= '9') return 0.64;
+  if (ch >= 'a' && ch <= 'z') return ch == 'm' || ch == 'w' ? 0.92 : 0.62;
+  if (ch >= 'A' && ch <= 'Z') return ch == 'M' || ch == 'W' ? 0.95 : 0.75;
   if (ch == '%' || ch == '@') return 0.95;
   return 0.75;  // anything else, a character beyond ASCII among them
 }

@@ -193,9 +193,9 @@ TEST_F(CompareFigureTest, EveryTextStaysOnThePage) {
     const auto [width, height] = PageOf(svg);
     for (const auto& text : Elements(svg, "text")) {
       if (text.count("transform") != 0) continue;
-      // At least 0.55 em a character in a sans-serif font.
+      // About 0.6 em a character in a sans-serif font.
       const double size = Of(text, "font-size");
-      const double extent = 0.55 * size * static_cast<double>(text.at("#text").size());
+      const double extent = 0.6 * size * static_cast<double>(text.at("#text").size());
       const double x = Of(text, "x");
       const std::string& anchor = text.at("text-anchor");
       const double left = anchor == "middle" ? x - extent / 2 : anchor == "end" ? x - extent : x;
