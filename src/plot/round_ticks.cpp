@@ -112,7 +112,7 @@ RoundAxis MakeRoundAxisWithin(double min, double max, int maxSteps) {
 RoundAxis MakeLogAxis(double min, double max, int maxSteps) {
   maxSteps = std::max(maxSteps, 2);
   if (!(min > 0)) min = std::max(max, 1.0) * 1e-3;
-  if (!(max > min)) max = min * 10;
+  if (!(max >= min)) max = min;  // an empty range: the decade it lies in
   RoundAxis axis;
   axis.logarithmic = true;
   const int first = static_cast<int>(std::floor(std::log10(min) + 1e-9));

@@ -241,6 +241,10 @@ TEST_F(CompareFigureTest, PrintSizeNamesAndAxes) {
   const std::string log = Svg({"-r", "rec.dat", "curve.txt", "--log"});
   EXPECT_NE(std::string::npos, log.find(">0.1</text>")) << log;
   EXPECT_NE(std::string::npos, log.find(">1</text>")) << log;
+  const CompareRun logChart = Run({"-r", "rec.dat", "curve.txt", "--log"});
+  for (const char* row : {"\n 10 \xe2\x94\xa4", "\n  1 \xe2\x94\xa4", "\n0.1 \xe2\x94\xa4"}) {
+    EXPECT_NE(std::string::npos, logChart.output.find(row)) << logChart.output;
+  }
   const std::string residuals = Svg({"-r", "rec.dat", "curve.txt", "--residuals"});
   EXPECT_NE(std::string::npos, residuals.find(">Residual (m)</text>")) << residuals;
   EXPECT_EQ(2u, Elements(residuals, "clipPath").size()) << residuals;

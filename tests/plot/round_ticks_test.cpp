@@ -39,6 +39,31 @@ TEST(RoundTicksTest, StepsOf1_2And5TimesAPowerOfTen) {
   }
 }
 
+TEST(RoundTicksTest, LogAxesRunInDecades) {
+  const struct {
+    double min, max;
+    int maxSteps;
+    std::vector<const char*> labels;
+  } cases[] = {
+      {0.3, 4, 8, {"0.1", "0.2", "0.5", "1", "2", "5", "10"}},
+      {0.047, 1.93, 8, {"0.01", "0.1", "1", "10"}},        // 1, 2 and 5 a decade would be 9
+      {2e-5, 3e3, 4, {"0.00001", "0.01", "10", "10000"}},  // every third decade
+      {5, 5, 8, {"1", "2", "5", "10"}},                    // no spread: its decade
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.min) + " to " + std::to_string(c.max));
+    const RoundAxis axis = MakeLogAxis(c.min, c.max, c.maxSteps);
+    EXPECT_TRUE(axis.logarithmic);
+    EXPECT_LE(axis.low, c.min);
+    EXPECT_GE(axis.high, c.max);
+    std::vector<std::string> labels;
+    for (double tick : axis.ticks) labels.push_back(axis.Label(tick));
+    EXPECT_EQ(std::vector<std::string>(c.labels.begin(), c.labels.end()), labels);
+    EXPECT_DOUBLE_EQ(0, axis.Fraction(axis.low));
+    EXPECT_DOUBLE_EQ(1, axis.Fraction(axis.high));
+  }
+}
+
 // Whatever the range, the axis covers it with 2 to maxSteps + 1 round ticks,
 // and it is found at once: ranges far from 0 against their width (1e20 to
 // 1e20 + 1e5), across 0, tiny and huge, as doubles and as the singles that
