@@ -97,7 +97,8 @@ std::optional<cli::UsageError> Mismatch(const CompareOptions& options) {
     return cli::UsageError{"--residuals needs a recorded series"};
   }
   for (const Label& label : options.labels) {
-    bool named = options.recorded == label.file || options.bandLow == label.file;
+    bool named = options.recorded == label.file || options.bandLow == label.file ||
+                 options.bandHigh == label.file;
     for (const std::string& name : options.theoretical) named = named || name == label.file;
     if (!named) {
       return cli::UsageError{"--label " + Quoted(label.file + "=" + label.text) + ": " +
@@ -119,8 +120,8 @@ const char* const kCompareUsage =
     "                           corrected one that vardel wrote)\n"
     "      --svg FILE           also write the figure as SVG\n"
     "      --title TEXT         the figure's and the chart's title (none without it)\n"
-    "      --label FILE=TEXT    the name of a curve, the record or a band (by its\n"
-    "                           LOW file) in the legend and the table; repeatable\n"
+    "      --label FILE=TEXT    the name of a curve, the record or the band (by\n"
+    "                           either file) in the legend and the table; repeatable\n"
     "      --stats              the fit's statistics in a box inside the figure\n"
     "      --time-range RANGE   fit (the default: the record with a little room),\n"
     "                           full (every point), or FROM:TO in seconds\n"

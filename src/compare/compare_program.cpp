@@ -100,8 +100,7 @@ std::optional<BandResult> BandOf(const Inputs& inputs, const CompareOptions& opt
   BandResult band;
   band.lowFile = inputs.bandLow->name;
   band.highFile = inputs.bandHigh->name;
-  band.label = LabelOf(options.labels, band.lowFile);
-  if (band.label == band.lowFile) band.label = band.lowFile + " to " + band.highFile;
+  band.label = BandLabel(options.labels, band.lowFile, band.highFile);
   const BandFit fit = BandAgainstRecord(*inputs.bandLow, *inputs.bandHigh, *inputs.recorded);
   band.pFactor = fit.pFactor;
   band.rFactor = fit.rFactor;

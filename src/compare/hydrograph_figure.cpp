@@ -79,6 +79,15 @@ std::string LabelOf(const std::vector<Label>& labels, const std::string& file) {
   return name;
 }
 
+std::string BandLabel(const std::vector<Label>& labels, const std::string& low,
+                      const std::string& high) {
+  for (const std::string& file : {low, high}) {
+    std::string label = LabelOf(labels, file);
+    if (label != file) return label;
+  }
+  return low + " to " + high;
+}
+
 plot::Range TimesShown(const FigureData& data, const TimeRange& range) {
   if (range.kind == TimeRange::Kind::kGiven) return {range.from, range.to};
   std::vector<const Series*> all = data.curves;
@@ -136,10 +145,9 @@ plot::Figure HydrographFigure(const FigureData& data, const FigureChoices& choic
   panel.yTitle = {"Flow height", "m"};
   panel.logarithmic = choices.logarithmic;
   if (data.bandLow != nullptr && data.bandHigh != nullptr) {
-    const std::string defaultLabel = data.bandLow->name + " to " + data.bandHigh->name;
-    const std::string label = LabelOf(choices.labels, data.bandLow->name);
-    panel.series.push_back(BandSeries(*data.bandLow, *data.bandHigh,
-                                      label == data.bandLow->name ? defaultLabel : label));
+    panel.series.push_back(
+        BandSeries(*data.bandLow, *data.bandHigh,
+                   BandLabel(choices.labels, data.bandLow->name, data.bandHigh->name)));
   }
   for (std::size_t i = 0; i < data.curves.size(); ++i) {
     const Series& curve = *data.curves[i];

@@ -34,6 +34,11 @@ struct FigureChoices {
 /// its name as given.
 std::string LabelOf(const std::vector<Label>& labels, const std::string& file);
 
+/// The name of the band between `low` and `high`: a --label of either file
+/// (the LOW file's first), else "LOW to HIGH".
+std::string BandLabel(const std::vector<Label>& labels, const std::string& low,
+                      const std::string& high);
+
 /// The times that `range` asks for: by default from just before the first
 /// recorded point or the earliest front to a little past the last recorded
 /// point (the whole of the curves without a record).

@@ -307,7 +307,7 @@ TEST_F(CompareFigureTest, BandIsShadedNamedAndScored) {
   EXPECT_NE(std::string::npos, chart.output.find("0.97")) << chart.output;
 
   std::vector<std::string> named = band;
-  named.insert(named.end(), {"--label", "low.txt=Band of the members"});
+  named.insert(named.end(), {"--label", "high.txt=Band of the members"});
   const std::string svg = Svg(named);
   EXPECT_EQ(1u, Elements(svg, "polygon").size()) << svg;
   EXPECT_NE(std::string::npos, svg.find(">Band of the members</text>")) << svg;
