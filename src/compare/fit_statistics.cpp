@@ -7,6 +7,7 @@
 
 #include "plot/interpolation.h"
 #include "textio/visible_text.h"
+#include "uncertainty/band_scores.h"
 
 namespace vardel::compare {
 namespace {
@@ -151,22 +152,25 @@ FitStatistics CompareWithRecord(const Series& curve, const Series& recorded) {
 }
 
 BandFit BandAgainstRecord(const Series& low, const Series& high, const Series& recorded) {
-  std::size_t inside = 0, bracketed = 0;
-  double widths = 0;
+  // The points where both edges have a value, scored as the uncertainty
+  // studies score their bands; the others count as outside.
+  std::vector<double> lows, highs, heights;
   for (std::size_t i = 0; i < recorded.size(); ++i) {
     const std::optional<double> a = HeightAt(low, recorded.time[i]);
     const std::optional<double> b = HeightAt(high, recorded.time[i]);
     if (!a || !b) continue;
-    ++bracketed;
-    widths += std::fabs(*b - *a);
-    const double o = recorded.height[i];
-    if (o >= std::min(*a, *b) && o <= std::max(*a, *b)) ++inside;
+    lows.push_back(std::min(*a, *b));
+    highs.push_back(std::max(*a, *b));
+    heights.push_back(recorded.height[i]);
   }
   BandFit fit;
-  if (recorded.size() > 0)
-    fit.pFactor = static_cast<double>(inside) / static_cast<double>(recorded.size());
-  const double sigmaO = Spread(recorded.height, Mean(recorded.height));
-  if (bracketed > 0 && sigmaO > 0) fit.rFactor = widths / static_cast<double>(bracketed) / sigmaO;
+  if (recorded.size() == 0) return fit;
+  fit.pFactor = 0;
+  if (heights.empty()) return fit;
+  const uncertainty::BandScores scores = uncertainty::ScoreBand(lows, highs, heights);
+  fit.pFactor =
+      scores.pFactor * static_cast<double>(scores.points) / static_cast<double>(recorded.size());
+  fit.rFactor = scores.rFactor;
   return fit;
 }
 

@@ -60,12 +60,13 @@ struct FitStatistics {
 /// scores it.
 struct BandFit {
   std::optional<double> pFactor;  // the share of recorded points between the edges
-  std::optional<double> rFactor;  // the band's mean width at the recorded times / sigma o
+  std::optional<double> rFactor;  // the band's mean width over sigma o, at the points it covers
 };
 
 /// The band between `low` and `high` (either may be the upper edge at any
 /// time) against `recorded`: a point at a time where either edge has no
-/// value counts as outside; the width is taken where both have one.
+/// value counts as outside; the R-factor is taken over the points where both
+/// have one (none when their heights are all equal).
 BandFit BandAgainstRecord(const Series& low, const Series& high, const Series& recorded);
 
 /// The statistics of `curve` against `recorded`; raises InputError when

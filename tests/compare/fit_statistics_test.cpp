@@ -205,8 +205,8 @@ TEST(FitStatisticsTest, SummaryWithoutARecord) {
 }
 
 // P-factor: the share of all recorded points between the edges (a point
-// where the band has no value is outside); R-factor: the mean width at the
-// recorded times where it has one, over sigma o (1 m over 0.632 m here).
+// where the band has no value is outside); R-factor: the mean width over
+// sigma o at the recorded points where it has one (1 m over 0.707 m here).
 TEST(FitStatisticsTest, BandScoredAsThe95PpuPracticeDoes) {
   const Series low = ParseTheoretical("0 0.5\r\n10 0.5\r\n", "low.txt");
   const Series high = ParseTheoretical("0 1.5\r\n10 1.5\r\n", "high.txt");
@@ -215,7 +215,7 @@ TEST(FitStatisticsTest, BandScoredAsThe95PpuPracticeDoes) {
     const BandFit fit = BandAgainstRecord(*a, *b, record);
     ASSERT_TRUE(fit.pFactor && fit.rFactor);
     EXPECT_DOUBLE_EQ(0.4, *fit.pFactor);
-    EXPECT_NEAR(1 / std::sqrt(0.4), *fit.rFactor, 1e-12);
+    EXPECT_NEAR(1 / std::sqrt(0.5), *fit.rFactor, 1e-12);
   }
   // A record of equal heights has no spread: no R-factor.
   const BandFit flat = BandAgainstRecord(low, high, ParseRecorded("2,1\r\n4,1\r\n", "r"));
