@@ -1,4 +1,4 @@
-#include "compare/terminal_colours.h"
+#include "plot/terminal_colours.h"
 
 #include <curses.h>
 #include <term.h>
@@ -6,12 +6,17 @@
 
 #include <cstdlib>
 
-namespace vardel::compare {
+namespace vardel::plot {
 namespace {
 
-// Cyan, yellow, magenta, green, blue, red: apart on a dark and a light background.
-constexpr int kCurveColours[] = {6, 3, 5, 2, 4, 1};
+// Colours that read on a dark and on a light background alike (no yellow,
+// no cyan, which vanish on white): on a terminal of 256 colours those of the
+// SVG figure's slots (blue, vermilion, bluish green, reddish purple, ochre,
+// sky blue, darkened to read on white), else blue, red, green and magenta.
+constexpr int kColours256[] = {25, 166, 29, 132, 136, 31};
+constexpr int kColours8[] = {4, 1, 2, 5};
 constexpr int kColoursNeeded = 8;
+constexpr int kManyColours = 256;
 
 bool Usable(const char* capability) {
   return capability != nullptr && capability != reinterpret_cast<const char*>(-1);
@@ -32,15 +37,21 @@ ChartColours TerminalColours(int fd) {
   char colourCount[] = "colors";
   const char* setaf = tigetstr(setForeground);
   const char* sgr0 = tigetstr(resetAll);
-  if (tigetnum(colourCount) >= kColoursNeeded && Usable(setaf) && Usable(sgr0)) {
-    for (int colour : kCurveColours) {
+  const int count = tigetnum(colourCount);
+  if (count >= kColoursNeeded && Usable(setaf) && Usable(sgr0)) {
+    auto add = [&](int colour) {
       const char* sequence = tparm(setaf, colour, 0, 0, 0, 0, 0, 0, 0, 0);
-      if (sequence != nullptr) colours.curves.emplace_back(sequence);
+      if (sequence != nullptr) colours.slots.emplace_back(sequence);
+    };
+    if (count >= kManyColours) {
+      for (int colour : kColours256) add(colour);
+    } else {
+      for (int colour : kColours8) add(colour);
     }
-    if (!colours.curves.empty()) colours.reset = sgr0;
+    if (!colours.slots.empty()) colours.reset = sgr0;
   }
   del_curterm(cur_term);
   return colours;
 }
 
-}  // namespace vardel::compare
+}  // namespace vardel::plot
