@@ -29,12 +29,37 @@ void TakeSeparator(ItemSource& source, int separator) {
   if (separator == ascii::kCarriageReturn && source.Peek() == ascii::kLineFeed) source.Take();
 }
 
+// An item's characters as they are collected: the number at its start is
+// scanned on the way, and the rest of the item is dropped unseen but for the
+// character right behind the number, which may be a type mark.
+class ItemConversion {
+ public:
+  void Add(char ch) {
+    // Tabs and line feeds are ignored wherever they stand in an item.
+    if (ch == ascii::kTab || ch == ascii::kLineFeed) return;
+    scanner_.Take(ch);
+  }
+
+  float Value() const {
+    const NumberText number = scanner_.Result();
+    if (number.kind == NumberText::Kind::kNone) return 0.0f;
+    if (scanner_.behind() && !TypeMarkFits(*scanner_.behind(), number)) RaiseError(kTypeMismatch);
+    std::optional<double> value = NumberValue(number);
+    float single = value ? static_cast<float>(*value) : 0.0f;
+    if (!value || std::isinf(single)) RaiseError(kOverflow);
+    return single == 0.0f ? 0.0f : single;
+  }
+
+ private:
+  NumberScanner scanner_;
+};
+
 }  // namespace
 
-std::string CollectItem(ItemSource& source) {
+float ReadItem(ItemSource& source) {
   while (source.Peek() == ascii::kBlank) source.Take();
   if (source.Peek() < 0) RaiseError(kInputPastEndOfFile);
-  std::string item;
+  ItemConversion item;
   bool afterLineFeed = false;
   for (int ch = source.Peek(); ch >= 0; ch = source.Peek()) {
     source.Take();
@@ -47,26 +72,16 @@ std::string CollectItem(ItemSource& source) {
       TakeSeparator(source, ch);
       break;
     }
-    item += static_cast<char>(ch);
+    item.Add(static_cast<char>(ch));
     afterLineFeed = ch == ascii::kLineFeed;
   }
-  return item;
+  return item.Value();
 }
 
 float ConvertItem(std::string_view item) {
-  std::string text;
-  for (char ch : item) {
-    if (ch != ascii::kTab && ch != ascii::kLineFeed) text += ch;
-  }
-  NumberText number = ScanNumber(text);
-  if (number.kind == NumberText::Kind::kNone) return 0.0f;
-  if (number.end < text.size() && !TypeMarkFits(text[number.end], number)) {
-    RaiseError(kTypeMismatch);
-  }
-  std::optional<double> value = NumberValue(number);
-  float single = value ? static_cast<float>(*value) : 0.0f;
-  if (!value || std::isinf(single)) RaiseError(kOverflow);
-  return single == 0.0f ? 0.0f : single;
+  ItemConversion conversion;
+  for (char ch : item) conversion.Add(ch);
+  return conversion.Value();
 }
 
 }  // namespace vardel
