@@ -38,16 +38,20 @@ std::optional<std::uint64_t> Accumulate(std::optional<std::uint64_t> value, int 
 }
 
 std::optional<double> DecimalValue(const NumberText& number) {
-  std::string text = number.negative ? "-" : "";
+  std::string text;
+  text.reserve(number.significant.size() + 32);
+  if (number.negative) text += '-';
   if (number.significant.empty()) {
-    text += "0";
+    text += '0';
   } else {
-    text += "0." + number.significant;
+    text += "0.";
+    text += number.significant;
     // Any digit beyond those kept and not zero: one more, which rounds the
     // same way that digit and all the others behind it do.
-    if (number.nonZeroDropped) text += "1";
+    if (number.nonZeroDropped) text += '1';
     const std::int64_t order = std::max(-kOrderBound, std::min(kOrderBound, number.order));
-    text += "e" + std::to_string(order);
+    text += 'e';
+    text += std::to_string(order);
   }
   double value = 0;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
