@@ -104,8 +104,8 @@ TEST(PowerSweepTest, EveryPowerMatchesTheReference) {
     }
     // The wide path alone, which decides where the fast one is in doubt.
     if (i % 4 != 0) continue;
-    const long double p = testing::ReferenceExponentOfTwo(base, exponent);
-    EXPECT_EQ(p, wide::ExponentOfTwo(base, exponent)) << std::hexfloat << base << " " << exponent;
+    const long double p = testing::ReferenceLog2OfPower(base, exponent);
+    EXPECT_EQ(p, wide::Log2OfPower(base, exponent)) << std::hexfloat << base << " " << exponent;
     if (std::fabs(p) < 16384) {
       EXPECT_EQ(testing::ReferencePowerOfTwo(p), wide::PowerOfTwo(p)) << std::hexfloat << p;
     }

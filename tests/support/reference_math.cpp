@@ -53,7 +53,7 @@ class ExtendedRange {
 
 }  // namespace
 
-long double ReferenceExponentOfTwo(long double base, long double exponent) {
+long double ReferenceLog2OfPower(long double base, long double exponent) {
   Number b(kExtendedBits, base);
   Number e(kExtendedBits, exponent);
   Number log2b(kWideBits);
@@ -74,7 +74,7 @@ long double ReferencePowerOfTwo(long double p) {
 }
 
 long double ReferencePower(long double base, long double exponent) {
-  const long double p = ReferenceExponentOfTwo(base, exponent);
+  const long double p = ReferenceLog2OfPower(base, exponent);
   if (p >= kLimit) return std::numeric_limits<long double>::infinity();
   if (p <= -kLimit) return 0.0L;
   return ReferencePowerOfTwo(p);

@@ -7,7 +7,7 @@ namespace vardel::testing {
 // format (64-bit significand, subnormals included).
 
 /// exponent * log2 base for a positive base, as one fused operation rounded once.
-long double ReferenceExponentOfTwo(long double base, long double exponent);
+long double ReferenceLog2OfPower(long double base, long double exponent);
 
 /// 2^p rounded once; infinity when it is too large for the format.
 long double ReferencePowerOfTwo(long double p);
