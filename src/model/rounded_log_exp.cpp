@@ -42,9 +42,10 @@ constexpr long double kRounding = 0x1p-64L;
 
 // The unit's fyl2xp1 and f2xm1 on the arguments they are given here (below
 // 2^-11.9 in magnitude for both): the processor makers give each as within
-// one unit; four are allowed. Measured against MPFR on a million arguments of
-// those ranges each (tests/model/x87_functions_test.cpp), neither errs by more
-// than half a unit and a hundredth.
+// one unit; four are allowed. Measured against MPFR on two million arguments
+// of those ranges each, spread evenly and over their binades: at most 0.66
+// units for fyl2xp1 and 0.65 for f2xm1 (tests/model/x87_functions_test.cpp
+// checks the allowance on 200 000 of them).
 constexpr long double kUnitFunctionError = 4 * 0x1p-63L;
 
 // Each point hi + lo of the table of powers of two (tools/power_of_two_table

@@ -22,4 +22,11 @@ long double ReferenceNaturalLog(long double x);
 /// |hi + lo - 2^(numerator / denominator)| relative to 2^(numerator / denominator).
 double RelativeErrorOfPowerOfTwo(long double hi, double lo, int numerator, int denominator);
 
+/// How far `result` lies from y * log2(1 + x), in units in the last place of
+/// the extended format at the exact value.
+double UnitsFromScaledLog2OnePlus(long double result, long double x, long double y);
+
+/// How far `result` lies from 2^x - 1, in units in the last place.
+double UnitsFromPowerOfTwoMinusOne(long double result, long double x);
+
 }  // namespace vardel::testing
