@@ -13,6 +13,7 @@
 #include "model/rounded_log_exp.h"
 #include "support/error_of.h"
 #include "support/reference_math.h"
+#include "support/rounding_hard_cases.h"
 
 namespace vardel {
 namespace {
@@ -127,6 +128,17 @@ TEST(PowerSweepTest, EveryNaturalLogMatchesTheReference) {
       ADD_FAILURE() << std::hexfloat << "NaturalLog(" << x << ") = " << result << ", expected "
                     << expected;
     }
+  }
+}
+
+// The correct roundings kept with the hard cases are the reference's.
+TEST(PowerSweepTest, TheHardCasesKeepTheReferenceRoundings) {
+  for (const testing::RoundingHardCase& c : testing::ReadRoundingHardCases()) {
+    const long double expected =
+        c.function == "natural_log"     ? testing::ReferenceNaturalLog(c.argument)
+        : c.function == "log2_of_power" ? testing::ReferenceLog2OfPower(c.argument, c.exponent)
+                                        : testing::ReferencePowerOfTwo(c.argument);
+    EXPECT_EQ(expected, c.result) << "line " << c.line;
   }
 }
 
