@@ -14,23 +14,13 @@
 #include "support/error_of.h"
 #include "support/reference_math.h"
 #include "support/rounding_hard_cases.h"
+#include "support/sanitized.h"
 
 namespace vardel {
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
 // The unoptimised sanitizer build takes a smaller sample in the same time.
-constexpr int kSamples = kSanitized ? 100'000 : 1'000'000;
+constexpr int kSamples = testing::kSanitized ? 100'000 : 1'000'000;
 
 // Arguments as the formulas make them: stored singles over the model's
 // ranges, and the extended quotients, sums and products of two of them.

@@ -12,6 +12,14 @@
 #include <stdexcept>
 #include <utility>
 
+#if defined(__SANITIZE_ADDRESS__)
+// Freed memory waits in AddressSanitizer's quarantine (256 MB of it by
+// default) and would count as the child's: with a small one, what a child
+// keeps is what it measures. The sanitizer options the tests are given still
+// apply on top of this.
+extern "C" const char* __asan_default_options() { return "quarantine_size_mb=1"; }
+#endif
+
 namespace vardel::testing {
 namespace {
 
