@@ -23,7 +23,7 @@
 #include <variant>
 #include <vector>
 
-#include "console/code_page.h"
+#include "textio/code_page.h"
 #include "console/reply_conversion.h"
 #include "fuzz_check.h"
 #include "records/file_selection.h"

@@ -8,7 +8,7 @@
 #include "compare/fit_statistics.h"
 #include "compare/round_ticks.h"
 #include "compare/series_bounds.h"
-#include "console/code_page.h"
+#include "textio/code_page.h"
 
 namespace vardel::compare {
 namespace {

@@ -1,46 +1,23 @@
 #include "compare/command_line.h"
 
-#include <getopt.h>
-
-#include <string_view>
+#include <array>
+#include <utility>
 
 namespace vardel::compare {
 namespace {
 
-enum LongOnly { kSvg = 256, kTitle, kNoChart, kAscii, kTsv, kVersion };
+enum OptionId { kRecorded, kSvg, kTitle, kNoChart, kAscii, kTsv };
 
-const option kOptions[] = {{"recorded", required_argument, nullptr, 'r'},
-                           {"svg", required_argument, nullptr, kSvg},
-                           {"title", required_argument, nullptr, kTitle},
-                           {"no-chart", no_argument, nullptr, kNoChart},
-                           {"ascii", no_argument, nullptr, kAscii},
-                           {"tsv", no_argument, nullptr, kTsv},
-                           {"help", no_argument, nullptr, 'h'},
-                           {"version", no_argument, nullptr, kVersion},
-                           {nullptr, 0, nullptr, 0}};
-
-// getopt_long's own messages would name the program by argv[0]; these name it
-// as the usage text does. `given` is the argument that getopt_long refused.
-std::string UsageError(const std::string& given, int shortOption) {
-  if (given.starts_with("--")) {
-    const std::string name = given.substr(2, given.find('=') - 2);
-    const option* match = nullptr;
-    int matches = 0;
-    for (const option& known : kOptions) {
-      if (known.name == nullptr || !std::string_view(known.name).starts_with(name)) continue;
-      match = &known;
-      ++matches;
-      if (name == known.name) break;
-    }
-    if (match == nullptr || name.empty()) return "unrecognized option '" + given + "'";
-    if (matches > 1 && name != match->name) return "option '" + given + "' is ambiguous";
-    const std::string full = std::string("--") + match->name;
-    return match->has_arg == no_argument ? "option '" + full + "' doesn't allow an argument"
-                                         : "option '" + full + "' requires an argument";
-  }
-  if (shortOption == 'r') return "option requires an argument -- 'r'";
-  return "invalid option -- '" + std::string(1, static_cast<char>(shortOption)) + "'";
-}
+constexpr std::array kOptions = {
+    cli::OptionSpec{"recorded", 'r', cli::Value::kRequired, kRecorded},
+    cli::OptionSpec{"svg", 0, cli::Value::kRequired, kSvg},
+    cli::OptionSpec{"title", 0, cli::Value::kRequired, kTitle},
+    cli::OptionSpec{"no-chart", 0, cli::Value::kNone, kNoChart},
+    cli::OptionSpec{"ascii", 0, cli::Value::kNone, kAscii},
+    cli::OptionSpec{"tsv", 0, cli::Value::kNone, kTsv},
+    cli::OptionSpec{"help", 'h', cli::Value::kNone, cli::kHelpId},
+    cli::kVersionOption,
+};
 
 }  // namespace
 
@@ -71,27 +48,23 @@ const char* const kCompareUsage =
     "usable data, or for fewer than 2 recorded points in a curve's time range,\n"
     "2 for a usage error.\n";
 
-ParsedCommandLine ParseCommandLine(int argc, char** argv) {
-  ParsedCommandLine parsed;
-  CompareOptions& options = parsed.options;
-  opterr = 0;
-  optind = 0;  // a fresh scan, also when called again
-  for (;;) {
-    const int code = getopt_long(argc, argv, "r:h", kOptions, nullptr);
-    if (code == -1) break;
-    switch (code) {
-      case 'r':
-        if (options.recorded) {
-          parsed.error = "only one recorded series may be given";
-          return parsed;
-        }
-        options.recorded = optarg;
+CompareCommandLine ParseCommandLine(int argc, const char* const* argv) {
+  cli::ParseResult parsed = cli::ParseArguments(kOptions, argc, argv);
+  if (const auto* special = std::get_if<cli::Special>(&parsed)) return *special;
+  if (auto* error = std::get_if<cli::UsageError>(&parsed)) return std::move(*error);
+  cli::Arguments& arguments = std::get<cli::Arguments>(parsed);
+  CompareOptions options;
+  for (cli::GivenOption& given : arguments.options) {
+    switch (given.id) {
+      case kRecorded:
+        if (options.recorded) return cli::UsageError{"only one recorded series may be given"};
+        options.recorded = std::move(given.value);
         break;
       case kSvg:
-        options.svg = optarg;
+        options.svg = std::move(given.value);
         break;
       case kTitle:
-        options.title = optarg;
+        options.title = std::move(given.value);
         break;
       case kNoChart:
         options.chart = false;
@@ -102,20 +75,13 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
       case kTsv:
         options.tsv = true;
         break;
-      case 'h':
-        options.help = true;
-        return parsed;
-      case kVersion:
-        options.version = true;
-        return parsed;
       default:
-        parsed.error = UsageError(argv[optind - 1], optopt);
-        return parsed;
+        break;
     }
   }
-  for (int i = optind; i < argc; ++i) options.theoretical.emplace_back(argv[i]);
-  if (options.theoretical.empty()) parsed.error = "no theoretical hydrograph file given";
-  return parsed;
+  options.theoretical = std::move(arguments.operands);
+  if (options.theoretical.empty()) return cli::UsageError{"no theoretical hydrograph file given"};
+  return options;
 }
 
 }  // namespace vardel::compare

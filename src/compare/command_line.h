@@ -2,7 +2,10 @@
 
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
+
+#include "cli/options.h"
 
 namespace vardel::compare {
 
@@ -15,19 +18,14 @@ struct CompareOptions {
   bool chart = true;
   bool ascii = false;
   bool tsv = false;
-  bool help = false;
-  bool version = false;
 };
 
-/// The options, or the usage error's message (without the program's name).
-struct ParsedCommandLine {
-  CompareOptions options;
-  std::string error;
-};
+/// The options, --help or --version, or a usage error.
+using CompareCommandLine = std::variant<CompareOptions, cli::Special, cli::UsageError>;
 
 /// Reads the arguments as GNU programs do (options and files in any order,
 /// "--" ends the options).
-ParsedCommandLine ParseCommandLine(int argc, char** argv);
+CompareCommandLine ParseCommandLine(int argc, const char* const* argv);
 
 /// The text of --help.
 extern const char* const kCompareUsage;

@@ -108,20 +108,19 @@ int Compare(const CompareOptions& options) {
 }  // namespace
 
 int RunCompare(int argc, char** argv) {
-  const ParsedCommandLine parsed = ParseCommandLine(argc, argv);
-  const CompareOptions& options = parsed.options;
-  if (!parsed.error.empty()) {
-    Complain(parsed.error);
-    std::fputs("Try 'vardel-compare --help' for more information.\n", stderr);
+  const CompareCommandLine parsed = ParseCommandLine(argc, argv);
+  if (const auto* error = std::get_if<cli::UsageError>(&parsed)) {
+    std::fputs(cli::UsageErrorText("vardel-compare", error->message).c_str(), stderr);
     return kUsageError;
   }
-  if (options.help) return WriteOutput(kCompareUsage) ? kSuccess : kDataFault;
-  if (options.version) {
-    return WriteOutput(std::string("vardel-compare ") + VARDEL_VERSION + "\n") ? kSuccess
-                                                                               : kDataFault;
+  if (const auto* special = std::get_if<cli::Special>(&parsed)) {
+    const std::string text = *special == cli::Special::kHelp
+                                 ? std::string(kCompareUsage)
+                                 : std::string("vardel-compare ") + VARDEL_VERSION + "\n";
+    return WriteOutput(text) ? kSuccess : kDataFault;
   }
   try {
-    return Compare(options);
+    return Compare(std::get<CompareOptions>(parsed));
   } catch (const InputError& error) {
     Complain(error.what());
     return kDataFault;

@@ -1,11 +1,10 @@
 #include "compare/display_text.h"
 
+#include "textio/utf8.h"
+
 namespace vardel::compare {
-namespace {
 
-bool IsContinuation(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
-
-}  // namespace
+using utf8::IsContinuation;
 
 std::size_t DisplayWidth(std::string_view text, bool utf8) {
   if (!utf8) return text.size();

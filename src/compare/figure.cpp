@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "compare/series_bounds.h"
+#include "textio/utf8.h"
 
 namespace vardel::compare {
 namespace {
@@ -29,31 +30,22 @@ std::string Number(double value) {
   return number == "-0" ? "0" : number;
 }
 
-// The length of a valid UTF-8 sequence at `at`, 0 for none.
-std::size_t SequenceLength(std::string_view text, std::size_t at) {
-  const auto lead = static_cast<unsigned char>(text[at]);
-  const std::size_t length = lead < 0x80                   ? 1
-                             : lead >= 0xC2 && lead < 0xE0 ? 2
-                             : lead >= 0xE0 && lead < 0xF0 ? 3
-                             : lead >= 0xF0 && lead < 0xF5 ? 4
-                                                           : 0;
-  if (length == 0 || at + length > text.size()) return 0;
-  for (std::size_t i = 1; i < length; ++i) {
-    if ((static_cast<unsigned char>(text[at + i]) & 0xC0) != 0x80) return 0;
-  }
-  return length;
-}
+// Whether a character of a text is written as it is: XML 1.0 holds neither
+// U+FFFE nor U+FFFF, and a control other than tab has no place in a label.
+bool IsShown(char32_t ch) { return (ch >= 0x20 || ch == '\t') && ch != 0xFFFE && ch != 0xFFFF; }
 
 // Text as XML character data: markup escaped, and what XML cannot hold
-// (control bytes, bytes that are no UTF-8) shown as "?".
+// (control bytes, bytes that are no UTF-8 of a scalar value, the
+// noncharacters U+FFFE and U+FFFF) shown as "?".
 std::string Escaped(std::string_view text) {
   std::string escaped;
   for (std::size_t at = 0; at < text.size();) {
     const char ch = text[at];
-    const std::size_t length = SequenceLength(text, at);
-    if (length == 0 || (static_cast<unsigned char>(ch) < 32 && ch != '\t')) {
+    const utf8::Decoded decoded = utf8::DecodeFirst(text.substr(at));
+    const std::size_t length = decoded.length;
+    if (decoded.form != utf8::Form::kScalar || !IsShown(decoded.codePoint)) {
       escaped += '?';
-      at += length == 0 ? 1 : length;
+      at += length;
       continue;
     }
     switch (ch) {

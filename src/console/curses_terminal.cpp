@@ -20,11 +20,11 @@
 #include <unordered_map>
 #include <utility>
 
-#include "console/code_page.h"
 #include "console/terminal_keys.h"
 #include "console/terminal_layout.h"
 #include "console/terminal_palette.h"
 #include "errors/interruption.h"
+#include "textio/code_page.h"
 
 namespace vardel {
 namespace {

@@ -2,17 +2,15 @@
 
 #include <algorithm>
 
-#include "console/code_page.h"
 #include "textio/ascii.h"
+#include "textio/code_page.h"
+#include "textio/utf8.h"
 
 namespace vardel {
 namespace {
 
-bool IsContinuationByte(char ch) { return (static_cast<unsigned char>(ch) & 0xC0) == 0x80; }
-bool IsLeadByte(char ch) {
-  const auto byte = static_cast<unsigned char>(ch);
-  return byte >= 0xC2 && byte <= 0xF4;
-}
+// A byte that may begin a sequence of more than one byte.
+bool IsLeadByte(char ch) { return utf8::AnnouncedLength(static_cast<unsigned char>(ch)) > 1; }
 
 }  // namespace
 
@@ -58,7 +56,7 @@ std::size_t LastCharacterBoundary(std::string_view text) {
     for (std::size_t before = at - std::min<std::size_t>(at, 3); before < at; ++before) {
       leadNear = leadNear || IsLeadByte(text[before]);
     }
-    if (!IsContinuationByte(text[at]) || !leadNear) return at;
+    if (!utf8::IsContinuation(text[at]) || !leadNear) return at;
   }
   return 0;
 }

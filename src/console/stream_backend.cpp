@@ -8,11 +8,11 @@
 #include <optional>
 #include <utility>
 
-#include "console/code_page.h"
 #include "console/single_key_mode.h"
 #include "console/terminal_keys.h"
 #include "errors/interruption.h"
 #include "textio/ascii.h"
+#include "textio/code_page.h"
 
 namespace vardel {
 

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <optional>
 
-#include "console/code_page.h"
 #include "textio/ascii.h"
+#include "textio/code_page.h"
+#include "textio/utf8.h"
 
 namespace vardel {
 namespace {
@@ -103,12 +104,6 @@ std::size_t UnknownSequenceLength(std::string_view bytes) {
   return std::min(end + 1, bytes.size());
 }
 
-std::size_t Utf8Length(std::string_view bytes) {
-  const auto lead = static_cast<unsigned char>(bytes.front());
-  std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-  return length <= bytes.size() ? length : 1;
-}
-
 }  // namespace
 
 SentKey TakeSentKey(std::string_view bytes) {
@@ -125,7 +120,7 @@ SentKey TakeSentKey(std::string_view bytes) {
       return {{}, UnknownSequenceLength(bytes)};
     return longest;
   }
-  const std::size_t length = Utf8Length(bytes);
+  const std::size_t length = utf8::DecodeFirst(bytes).length;
   const std::optional<char> character = FirstCharacterToCp437(bytes.substr(0, length));
   if (!character) return {{}, length};
   // DEL is Backspace, as KeyForCharacter has it; any other byte is its key.

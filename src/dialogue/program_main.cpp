@@ -1,21 +1,24 @@
 #include "dialogue/program_main.h"
 
-#include <cerrno>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <variant>
 
+#include "cli/options.h"
 #include "console/console.h"
 #include "console/stream_backend.h"
-#include "dialogue/command_line.h"
 #include "dialogue/program_frame.h"
 #include "dialogue/program_run.h"
 #include "dialogue/run_end.h"
 #include "errors/error_state.h"
 #include "errors/interruption.h"
 #include "textio/channel_table.h"
+#include "textio/visible_text.h"
+#include "textio/write_all.h"
 
 namespace vardel {
 namespace {
@@ -38,15 +41,16 @@ constexpr std::string_view kUsage =
     "Environment: VARDEL_PRINTER names the device or file that stands for the\n"
     "printer (default /dev/lp0).\n";
 
-// 0, or the errno of the write that failed.
-int WriteAll(int fd, std::string_view text) {
-  while (!text.empty()) {
-    ssize_t written = write(fd, text.data(), text.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return written < 0 ? errno : EIO;
-    text.remove_prefix(static_cast<std::size_t>(written));
+constexpr std::array kOptions = {cli::kHelpOption, cli::kVersionOption};
+
+// The program takes no operands: the first is an extra one.
+cli::ParseResult ReadCommandLine(int argc, const char* const* argv) {
+  cli::ParseResult parsed = cli::ParseArguments(kOptions, argc, argv);
+  const auto* arguments = std::get_if<cli::Arguments>(&parsed);
+  if (arguments != nullptr && !arguments->operands.empty()) {
+    return cli::UsageError{"extra operand '" + VisibleText(arguments->operands.front()) + "'"};
   }
-  return 0;
+  return parsed;
 }
 
 // The status of a run whose output may have been lost: a lost output is said
@@ -82,18 +86,15 @@ int Run(const ProgramStreams& streams) {
 }  // namespace
 
 int ProgramMain(int argc, const char* const* argv, const ProgramStreams& streams) {
-  CommandLine commandLine = ReadCommandLine(argc, argv);
-  switch (commandLine.action) {
-    case CommandLine::Action::kHelp:
-      return CheckedStatus(0, WriteAll(streams.output, kUsage));
-    case CommandLine::Action::kVersion:
-      return CheckedStatus(0, WriteAll(streams.output, "vardel " VARDEL_VERSION "\n"));
-    case CommandLine::Action::kUsageError:
-      std::fprintf(stderr, "vardel: %s\nTry 'vardel --help' for more information.\n",
-                   commandLine.error.c_str());
-      return kUsageFailed;
-    case CommandLine::Action::kRun:
-      break;
+  const cli::ParseResult parsed = ReadCommandLine(argc, argv);
+  if (const auto* special = std::get_if<cli::Special>(&parsed)) {
+    return CheckedStatus(
+        0, WriteAll(streams.output,
+                    *special == cli::Special::kHelp ? kUsage : "vardel " VARDEL_VERSION "\n"));
+  }
+  if (const auto* error = std::get_if<cli::UsageError>(&parsed)) {
+    std::fputs(cli::UsageErrorText("vardel", error->message).c_str(), stderr);
+    return kUsageFailed;
   }
   return Run(streams);
 }

@@ -24,6 +24,15 @@ inline char UpperCaseLetter(char ch) {
   return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch;
 }
 
+/// Whether the two texts are the same but for the case of the letters a to z.
+inline bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (UpperCaseLetter(a[i]) != UpperCaseLetter(b[i])) return false;
+  }
+  return true;
+}
+
 /// UpperCaseLetter on every character of `text`.
 inline std::string UpperCase(std::string_view text) {
   std::string upper(text);

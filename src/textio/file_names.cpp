@@ -24,14 +24,6 @@ constexpr std::array<std::string_view, 9> kDeviceNames = {"LPT1", "KYBD", "SCRN"
 // meant for a system where it separates directories.
 constexpr std::string_view kForbiddenInFileName = "\"+,:;<=>[]|\\";
 
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (UpperCaseLetter(a[i]) != UpperCaseLetter(b[i])) return false;
-  }
-  return true;
-}
-
 // The device a name of the form "NAME:options" denotes, or none.
 std::string_view DeviceOf(std::string_view name) {
   if (name.size() < 5 || name[4] != ':') return {};

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <optional>
+#include <string>
 
 #include "errors/basic_error.h"
 #include "errors/error_codes.h"
@@ -54,12 +55,12 @@ class ItemConversion {
   NumberScanner scanner_;
 };
 
-}  // namespace
-
-float ReadItem(ItemSource& source) {
+// Takes the next item and the separator behind it from `source`, giving each
+// character of the item to `take`.
+template <typename Take>
+void TakeItem(ItemSource& source, Take take) {
   while (source.Peek() == ascii::kBlank) source.Take();
   if (source.Peek() < 0) RaiseError(kInputPastEndOfFile);
-  ItemConversion item;
   bool afterLineFeed = false;
   for (int ch = source.Peek(); ch >= 0; ch = source.Peek()) {
     source.Take();
@@ -70,11 +71,24 @@ float ReadItem(ItemSource& source) {
     }
     if (ch == kComma || ch == ascii::kBlank || ch == ascii::kCarriageReturn) {
       TakeSeparator(source, ch);
-      break;
+      return;
     }
-    item.Add(static_cast<char>(ch));
+    take(static_cast<char>(ch));
     afterLineFeed = ch == ascii::kLineFeed;
   }
+}
+
+}  // namespace
+
+std::string CollectItem(ItemSource& source) {
+  std::string item;
+  TakeItem(source, [&](char ch) { item += ch; });
+  return item;
+}
+
+float ReadItem(ItemSource& source) {
+  ItemConversion item;
+  TakeItem(source, [&](char ch) { item.Add(ch); });
   return item.Value();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace vardel {
@@ -15,6 +16,12 @@ class ItemSource {
  protected:
   ~ItemSource() = default;
 };
+
+/// Takes the next number item and the separator behind it from `source`, and
+/// gives the item's characters as they stand, for data that is held whole
+/// (the item keeps every byte of it). Raises 62 when the data ends before the
+/// item starts.
+std::string CollectItem(ItemSource& source);
 
 /// Takes the next number item and the separator behind it from `source` and
 /// gives its value, converted as the item streams in: an item of any length

@@ -36,7 +36,21 @@ TEST(FigureTest, WellFormedWhateverTheTexts) {
             svg.find("&lt;b&gt; &amp; &quot;quotes&quot; &apos;too&apos; ? ?? end"));
   directory.Write("texts.svg", svg);
   directory.Write("fixture.svg", FixtureSvg());
-  for (const char* name : {"texts.svg", "fixture.svg"}) {
+  // Byte sequences that look like UTF-8 to a lead-byte check but are none,
+  // or name characters that XML cannot hold.
+  const struct {
+    const char* name;
+    const char* bytes;
+  } kNotXml[] = {{"surrogate.svg", "\xed\xa0\x80"},
+                 {"fffe.svg", "\xef\xbf\xbe"},
+                 {"ffff.svg", "\xef\xbf\xbf"},
+                 {"overlong.svg", "\xe0\x80\xaf"},
+                 {"beyond.svg", "\xf4\x90\x80\x80"}};
+  for (const auto& text : kNotXml) {
+    directory.Write(text.name, FixtureSvg(std::string("title ") + text.bytes + " end"));
+  }
+  for (const char* name : {"texts.svg", "fixture.svg", "surrogate.svg", "fffe.svg", "ffff.svg",
+                           "overlong.svg", "beyond.svg"}) {
     EXPECT_EQ(0, Shell("xmllint --noout '" + (directory.path() / name).string() + "'")) << name;
   }
 }

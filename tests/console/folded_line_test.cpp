@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/code_page.h"
+#include "textio/code_page.h"
 #include "console/reply_editor.h"
 
 namespace vardel {

@@ -52,7 +52,7 @@ TEST_F(CompareCommandLineTest, UsageErrorsAreGnuStyleWithStatus2) {
       {{"curve.txt", "-r"}, "option requires an argument -- 'r'"},
       {{"curve.txt", "--svg"}, "option '--svg' requires an argument"},
       {{"--ascii=yes", "curve.txt"}, "option '--ascii' doesn't allow an argument"},
-      {{"--t", "x", "curve.txt"}, "option '--t' is ambiguous"},
+      {{"--t", "x", "curve.txt"}, "option '--t' is ambiguous; possibilities: '--title' '--tsv'"},
       {{"-r", "rec.dat", "-r", "rec.dat", "curve.txt"}, "only one recorded series may be given"},
   };
   for (const auto& c : cases) {

@@ -106,12 +106,30 @@ class InstallTest : public ::testing::Test {
 TempDirectory* InstallTest::prefix_ = nullptr;
 CommandResult* InstallTest::install_ = nullptr;
 
+// The programs this build installs: vardel-import where its date library is.
+std::vector<std::string> Programs() {
+  std::vector<std::string> programs{"vardel", "vardel-compare"};
+#ifdef VARDEL_IMPORT_BINARY
+  programs.push_back("vardel-import");
+#endif
+  return programs;
+}
+
 TEST_F(InstallTest, PutsTheProgramsInBinAndTheirPagesInManSection1) {
   const fs::perms executable =
       fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
-  for (const char* program : {"vardel", "vardel-compare"}) {
+  for (const std::string& program : Programs()) {
     EXPECT_TRUE(fs::is_regular_file(Page(program))) << program;
     EXPECT_EQ(executable, fs::status(Binary(program)).permissions() & executable) << program;
+  }
+}
+
+// The example event, beside the documentation, for a first run from there.
+TEST_F(InstallTest, PutsTheExamplesInTheDocumentationFolder) {
+  const fs::path examples = prefix_->path() / "share/doc/vardel/examples";
+  for (const char* name : {"README.md", "station-a.dat", "station-b.dat", "recorded-run.answers"}) {
+    EXPECT_EQ(ReadFile(fs::path(VARDEL_SOURCE_DIR) / "examples" / name), ReadFile(examples / name))
+        << name;
   }
 }
 
@@ -125,6 +143,11 @@ TEST_F(InstallTest, InstalledBinaryAnswersVersionAndHelp) {
   const CommandResult compare = Run(Quote(Binary("vardel-compare").string()) + " --version");
   EXPECT_EQ(0, compare.status) << compare.errors;
   EXPECT_EQ("vardel-compare " + ProjectVersion() + "\n", compare.output);
+#ifdef VARDEL_IMPORT_BINARY
+  const CommandResult import = Run(Quote(Binary("vardel-import").string()) + " --version");
+  EXPECT_EQ(0, import.status) << import.errors;
+  EXPECT_EQ("vardel-import " + ProjectVersion() + "\n", import.output);
+#endif
 }
 
 TEST_F(InstallTest, ManualPagesReadWithoutWarnings) {
@@ -135,6 +158,11 @@ TEST_F(InstallTest, ManualPagesReadWithoutWarnings) {
   ExpectPageReads("vardel-compare",
                   {"VARDEL-COMPARE(1)", "vardel-compare [--help] [--version]", "STATISTICS",
                    "NO_COLOR", "EXIT STATUS", "rsvg-convert -f pdf", "Vardel " + ProjectVersion()});
+#ifdef VARDEL_IMPORT_BINARY
+  ExpectPageReads("vardel-import",
+                  {"VARDEL-IMPORT(1)", "vardel-import --check STATION-FILE...", "TOA5",
+                   "--utc-offset", "EXIT STATUS", "EXAMPLES", "Vardel " + ProjectVersion()});
+#endif
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "support/piped_run.h"
+#include "support/readme_block.h"
 #include "support/temp_directory.h"
 
 namespace vardel::testing {
@@ -17,31 +18,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kSource = VARDEL_SOURCE_DIR;
-
-std::vector<std::string> LinesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    while (!line.empty() && (line.back() == ' ' || line.back() == '\r')) line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
-}
-
-// The lines of the README's fenced block between `<!-- name -->` and
-// `<!-- /name -->`, trailing blanks dropped.
-std::vector<std::string> ReadmeBlock(const std::string& name) {
-  const std::vector<std::string> readme = LinesOf(ReadFile(kSource / "README.md"));
-  std::vector<std::string> block;
-  bool inside = false;
-  for (const std::string& line : readme) {
-    if (line == "<!-- /" + name + " -->") return block;
-    if (inside && !line.starts_with("```")) block.push_back(line);
-    if (line == "<!-- " + name + " -->") inside = true;
-  }
-  ADD_FAILURE() << "README.md has no complete block " << name;
-  return {};
-}
 
 bool HoldsInOrder(const std::vector<std::string>& lines, const std::vector<std::string>& block) {
   return !block.empty() &&

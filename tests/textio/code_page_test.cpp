@@ -1,4 +1,4 @@
-#include "console/code_page.h"
+#include "textio/code_page.h"
 
 #include <gtest/gtest.h>
 #include <iconv.h>

@@ -1,8 +1,10 @@
-#include "console/code_page.h"
+#include "textio/code_page.h"
 
 #include <algorithm>
 #include <array>
 #include <utility>
+
+#include "textio/utf8.h"
 
 namespace vardel {
 namespace {
@@ -68,40 +70,6 @@ std::optional<std::uint8_t> UnicodeToCp437(char32_t ch) {
 namespace vardel {
 namespace {
 
-// The length of the UTF-8 sequence that starts at `text[0]` and its code
-// point; 0 when the bytes there are not a well-formed sequence. A surrogate's
-// half is decoded as its code point: it is half of a character beyond the
-// code page, written as two sequences by some encoders.
-std::size_t DecodeUtf8(std::string_view text, char32_t& ch) {
-  auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  unsigned char first = byte(0);
-  std::size_t length = first >= 0xF0 && first < 0xF5 ? 4
-                       : first >= 0xE0               ? 3
-                       : first >= 0xC2               ? 2
-                                                     : 0;
-  if (length == 0 || first >= 0xF5 || text.size() < length) return 0;
-  ch = first & (0x7F >> length);
-  for (std::size_t i = 1; i < length; ++i) {
-    if ((byte(i) & 0xC0) != 0x80) return 0;
-    ch = (ch << 6) | (byte(i) & 0x3F);
-  }
-  bool overlong = (length == 3 && ch < 0x800) || (length == 4 && ch < 0x10000);
-  return overlong || ch > 0x10FFFF ? 0 : length;
-}
-
-void AppendUtf8(char32_t ch, std::string& out) {
-  if (ch < 0x80) {
-    out += static_cast<char>(ch);
-  } else if (ch < 0x800) {
-    out += static_cast<char>(0xC0 | (ch >> 6));
-    out += static_cast<char>(0x80 | (ch & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (ch >> 12));
-    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (ch & 0x3F));
-  }
-}
-
 // The first character of UTF-8 text taken into the single-byte form: how many
 // bytes it uses and its byte, none when the code page lacks the character.
 // A byte that starts no well-formed sequence is taken as it is.
@@ -110,13 +78,15 @@ struct TakenCharacter {
   std::optional<char> byte;
 };
 
+// A surrogate's half is decoded as its code point, which the code page lacks:
+// it is half of a character beyond it, written as two sequences by some
+// encoders.
 TakenCharacter TakeCharacter(std::string_view text) {
-  char32_t ch = 0;
-  std::size_t length = static_cast<unsigned char>(text[0]) < 0x80 ? 0 : DecodeUtf8(text, ch);
-  if (length == 0) return {1, text[0]};
-  std::optional<std::uint8_t> byte = UnicodeToCp437(ch);
-  if (!byte) return {length, std::nullopt};
-  return {length, static_cast<char>(*byte)};
+  const utf8::Decoded decoded = utf8::DecodeFirst(text);
+  if (decoded.form == utf8::Form::kIllFormed || decoded.codePoint < 0x80) return {1, text[0]};
+  std::optional<std::uint8_t> byte = UnicodeToCp437(decoded.codePoint);
+  if (!byte) return {decoded.length, std::nullopt};
+  return {decoded.length, static_cast<char>(*byte)};
 }
 
 }  // namespace
@@ -143,7 +113,7 @@ std::string Cp437ToUtf8(std::string_view text) {
   for (char ch : text) {
     auto byte = static_cast<std::uint8_t>(ch);
     // Control codes too are written as the symbols the screen shows for them.
-    AppendUtf8(Cp437ToUnicode(byte), out);
+    utf8::Append(Cp437ToUnicode(byte), out);
   }
   return out;
 }

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace vardel::cli {
+
+/// Whether an option takes a value.
+enum class Value { kNone, kRequired };
+
+/// One option a program knows. `shortName` is 0 for a long option alone.
+struct OptionSpec {
+  std::string_view longName;
+  char shortName;
+  Value value;
+  int id;  // the program's own name for the option; kHelpId and kVersionId are taken
+};
+
+/// The ids of the two options that every program answers.
+inline constexpr int kHelpId = -1;
+inline constexpr int kVersionId = -2;
+
+/// --help and --version, long only; a program adds `-h` by listing its own
+/// spec with id kHelpId.
+inline constexpr OptionSpec kHelpOption{"help", 0, Value::kNone, kHelpId};
+inline constexpr OptionSpec kVersionOption{"version", 0, Value::kNone, kVersionId};
+
+/// One option as it was given, in the order given.
+struct GivenOption {
+  int id;
+  std::string value;    // empty for an option without a value
+  std::string spelled;  // as typed, for messages: "--svg", "-o"
+};
+
+/// The options and operands of a command line that parsed.
+struct Arguments {
+  std::vector<GivenOption> options;
+  std::vector<std::string> operands;
+
+  bool Has(int id) const;
+  /// The values of every occurrence of the option, in order.
+  std::vector<std::string> ValuesOf(int id) const;
+};
+
+/// --help or --version: the program answers and ends with status 0.
+enum class Special { kHelp, kVersion };
+
+/// A command line that cannot be run; `message` is in the wording of GNU
+/// getopt_long, without the program's name.
+struct UsageError {
+  std::string message;
+};
+
+using ParseResult = std::variant<Arguments, Special, UsageError>;
+
+/// Reads the arguments as GNU getopt_long does: options and operands in any
+/// order, "--" ends the options, "-" is an operand, a long option may be
+/// abbreviated to a prefix that only it has, "--name=value" or "--name value",
+/// short options may be grouped ("-ab", "-ovalue", "-o value"). The options
+/// are read in order; the first --help, --version or mistake decides.
+ParseResult ParseArguments(std::span<const OptionSpec> options, int argc, const char* const* argv);
+
+/// The two lines a program writes to standard error for a usage error:
+/// "PROGRAM: MESSAGE" and "Try 'PROGRAM --help' for more information.".
+std::string UsageErrorText(std::string_view program, std::string_view message);
+
+}  // namespace vardel::cli

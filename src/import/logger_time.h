@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vardel::import {
+
+/// Nanoseconds: since 1970-01-01T00:00:00Z for a clock time, or as a column
+/// of seconds counts them.
+using Nanoseconds = std::int64_t;
+
+inline constexpr Nanoseconds kNanosecondsPerSecond = 1'000'000'000;
+
+/// A UTC offset in minutes east of Greenwich (+01:00 is 60).
+using OffsetMinutes = int;
+
+/// A time field as read: an ISO 8601 date and time, with the offset it
+/// gives, or a number of seconds.
+struct TimeField {
+  enum class Kind { kClock, kSeconds };
+  Kind kind = Kind::kSeconds;
+  Nanoseconds value = 0;  // a clock time without an offset: as if it were UTC
+  std::optional<OffsetMinutes> offset;
+};
+
+/// The last date a reader met and its day since 1970: the rows of a logger
+/// file share their date for hours, and the calendar is then not worked again.
+struct LastDate {
+  std::string text;
+  std::int64_t days = 0;
+};
+
+/// Reads "YYYY-MM-DD[T ]hh:mm[:ss[.fraction]][Z|+hh[:mm]|-hh[:mm]]" (a comma
+/// may stand for the decimal point; at most 9 decimals; years 1900 to 2100)
+/// or a decimal number of seconds up to 4e9 (the decimal comma with
+/// `decimalComma`). None for anything else: an impossible date or time of
+/// day, a leap second, more decimals.
+std::optional<TimeField> ParseTimeField(std::string_view text, bool decimalComma,
+                                        LastDate* lastDate = nullptr);
+
+/// Reads "+HH:MM", "-HH:MM", "+HH", "Z" or "UTC": an offset of at most 18 h.
+std::optional<OffsetMinutes> ParseUtcOffset(std::string_view text);
+
+/// "2026-06-12T14:03:05.250+02:00": the clock time at that offset, with the
+/// fraction's digits only as far as they are not zeros (at least 3 when
+/// there is one).
+std::string ClockText(Nanoseconds utc, OffsetMinutes offset);
+
+/// Seconds with the fewest digits that give them exactly: "5", "12.35", "-0.001".
+std::string SecondsText(Nanoseconds duration);
+
+}  // namespace vardel::import

@@ -1,0 +1,92 @@
+#include "uncertainty/hydrograph_band.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+#include "uncertainty/quantiles.h"
+
+namespace vardel::uncertainty {
+namespace {
+
+void CheckMember(const Hydrograph& member) {
+  if (member.time.empty() || member.time.size() != member.height.size()) {
+    throw std::invalid_argument("a member's hydrograph is empty or has times without heights");
+  }
+  if (!std::is_sorted(member.time.begin(), member.time.end())) {
+    throw std::invalid_argument("a member's hydrograph is not in time order");
+  }
+}
+
+// The member's heights at the grid's times, by one walk along both: 0 before
+// the front, linear between its points.
+void HeightsOnGrid(const Hydrograph& member, const std::vector<double>& grid,
+                   std::vector<double>& heights) {
+  std::size_t after = 0;  // the first point later than the grid time
+  for (std::size_t g = 0; g < grid.size(); ++g) {
+    const double t = grid[g];
+    if (t < member.time.front()) {
+      heights[g] = 0;
+      continue;
+    }
+    if (t > member.time.back()) {
+      throw std::invalid_argument("a band's grid runs past the end of a member's hydrograph");
+    }
+    while (after < member.time.size() && member.time[after] <= t) ++after;
+    if (after == member.time.size()) {
+      heights[g] = member.height.back();
+      continue;
+    }
+    const double t0 = member.time[after - 1], t1 = member.time[after];
+    heights[g] = std::lerp(member.height[after - 1], member.height[after], (t - t0) / (t1 - t0));
+  }
+}
+
+}  // namespace
+
+std::vector<double> BandGrid(std::span<const Hydrograph> members, std::size_t points) {
+  if (members.empty()) throw std::invalid_argument("a band of no members");
+  if (points < 2) throw std::invalid_argument("a band's grid needs 2 points or more");
+  double from = std::numeric_limits<double>::infinity();
+  double to = std::numeric_limits<double>::infinity();
+  for (const Hydrograph& member : members) {
+    CheckMember(member);
+    from = std::min(from, member.time.front());
+    to = std::min(to, member.time.back());
+  }
+  std::vector<double> grid(points);
+  const double last = static_cast<double>(points - 1);
+  for (std::size_t i = 0; i < points; ++i)
+    grid[i] = std::lerp(from, to, static_cast<double>(i) / last);
+  return grid;
+}
+
+HydrographBand PointwiseQuantiles(std::span<const Hydrograph> members, std::vector<double> grid,
+                                  std::span<const double> probabilities) {
+  if (members.empty()) throw std::invalid_argument("a band of no members");
+  if (!std::is_sorted(grid.begin(), grid.end())) {
+    throw std::invalid_argument("a band's grid is not in time order");
+  }
+  // heights[g * members + m]: the members' heights side by side at each time.
+  const std::size_t count = members.size();
+  std::vector<double> heights(grid.size() * count);
+  std::vector<double> column(grid.size());
+  for (std::size_t m = 0; m < count; ++m) {
+    CheckMember(members[m]);
+    HeightsOnGrid(members[m], grid, column);
+    for (std::size_t g = 0; g < grid.size(); ++g) heights[g * count + m] = column[g];
+  }
+  HydrographBand band{std::move(grid), std::vector<std::vector<double>>(probabilities.size())};
+  for (std::vector<double>& row : band.height) row.resize(band.time.size());
+  for (std::size_t g = 0; g < band.time.size(); ++g) {
+    const std::span<double> atTime(heights.data() + g * count, count);
+    std::sort(atTime.begin(), atTime.end());
+    for (std::size_t p = 0; p < probabilities.size(); ++p) {
+      band.height[p][g] = QuantileOfSorted(atTime, probabilities[p]);
+    }
+  }
+  return band;
+}
+
+}  // namespace vardel::uncertainty

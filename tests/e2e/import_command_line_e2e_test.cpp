@@ -1,0 +1,161 @@
+// The built vardel-import as a user runs it: its command line, its messages
+// and exit statuses on bad input, what it leaves on disk, and --check.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "support/import_run.h"
+#include "support/piped_run.h"
+#include "support/temp_directory.h"
+
+namespace vardel::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kSource = VARDEL_SOURCE_DIR;
+constexpr const char* kTryHelp = "Try 'vardel-import --help' for more information.\n";
+constexpr const char* kRecord =
+    "time,h (m)\n0,0.01\n5,0.02\n10,3.00\n15,2.00\n20,1.00\n25,0.20\n30,0.01\n";
+
+class ImportCommandLineTest : public ::testing::Test {
+ protected:
+  void SetUp() override { directory.Write("logger.csv", kRecord); }
+  PipedResult Run(const std::vector<std::string>& arguments) {
+    return RunImportProgram(arguments, directory.path());
+  }
+  TempDirectory directory;
+};
+
+TEST_F(ImportCommandLineTest, HelpVersionAndUsageErrors) {
+  const PipedResult help = Run({"--help"});
+  EXPECT_EQ(0, help.status);
+  EXPECT_TRUE(
+      help.output.starts_with("Usage: vardel-import [OPTION]... LOGGER-FILE -o STATION-FILE\n"));
+  const PipedResult version = Run({"--version"});
+  EXPECT_EQ(0, version.status);
+  EXPECT_TRUE(version.output.starts_with("vardel-import ")) << version.output;
+  const PipedResult usage = Run({"logger.csv"});
+  EXPECT_EQ(2, usage.status);
+  EXPECT_EQ(std::string("vardel-import: no station file given: -o FILE\n") + kTryHelp,
+            usage.errors);
+  EXPECT_EQ(2, Run({"--bogus"}).status);
+  EXPECT_EQ((std::vector<std::string>{"logger.csv"}), FilesIn(directory.path()));
+}
+
+TEST_F(ImportCommandLineTest, BadInputNamesFileLineAndColumnAndWritesNothing) {
+  directory.Write("empty.csv", "");
+  directory.Write("text.csv", "time,h (m)\n0,0.5\n5,high\n");
+  directory.Write("back.csv", "time,h (m)\n0,0.5\n5,3\n4,2\n");
+  {
+    // 70 MB of bytes no text file holds, beyond any bound of what is kept.
+    std::ofstream binary(directory.path() / "binary.dat", std::ios::binary);
+    std::string block(1 << 20, '\0');
+    for (std::size_t i = 0; i < block.size(); ++i) block[i] = static_cast<char>(i * 7919 % 251);
+    for (int i = 0; i < 70; ++i) binary << block;
+  }
+  const std::vector<std::string> before = FilesIn(directory.path());
+  const struct {
+    std::vector<std::string> arguments;
+    const char* message;
+  } cases[] = {
+      {{"empty.csv", "-o", "out.dat"}, "vardel-import: empty.csv: line 1: the file is empty\n"},
+      {{"logger.csv", "--height-column", "depth", "-o", "out.dat"},
+       "vardel-import: logger.csv: line 1: no column \"depth\" (--height-column); the columns "
+       "are \"time\", \"h (m)\"\n"},
+      {{"text.csv", "-o", "out.dat"},
+       "vardel-import: text.csv: line 3, column 2 (\"h (m)\"): \"high\" is not a number\n"},
+      {{"back.csv", "-o", "out.dat"},
+       "vardel-import: back.csv: line 4, column 1 (\"time\"): \"4\" goes back from the time of "
+       "line 3\n"},
+      {{"logger.csv", "--bed", "0", "--threshold", "5", "-o", "out.dat"},
+       "vardel-import: logger.csv: line 4, column 2 (\"h (m)\"): no surge above 5.000 m: the "
+       "highest height is 3.000 m\n"},
+      {{"logger.csv", "-o", "out.dat"},
+       "vardel-import: logger.csv: line 4, column 2 (\"h (m)\"): 2.800 m above the bed taken (the "
+       "median of the 7 rows of the first 2 minutes, lines 2 to 8), above the threshold of "
+       "0.280 m: that stretch is no quiet one before the event; give --bed LEVEL or "
+       "--bed-window FROM/TO\n"},
+      {{"binary.dat", "-o", "out.dat"},
+       "vardel-import: binary.dat: line 1, column 1: byte 0x00: not a text file\n"},
+      {{"/dev/zero", "-o", "out.dat"},
+       "vardel-import: /dev/zero: line 1, column 1: byte 0x00: not a text file\n"},
+      {{"missing.csv", "-o", "out.dat"},
+       "vardel-import: missing.csv: cannot read: No such file or directory\n"},
+  };
+  for (const auto& c : cases) {
+    const PipedResult run = Run(c.arguments);
+    EXPECT_EQ(1, run.status) << c.arguments.front();
+    EXPECT_EQ(c.message, run.errors) << c.arguments.front();
+    EXPECT_EQ("", run.output) << c.arguments.front();
+    EXPECT_EQ(before, FilesIn(directory.path())) << c.arguments.front();
+  }
+}
+
+TEST_F(ImportCommandLineTest, OutputsReplaceNeitherInputsNorFilesWithoutForce) {
+  directory.Write("old.dat", "old");
+  const PipedResult refused = Run({"logger.csv", "--bed", "0", "-o", "old.dat"});
+  EXPECT_EQ(1, refused.status);
+  EXPECT_EQ("vardel-import: old.dat exists: give --force to replace\n", refused.errors);
+  EXPECT_EQ("old", directory.Read("old.dat"));
+  const PipedResult forced = Run({"logger.csv", "--bed", "0", "--force", "-o", "old.dat"});
+  EXPECT_EQ(0, forced.status) << forced.errors;
+  EXPECT_EQ("0,3.00\r\n5,2.00\r\n10,1.00\r\n15,0.20\r\n0,0\r\n", directory.Read("old.dat"));
+  fs::create_symlink("logger.csv", directory.path() / "link.csv");
+  const PipedResult input = Run({"logger.csv", "--bed", "0", "--force", "-o", "link.csv"});
+  EXPECT_EQ(1, input.status);
+  EXPECT_EQ("vardel-import: link.csv: is an input of this run; not overwritten\n", input.errors);
+  EXPECT_EQ(kRecord, directory.Read("logger.csv"));
+}
+
+TEST_F(ImportCommandLineTest, CheckFindsTheTrapsVardelFallsInto) {
+  // Each of these ends vardel's calibration in an untrapped error or moves
+  // its K: a header, lone line feeds, ';', the rising limb kept.
+  directory.Write("header.dat", "time,height\r\n0,3.12\r\n5,2.72\r\n");
+  directory.Write("unix.dat", "0,3.12\n5,2.72\n10,2.26\n");
+  directory.Write("semicolon.dat", "0;3.12\r\n5;2.72\r\n");
+  directory.Write("rising.dat", "0,1.00\r\n5,3.12\r\n10,2.72\r\n0,0\r\n");
+  const PipedResult traps =
+      Run({"--check", "header.dat", "unix.dat", "semicolon.dat", "rising.dat"});
+  EXPECT_EQ(1, traps.status);
+  for (const char* trap :
+       {"header.dat: line 1: \"time\" is text where a number belongs: vardel reads it as 0\n",
+        "unix.dat: line 1: lines end in a line feed alone: vardel runs each into the next and "
+        "reads \"3.12<LF>5\" as 3.125 (CR LF ends a line)\n",
+        "semicolon.dat: line 1: \"0;3.12\": vardel knows no separator ';' and reads it as 0\n",
+        "rising.dat: line 1: the record does not start at its peak (3.12 m, line 2)"}) {
+    EXPECT_NE(std::string::npos, traps.output.find(trap)) << trap << "\n" << traps.output;
+  }
+  fs::copy(kSource / "examples/station-a.dat", directory.path() / "station-a.dat");
+  fs::copy(kSource / "examples/station-b.dat", directory.path() / "station-b.dat");
+  const PipedResult clean = Run({"--check", "station-a.dat", "station-b.dat"});
+  EXPECT_EQ(0, clean.status) << clean.output << clean.errors;
+  EXPECT_EQ(
+      "station-a.dat: clean: vardel reads 40 pairs, from 0,3.12 to 195,0.25\n"
+      "station-b.dat: clean: vardel reads 34 pairs, from 0,1.93 to 165,0.45\n",
+      clean.output);
+}
+
+TEST_F(ImportCommandLineTest, ASignalWhileReadingEndsTheRunWithNothingWritten) {
+  // A FIFO that nobody writes: the run waits in its open until the signal.
+  ASSERT_EQ(0, mkfifo((directory.path() / "fifo.csv").c_str(), 0600));
+  for (const int signal : {SIGINT, SIGTERM}) {
+    PipedProcess process(directory.path(), {},
+                         {VARDEL_IMPORT_BINARY, "fifo.csv", "--bed", "0", "-o", "out.dat"});
+    usleep(100'000);
+    process.Signal(signal);
+    const PipedResult run = process.Finish();
+    EXPECT_EQ(128 + signal, run.status);
+    EXPECT_EQ((std::vector<std::string>{"fifo.csv", "logger.csv"}), FilesIn(directory.path()));
+  }
+}
+
+}  // namespace
+}  // namespace vardel::testing
