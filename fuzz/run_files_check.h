@@ -23,13 +23,13 @@
 #include <variant>
 #include <vector>
 
-#include "textio/code_page.h"
 #include "console/reply_conversion.h"
 #include "fuzz_check.h"
 #include "records/file_selection.h"
 #include "records/recorded_series.h"
 #include "reference_numbers.h"
 #include "textio/ascii.h"
+#include "textio/code_page.h"
 #include "textio/data_line.h"
 #include "textio/file_names.h"
 #include "textio/number_template.h"

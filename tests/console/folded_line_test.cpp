@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "textio/code_page.h"
 #include "console/reply_editor.h"
+#include "textio/code_page.h"
 
 namespace vardel {
 namespace {
