@@ -159,7 +159,7 @@ bool ReadItem(TextSource& source, float& value, const std::string& name) {
   while (source.Peek() == ' ') source.Take();
   const std::size_t offset = source.offset();
   try {
-    value = ConvertItem(CollectItem(source));
+    value = ReadItem(source);
   } catch (const BasicError& error) {
     if (error.code == kInputPastEndOfFile) return false;
     const char* what = error.code == kOverflow ? "number too large for a single-precision value"

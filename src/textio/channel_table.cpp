@@ -168,7 +168,7 @@ float ChannelTable::ReadNumber(int channel) {
   BreakCheck();
   Channel& open = OpenEntry(channel);
   if (open.mode() != OpenMode::kRead) RaiseError(kInputPastEndOfFile);
-  return ConvertItem(CollectItem(open));
+  return ReadItem(open);
 }
 
 void ChannelTable::WriteText(int channel, std::string_view text) {
