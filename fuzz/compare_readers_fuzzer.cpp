@@ -9,11 +9,12 @@
 #include <string>
 #include <string_view>
 
-#include "compare/chart.h"
-#include "compare/figure.h"
 #include "compare/fit_statistics.h"
+#include "compare/hydrograph_figure.h"
 #include "compare/series_reader.h"
 #include "fuzz_check.h"
+#include "plot/chart.h"
+#include "plot/figure_svg.h"
 
 namespace vardel::fuzz {
 namespace {
@@ -53,15 +54,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   if (record) {
     try {
       const FitStatistics fit = CompareWithRecord(*curve, *record);
-      vardel::fuzz::Check(fit.compared >= 2 && fit.compared + fit.leftOut == record->size(),
-                          "every recorded point is compared or left out", data);
+      vardel::fuzz::Check(
+          fit.compared >= 2 && fit.compared + fit.beforeFront + fit.afterEnd == record->size(),
+          "every recorded point is compared, before the front or after the end", data);
     } catch (const InputError&) {
       // fewer than 2 points in range: a refusal, not a fault
     }
   }
-  const std::string chart = RenderChart({&*curve}, recorded, {true, {}, "title"});
+  FigureChoices choices;
+  choices.title = "title";
+  const vardel::plot::Figure figure =
+      HydrographFigure({{&*curve}, recorded, nullptr, nullptr}, choices, {});
+  const std::string chart = vardel::plot::RenderChart(figure, {vardel::plot::Charset::kUtf8, {}});
   vardel::fuzz::Check(!chart.empty(), "a chart is drawn", data);
-  const std::string svg = FigureSvg(HydrographFigure({&*curve}, recorded, "title"));
+  const std::string svg = vardel::plot::FigureSvg(figure);
   vardel::fuzz::Check(svg.ends_with("</svg>\n"), "the figure is complete", data);
   return 0;
 }

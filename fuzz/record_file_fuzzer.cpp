@@ -1,6 +1,7 @@
 // The file reader on arbitrary bytes: the numbers of a read channel until its
-// data ends, then the recorded-series reader on the same file, compared with
-// the pairs those numbers form.
+// data ends, compared with an independent reading of the items and their
+// number forms, then the recorded-series reader on the same file, compared
+// with the pairs those numbers form.
 #include <unistd.h>
 
 #include <cmath>
@@ -23,6 +24,7 @@
 #include "errors/program_end.h"
 #include "fuzz_check.h"
 #include "records/recorded_series.h"
+#include "reference_numbers.h"
 #include "textio/channel_table.h"
 
 namespace vardel::fuzz {
@@ -107,6 +109,19 @@ std::optional<std::vector<float>> ExpectedPairs(const Numbers& numbers) {
   }
 }
 
+// The same numbers and the same error, value for value (zero of either sign
+// is zero).
+void CheckAgainstReference(const Numbers& numbers, const std::uint8_t* data, std::size_t size) {
+  const reference::FileNumbers expected =
+      reference::ReadFileNumbers(std::string_view(reinterpret_cast<const char*>(data), size));
+  Check(numbers.values.size() == expected.values.size(),
+        "the file gives as many numbers as the rules read");
+  for (std::size_t i = 0; i < numbers.values.size() && i < expected.values.size(); ++i) {
+    Check(numbers.values[i] == expected.values[i], "each number has the value the rules give");
+  }
+  Check(numbers.error == expected.error, "the reading stops with the error the rules give");
+}
+
 void CheckSeriesReader(const Numbers& numbers) {
   SilentConsole backend;
   Console console(backend);
@@ -162,6 +177,7 @@ void CheckWhereUnreadable(const Numbers& numbers, std::size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   vardel::fuzz::WriteRecord(data, size);
   const vardel::fuzz::Numbers numbers = vardel::fuzz::ReadAllNumbers(size);
+  vardel::fuzz::CheckAgainstReference(numbers, data, size);
   vardel::fuzz::CheckSeriesReader(numbers);
   vardel::fuzz::CheckWhereUnreadable(numbers, size);
   return 0;

@@ -1,5 +1,6 @@
-// The three reply conversions on arbitrary replies: no crash, and the values
-// they accept stay within their types' rules.
+// The three reply conversions on arbitrary replies: no crash, the values they
+// accept stay within their types' rules, and the number conversions give what
+// an independent reading of the number forms gives.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -8,6 +9,7 @@
 
 #include "console/reply_conversion.h"
 #include "fuzz_check.h"
+#include "reference_numbers.h"
 
 namespace vardel::fuzz {
 namespace {
@@ -36,6 +38,41 @@ void CheckInteger(std::string_view reply) {
   }
 }
 
+Refusal ReferenceRefusal(reference::Refusal refusal) {
+  switch (refusal) {
+    case reference::Refusal::kNone:
+      return Refusal::kNone;
+    case reference::Refusal::kRedo:
+      return Refusal::kRedo;
+    case reference::Refusal::kOverflow:
+      return Refusal::kOverflow;
+    case reference::Refusal::kTypeMismatch:
+      return Refusal::kTypeMismatch;
+  }
+  return Refusal::kRedo;
+}
+
+// Both conversions give the reference's refusal or its value (zero of either
+// sign is zero).
+void CheckAgainstReference(std::string_view reply) {
+  const Converted<float> number = ConvertNumberReply(reply);
+  const reference::Reply expectedNumber = reference::NumberReply(reply);
+  Check(number.refusal == ReferenceRefusal(expectedNumber.refusal),
+        "a number reply is refused exactly as the rules say", reply);
+  if (number.accepted()) {
+    Check(number.value == static_cast<float>(expectedNumber.value),
+          "a number reply has the value the rules give", reply);
+  }
+  const Converted<std::int16_t> integer = ConvertIntegerReply(reply);
+  const reference::Reply expectedInteger = reference::IntegerReply(reply);
+  Check(integer.refusal == ReferenceRefusal(expectedInteger.refusal),
+        "a whole-number reply is refused exactly as the rules say", reply);
+  if (integer.accepted()) {
+    Check(integer.value == expectedInteger.value,
+          "a whole-number reply has the value the rules give", reply);
+  }
+}
+
 void CheckText(std::string_view reply) {
   const Converted<std::string> text = ConvertTextReply(reply);
   if (!text.accepted()) return;
@@ -58,6 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view reply(reinterpret_cast<const char*>(data), size);
   vardel::fuzz::CheckNumber(reply);
   vardel::fuzz::CheckInteger(reply);
+  vardel::fuzz::CheckAgainstReference(reply);
   vardel::fuzz::CheckText(reply);
   return 0;
 }

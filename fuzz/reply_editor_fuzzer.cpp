@@ -1,10 +1,14 @@
-// Prompted questions answered by random key sequences. A shadow editor takes
-// the same keys as the console's own, so that each wait can check the editor's
-// state and the reply as the console has drawn it on the screen model.
+// Prompted questions answered by random key sequences. A model of what each
+// key does to the reply, written from the editing rules with plain string
+// operations, takes the same keys as the console's editor, so that each wait
+// can check the reply and the cursor as the console has drawn them on the
+// screen model, and the bell.
 //
 // Input: row and column where the first prompt starts, the prompt's length,
 // the kind of question, then the keys: a byte 0 and the next byte form an
 // extended key, any other byte is a character key.
+#include <algorithm>
+#include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -12,7 +16,7 @@
 #include <utility>
 
 #include "console/console.h"
-#include "console/reply_editor.h"
+#include "console/key.h"
 #include "errors/interruption.h"
 #include "errors/program_end.h"
 #include "fuzz_check.h"
@@ -28,16 +32,170 @@ struct ReplyOrigin {
   std::uint64_t scrolls = 0;
 };
 
+// The reply editor's rules, key by key: the reply, the cursor within it and
+// the insert mode.
+class EditingRules {
+ public:
+  static constexpr std::size_t kMaxLength = 255;
+  enum class Result { kTaken, kBell, kEnter, kBreak };
+
+  const std::string& text() const { return text_; }
+  std::size_t cursor() const { return cursor_; }
+  bool insertMode() const { return insert_; }
+
+  Result Key(const KeyText& key) {
+    if (key.size() == 2 && key[0] == '\0') return Extended(static_cast<std::uint8_t>(key[1]));
+    return Character(key[0]);
+  }
+
+ private:
+  static bool InWord(char ch) {
+    return (ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z');
+  }
+
+  Result Character(char ch) {
+    switch (ch) {
+      case 13:  // Enter
+        insert_ = false;
+        return Result::kEnter;
+      case 3:  // Ctrl+C
+        insert_ = false;
+        return Result::kBreak;
+      case 8:  // Backspace: the character before the cursor, at the start the one under it
+        if (cursor_ > 0) {
+          text_.erase(--cursor_, 1);
+        } else if (!text_.empty()) {
+          text_.erase(0, 1);
+        }
+        return Result::kTaken;
+      case 9:
+        return Tab();
+      case 10:  // Ctrl+J
+        insert_ = false;
+        return Result::kTaken;
+      case 29:
+        return Extended(kLeft);
+      case 28:
+        return Extended(kRight);
+      case 2:
+        return Extended(kWordLeft);
+      case 6:
+        return Extended(kWordRight);
+      case 11:
+        return Extended(kHome);
+      case 14:
+        return Extended(kEnd);
+      case 5:
+        return Extended(kCutToEnd);
+      case 27:  // Esc
+      case 21:  // Ctrl+U
+        text_.clear();
+        cursor_ = 0;
+        insert_ = false;
+        return Result::kTaken;
+      case 18:  // Ctrl+R
+        insert_ = !insert_;
+        return Result::kTaken;
+      case 20:
+        return Result::kTaken;
+      case 0:
+      case 7:
+      case 12:
+      case 30:
+      case 31:
+        return Result::kBell;
+      default:
+        return Type(ch);
+    }
+  }
+
+  static constexpr std::uint8_t kHome = 71, kLeft = 75, kRight = 77, kEnd = 79, kInsert = 82,
+                                kDelete = 83, kWordLeft = 115, kWordRight = 116, kCutToEnd = 117;
+
+  Result Extended(std::uint8_t code) {
+    switch (code) {
+      case kDelete:
+        if (cursor_ < text_.size()) text_.erase(cursor_, 1);
+        return Result::kTaken;
+      case kInsert:
+        insert_ = !insert_;
+        return Result::kTaken;
+      case kCutToEnd:
+        text_.resize(cursor_);
+        break;
+      case kRight:
+        if (cursor_ == text_.size()) {
+          if (text_.size() == kMaxLength) return Result::kBell;
+          text_ += ' ';
+        }
+        ++cursor_;
+        break;
+      case kLeft:
+        cursor_ -= cursor_ > 0 ? 1 : 0;
+        break;
+      case kWordLeft:
+        while (cursor_ > 0 && !InWord(text_[cursor_ - 1])) --cursor_;
+        while (cursor_ > 0 && InWord(text_[cursor_ - 1])) --cursor_;
+        break;
+      case kWordRight:
+        while (cursor_ < text_.size() && InWord(text_[cursor_])) ++cursor_;
+        while (cursor_ < text_.size() && !InWord(text_[cursor_])) ++cursor_;
+        break;
+      case kHome:
+        cursor_ = 0;
+        break;
+      case kEnd:
+        cursor_ = text_.size();
+        break;
+      default: {
+        const bool functionKey = (code >= 59 && code <= 68) || code == 133 || code == 134;
+        return functionKey ? Result::kTaken : Result::kBell;
+      }
+    }
+    insert_ = false;
+    return Result::kTaken;
+  }
+
+  // In overwrite mode the character replaces the one under the cursor.
+  Result Type(char ch) {
+    if (!insert_ && cursor_ < text_.size()) {
+      text_[cursor_++] = ch;
+      return Result::kTaken;
+    }
+    if (text_.size() == kMaxLength) return Result::kBell;
+    text_.insert(cursor_++, 1, ch);
+    return Result::kTaken;
+  }
+
+  // Blanks up to the next multiple of 8; refused whole when the reply would
+  // grow past its length.
+  Result Tab() {
+    const std::size_t blanks = 8 - cursor_ % 8;
+    const std::size_t length =
+        insert_ ? text_.size() + blanks : std::max(text_.size(), cursor_ + blanks);
+    if (length > kMaxLength) return Result::kBell;
+    for (std::size_t i = 0; i < blanks; ++i) Type(' ');
+    return Result::kTaken;
+  }
+
+  std::string text_;
+  std::size_t cursor_ = 0;
+  bool insert_ = false;
+};
+
 class KeyScript : public ConsoleBackend {
  public:
   explicit KeyScript(std::string_view keys) : keys_(keys) {}
 
-  void Bell() override {}
+  void Bell() override { ++bells_; }
 
   InputEvent WaitForKey(const Screen& screen) override {
     Check(screen.cursorRow() >= 1 && screen.cursorRow() <= Screen::kRows &&
               screen.cursorColumn() >= 1 && screen.cursorColumn() <= Screen::kColumns,
           "the cursor stays on the screen");
+    Check(bells_ == (bellExpected_ ? 1 : 0), "the bell sounds for a refused key, and only then",
+          editor_.text());
+    bells_ = 0;
     if (replyStarts_) StartReply(screen);
     CheckReplyDrawn(screen);
     if (next_ >= keys_.size()) return {InputEvent::Kind::kEndOfInput, {}};
@@ -55,7 +213,7 @@ class KeyScript : public ConsoleBackend {
 
   void StartReply(const Screen& screen) {
     replyStarts_ = false;
-    editor_ = ReplyEditor();
+    editor_ = EditingRules();
     origin_.pending = screen.pending();
     origin_.row = origin_.pending ? screen.cursorRow() + 1 : screen.cursorRow();
     origin_.column = origin_.pending ? 1 : screen.cursorColumn();
@@ -63,17 +221,9 @@ class KeyScript : public ConsoleBackend {
   }
 
   void TakeKey(const KeyText& key) {
-    const std::string text = editor_.text();
-    const std::size_t cursor = editor_.cursor();
-    const bool insert = editor_.insertMode();
-    const ReplyEditor::Outcome outcome = editor_.HandleKey(key);
-    Check(editor_.text().size() <= ReplyEditor::kMaxLength, "a reply holds at most 255 characters");
-    Check(editor_.cursor() <= editor_.text().size(), "the reply's cursor stays within it");
-    if (outcome == ReplyEditor::Outcome::kBell)
-      Check(editor_.text() == text && editor_.cursor() == cursor && editor_.insertMode() == insert,
-            "a refused key changes nothing");
-    if (outcome == ReplyEditor::Outcome::kEnter || outcome == ReplyEditor::Outcome::kBreak) {
-      Check(!editor_.insertMode(), "Enter and Ctrl+C return to overwrite mode");
+    const EditingRules::Result result = editor_.Key(key);
+    bellExpected_ = result == EditingRules::Result::kBell;
+    if (result == EditingRules::Result::kEnter || result == EditingRules::Result::kBreak) {
       replyStarts_ = true;
     }
   }
@@ -105,7 +255,9 @@ class KeyScript : public ConsoleBackend {
 
   std::string_view keys_;
   std::size_t next_ = 0;
-  ReplyEditor editor_;
+  EditingRules editor_;
+  int bells_ = 0;
+  bool bellExpected_ = false;
   ReplyOrigin origin_;
   bool replyStarts_ = true;
 };
@@ -122,7 +274,7 @@ void AskQuestions(Console& console, std::string_view prompt, Suffix suffix, int 
           console.PromptInteger(prompt, suffix);
           break;
         default:
-          Check(console.PromptText(prompt, suffix).size() <= ReplyEditor::kMaxLength,
+          Check(console.PromptText(prompt, suffix).size() <= EditingRules::kMaxLength,
                 "a text reply holds at most 255 characters");
           break;
       }

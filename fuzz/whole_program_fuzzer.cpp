@@ -11,8 +11,11 @@
 // Checked after every run: the status is 0, 1 or 255 and nothing escaped;
 // every descriptor the run opened is closed; the working directory is the
 // same; the transcript is valid UTF-8; every file left ends its lines in
-// CR LF; and the same input run again gives the same status, transcript and
-// files.
+// CR LF; every hydrograph and corrected record the transcript shows written
+// reads back line by line through the data template, a hydrograph with the
+// number of points asked, a corrected record with the record's pairs shifted
+// by the t of the results screen; and the same input run again gives the
+// same status, transcript and files.
 #include <dirent.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -32,6 +35,7 @@
 #include "dialogue/program_main.h"
 #include "errors/interruption.h"
 #include "fuzz_check.h"
+#include "run_files_check.h"
 
 namespace vardel::fuzz {
 namespace {
@@ -210,6 +214,16 @@ RunResult RunOnce(const std::string& answers) {
   return result;
 }
 
+// The files every run starts with, named as SandboxFiles names them.
+const std::map<std::string, std::string>& StartingFiles() {
+  static const std::map<std::string, std::string> files = {
+      {"work/sta.dat", std::string(kStationA)},
+      {"work/stb.dat", std::string(kStationB)},
+      {"work/outb.txt", std::string(kExistingOutput)},
+  };
+  return files;
+}
+
 }  // namespace
 }  // namespace vardel::fuzz
 
@@ -228,6 +242,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string answers(reinterpret_cast<const char*>(data), size);
   std::replace(answers.begin(), answers.end(), '/', '_');
   RunResult first = RunOnce(answers);
+  const Sandbox& sandbox = TheSandbox();
+  CheckWrittenFiles(first.transcript, sandbox.root, sandbox.work, sandbox.work / "printer.out",
+                    StartingFiles(), first.files, answers);
   RunResult second = RunOnce(answers);
   Check(first == second, "the same answers give the same status, transcript and files", answers);
   return 0;

@@ -20,6 +20,8 @@ class Parser {
   bool ReadLong(std::string_view argument);
   bool ReadShortGroup(std::string_view argument);
   bool Take(const OptionSpec& option, std::string value, std::string spelled);
+  bool TakeValues(const OptionSpec& option, std::string value, std::string spelled,
+                  const std::string& missing);
   bool Fail(std::string message);
   bool NextArgument(std::string& value);
 
@@ -51,7 +53,18 @@ bool Parser::Take(const OptionSpec& option, std::string value, std::string spell
     ended_ = Special::kVersion;
     return false;
   }
-  arguments_.options.push_back({option.id, std::move(value), std::move(spelled)});
+  arguments_.options.push_back({option.id, std::move(value), std::move(spelled), {}});
+  return true;
+}
+
+// An option's value (and its second one), once it has been found; `missing`
+// is the message for a command line that ends before them.
+bool Parser::TakeValues(const OptionSpec& option, std::string value, std::string spelled,
+                        const std::string& missing) {
+  std::string second;
+  if (option.value == Value::kTwo && !NextArgument(second)) return Fail(missing);
+  if (!Take(option, std::move(value), std::move(spelled))) return false;
+  arguments_.options.back().second = std::move(second);
   return true;
 }
 
@@ -85,13 +98,16 @@ bool Parser::ReadLong(std::string_view argument) {
     }
     return Take(*found, {}, full);
   }
+  const std::string missing = found->value == Value::kTwo
+                                  ? "option '" + full + "' requires two arguments"
+                                  : "option '" + full + "' requires an argument";
   std::string value;
   if (equals != std::string_view::npos) {
     value = text.substr(equals + 1);
   } else if (!NextArgument(value)) {
-    return Fail("option '" + full + "' requires an argument");
+    return Fail(missing);
   }
-  return Take(*found, std::move(value), full);
+  return TakeValues(*found, std::move(value), full, missing);
 }
 
 bool Parser::ReadShortGroup(std::string_view argument) {
@@ -107,11 +123,12 @@ bool Parser::ReadShortGroup(std::string_view argument) {
       if (!Take(*option, {}, spelled)) return false;
       continue;
     }
+    const std::string missing = option->value == Value::kTwo
+                                    ? "option requires two arguments -- '" + shown + "'"
+                                    : "option requires an argument -- '" + shown + "'";
     std::string value(argument.substr(at + 1));
-    if (value.empty() && !NextArgument(value)) {
-      return Fail("option requires an argument -- '" + shown + "'");
-    }
-    return Take(*option, std::move(value), spelled);
+    if (value.empty() && !NextArgument(value)) return Fail(missing);
+    return TakeValues(*option, std::move(value), spelled, missing);
   }
   return true;
 }

@@ -8,8 +8,9 @@
 
 namespace vardel::cli {
 
-/// Whether an option takes a value.
-enum class Value { kNone, kRequired };
+/// Whether an option takes a value, or two (as `--band LOW HIGH`: the
+/// second is always the next argument).
+enum class Value { kNone, kRequired, kTwo };
 
 /// One option a program knows. `shortName` is 0 for a long option alone.
 struct OptionSpec {
@@ -33,6 +34,7 @@ struct GivenOption {
   int id;
   std::string value;    // empty for an option without a value
   std::string spelled;  // as typed, for messages: "--svg", "-o"
+  std::string second;   // the second value of an option that takes two
 };
 
 /// The options and operands of a command line that parsed.

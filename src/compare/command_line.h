@@ -9,6 +9,30 @@
 
 namespace vardel::compare {
 
+/// The times a chart and a figure show.
+struct TimeRange {
+  enum class Kind {
+    kFit,   // from just before the first recorded point or front to a little past the record
+    kFull,  // every point of every series
+    kGiven  // from `from` to `to`
+  };
+  Kind kind = Kind::kFit;
+  double from = 0;  // s
+  double to = 0;    // s
+};
+
+/// The printed size of the figure.
+struct PrintSize {
+  double widthMm = 0;
+  double heightMm = 0;
+};
+
+/// A name for the legend and the table in place of a file's name.
+struct Label {
+  std::string file;  // as given on the command line
+  std::string text;
+};
+
 /// What the command line asks for.
 struct CompareOptions {
   std::vector<std::string> theoretical;
@@ -18,13 +42,20 @@ struct CompareOptions {
   bool chart = true;
   bool ascii = false;
   bool tsv = false;
+  bool stats = false;  // the fit's statistics in a box in the figure
+  std::vector<Label> labels;
+  TimeRange timeRange;
+  std::optional<PrintSize> size;  // the default size when none
+  bool logarithmic = false;       // the height axis
+  bool residuals = false;         // a panel of record minus model
+  std::optional<std::string> bandLow, bandHigh;
 };
 
 /// The options, --help or --version, or a usage error.
 using CompareCommandLine = std::variant<CompareOptions, cli::Special, cli::UsageError>;
 
 /// Reads the arguments as GNU programs do (options and files in any order,
-/// "--" ends the options).
+/// "--" ends the options) and checks that they go together.
 CompareCommandLine ParseCommandLine(int argc, const char* const* argv);
 
 /// The text of --help.

@@ -1,6 +1,7 @@
 #include "compare/compare_program.h"
 
 #include <langinfo.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,13 +11,15 @@
 #include <memory>
 #include <string_view>
 
-#include "compare/chart.h"
+#include "cli/file_identity.h"
+#include "cli/output_set.h"
 #include "compare/command_line.h"
-#include "compare/figure.h"
-#include "compare/pending_file.h"
+#include "compare/hydrograph_figure.h"
 #include "compare/series_reader.h"
 #include "compare/statistics_table.h"
-#include "compare/terminal_colours.h"
+#include "plot/chart.h"
+#include "plot/figure_svg.h"
+#include "plot/terminal_colours.h"
 
 namespace vardel::compare {
 namespace {
@@ -24,6 +27,8 @@ namespace {
 constexpr int kSuccess = 0;
 constexpr int kDataFault = 1;
 constexpr int kUsageError = 2;
+// The default figure's height with the residuals' panel below the hydrographs.
+constexpr double kHeightWithResidualsMm = 80;
 
 void Complain(const std::string& message) {
   std::fprintf(stderr, "vardel-compare: %s\n", message.c_str());
@@ -52,10 +57,17 @@ bool LocaleIsUtf8() {
 struct Inputs {
   std::vector<Series> curves;
   std::optional<Series> recorded;
-  std::vector<const Series*> curvePointers() const {
-    std::vector<const Series*> pointers;
-    for (const Series& curve : curves) pointers.push_back(&curve);
-    return pointers;
+  std::optional<Series> bandLow, bandHigh;
+
+  FigureData Data() const {
+    FigureData data;
+    for (const Series& curve : curves) data.curves.push_back(&curve);
+    if (recorded) data.recorded = &*recorded;
+    if (bandLow && bandHigh) {
+      data.bandLow = &*bandLow;
+      data.bandHigh = &*bandHigh;
+    }
+    return data;
   }
 };
 
@@ -65,43 +77,97 @@ Inputs ReadInputs(const CompareOptions& options) {
     inputs.curves.push_back(ReadSeriesFile(name, SeriesKind::kTheoretical));
   }
   if (options.recorded) inputs.recorded = ReadSeriesFile(*options.recorded, SeriesKind::kRecorded);
+  if (options.bandLow && options.bandHigh) {
+    inputs.bandLow = ReadSeriesFile(*options.bandLow, SeriesKind::kTheoretical);
+    inputs.bandHigh = ReadSeriesFile(*options.bandHigh, SeriesKind::kTheoretical);
+  }
   return inputs;
 }
 
-std::vector<CurveResult> ResultsOf(const Inputs& inputs) {
+std::vector<CurveResult> ResultsOf(const Inputs& inputs, const CompareOptions& options) {
   std::vector<CurveResult> results;
   for (const Series& curve : inputs.curves) {
-    CurveResult result{&curve, SummariseCurve(curve), std::nullopt};
+    CurveResult result{&curve, LabelOf(options.labels, curve.name), SummariseCurve(curve),
+                       std::nullopt};
     if (inputs.recorded) result.fit = CompareWithRecord(curve, *inputs.recorded);
     results.push_back(result);
   }
   return results;
 }
 
+std::optional<BandResult> BandOf(const Inputs& inputs, const CompareOptions& options) {
+  if (!inputs.bandLow || !inputs.bandHigh || !inputs.recorded) return std::nullopt;
+  BandResult band;
+  band.lowFile = inputs.bandLow->name;
+  band.highFile = inputs.bandHigh->name;
+  band.label = BandLabel(options.labels, band.lowFile, band.highFile);
+  const BandFit fit = BandAgainstRecord(*inputs.bandLow, *inputs.bandHigh, *inputs.recorded);
+  band.pFactor = fit.pFactor;
+  band.rFactor = fit.rFactor;
+  return band;
+}
+
+FigureChoices ChoicesOf(const CompareOptions& options) {
+  return {options.title,       options.labels,    options.timeRange,
+          options.logarithmic, options.residuals, options.stats};
+}
+
+// The figure's print size: as asked, or a journal column, deeper with the
+// residuals' panel.
+plot::Page PageOf(const CompareOptions& options) {
+  if (options.size) return {options.size->widthMm, options.size->heightMm};
+  plot::Page page;
+  if (options.residuals) page.heightMm = kHeightWithResidualsMm;
+  return page;
+}
+
 std::string OutputText(const CompareOptions& options, const Inputs& inputs,
-                       const std::vector<CurveResult>& results) {
-  if (options.tsv) return StatisticsTsv(results);
-  const bool utf8 = !options.ascii && LocaleIsUtf8();
+                       const std::vector<CurveResult>& results,
+                       const std::optional<BandResult>& band) {
+  if (options.tsv) return StatisticsTsv(results, band);
+  const plot::Charset charset =
+      !options.ascii && LocaleIsUtf8() ? plot::Charset::kUtf8 : plot::Charset::kAscii;
   std::string text;
   if (options.chart) {
-    ChartOptions chart{utf8, TerminalColours(STDOUT_FILENO), options.title};
-    text +=
-        RenderChart(inputs.curvePointers(), inputs.recorded ? &*inputs.recorded : nullptr, chart);
+    FigureChoices choices = ChoicesOf(options);
+    choices.stats = false;  // the table below says it
+    const plot::Figure figure = HydrographFigure(inputs.Data(), choices, results);
+    text += plot::RenderChart(figure, {charset, plot::TerminalColours(STDOUT_FILENO)});
   }
-  return text + StatisticsTable(results, utf8);
+  return text + StatisticsTable(results, band, charset);
+}
+
+// Whether `path` leads to the file that standard output writes (as
+// /dev/stdout does): a figure there follows the text, since replacing or
+// reopening that file would lose what was written before it.
+bool IsStandardOutput(const std::string& path) {
+  struct stat info {};
+  const std::optional<cli::FileIdentity> target = cli::IdentityOf(path);
+  return target && fstat(STDOUT_FILENO, &info) == 0 &&
+         *target == cli::FileIdentity{info.st_dev, info.st_ino};
 }
 
 int Compare(const CompareOptions& options) {
-  const Inputs inputs = ReadInputs(options);
-  const std::vector<CurveResult> results = ResultsOf(inputs);
-  std::unique_ptr<PendingFile> figure;
-  if (options.svg) {
-    const Series* recorded = inputs.recorded ? &*inputs.recorded : nullptr;
-    figure = std::make_unique<PendingFile>(
-        *options.svg, FigureSvg(HydrographFigure(inputs.curvePointers(), recorded, options.title)));
+  cli::OutputSet outputs;
+  for (const std::string& name : options.theoretical) outputs.ProtectInput(name);
+  for (const auto& name : {options.recorded, options.bandLow, options.bandHigh}) {
+    if (name) outputs.ProtectInput(*name);
   }
-  if (!WriteOutput(OutputText(options, inputs, results))) return kDataFault;
-  if (figure) figure->Commit();
+  const Inputs inputs = ReadInputs(options);
+  const std::vector<CurveResult> results = ResultsOf(inputs, options);
+  const std::optional<BandResult> band = BandOf(inputs, options);
+  std::string text = OutputText(options, inputs, results, band);
+  if (options.svg) {
+    std::string svg = plot::FigureSvg(HydrographFigure(inputs.Data(), ChoicesOf(options), results),
+                                      PageOf(options));
+    if (IsStandardOutput(*options.svg)) {
+      text += svg;
+    } else {
+      outputs.Add(*options.svg, svg);
+    }
+  }
+  if (!WriteOutput(text)) return kDataFault;
+  outputs.Commit();
   return kSuccess;
 }
 
@@ -122,6 +188,9 @@ int RunCompare(int argc, char** argv) {
   try {
     return Compare(std::get<CompareOptions>(parsed));
   } catch (const InputError& error) {
+    Complain(error.what());
+    return kDataFault;
+  } catch (const cli::OutputError& error) {
     Complain(error.what());
     return kDataFault;
   }

@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "plot/interpolation.h"
+#include "textio/visible_text.h"
+#include "uncertainty/band_scores.h"
+
 namespace vardel::compare {
 namespace {
 
@@ -72,13 +76,7 @@ std::string Seconds(double value) {
 }  // namespace
 
 std::optional<double> HeightAt(const Series& curve, double t) {
-  if (curve.size() == 0 || t < curve.time.front() || t > curve.time.back()) return std::nullopt;
-  auto after = std::upper_bound(curve.time.begin(), curve.time.end(), t);
-  if (after == curve.time.end()) return curve.height.back();
-  const auto i = static_cast<std::size_t>(after - curve.time.begin());
-  const double t0 = curve.time[i - 1], t1 = curve.time[i];
-  const double h0 = curve.height[i - 1], h1 = curve.height[i];
-  return h0 + (h1 - h0) * ((t - t0) / (t1 - t0));
+  return plot::InterpolateAt(curve.time, curve.height, t);
 }
 
 CurveSummary SummariseCurve(const Series& curve) {
@@ -99,15 +97,19 @@ FitStatistics CompareWithRecord(const Series& curve, const Series& recorded) {
     o.push_back(recorded.height[i]);
     s.push_back(*model);
   }
-  fit.compared = o.size();
-  fit.leftOut = recorded.size() - o.size();
-  if (fit.compared < 2) {
-    throw InputError(recorded.name + ": " + std::to_string(fit.compared) + " of its " +
+  const std::size_t n = o.size();
+  fit.compared = n;
+  fit.beforeFront =
+      static_cast<std::size_t>(std::count_if(recorded.time.begin(), recorded.time.end(),
+                                             [&](double t) { return t < curve.time.front(); }));
+  fit.afterEnd = recorded.size() - n - fit.beforeFront;
+  if (n < 2) {
+    throw InputError(VisibleText(recorded.name) + ": " + std::to_string(n) + " of its " +
                      std::to_string(recorded.size()) + " points lie inside the time range of " +
-                     curve.name + " (" + Seconds(curve.time.front()) + " to " +
+                     VisibleText(curve.name) + " (" + Seconds(curve.time.front()) + " to " +
                      Seconds(curve.time.back()) + "); at least 2 are needed");
   }
-  const double n = static_cast<double>(fit.compared);
+  const double count = static_cast<double>(n);
   const double meanO = Mean(o), meanS = Mean(s);
   const double sigmaO = Spread(o, meanO), sigmaS = Spread(s, meanS);
   double squares = 0, deviations = 0, differences = 0, sumO = 0, covariance = 0;
@@ -119,23 +121,56 @@ FitStatistics CompareWithRecord(const Series& curve, const Series& recorded) {
     covariance += (o[i] - meanO) * (s[i] - meanS);
   }
   fit.nse = sigmaO == 0 ? std::nullopt : std::optional<double>(1 - squares / deviations);
-  fit.rmse = std::sqrt(squares / n);
+  fit.rmse = std::sqrt(squares / count);
   fit.rsr = Ratio(fit.rmse, sigmaO);
   fit.pbias = Ratio(100 * differences, sumO);
-  if (sigmaO != 0 && sigmaS != 0) fit.r = covariance / n / (sigmaO * sigmaS);
+  if (sigmaO != 0 && sigmaS != 0) fit.r = covariance / count / (sigmaO * sigmaS);
   fit.alpha = Ratio(sigmaS, sigmaO);
   fit.beta = Ratio(meanS, meanO);
   if (fit.r && fit.alpha && fit.beta) {
     fit.kge = 1 - std::sqrt((*fit.r - 1) * (*fit.r - 1) + (*fit.alpha - 1) * (*fit.alpha - 1) +
                             (*fit.beta - 1) * (*fit.beta - 1));
   }
-  const std::vector<Point> model = CurveBetween(curve, observed.front().time, observed.back().time);
-  const Point peakO = Peak(observed), peakS = Peak(model);
-  fit.peakHeightError = Ratio(100 * (peakS.height - peakO.height), peakO.height);
-  fit.peakTimeError = peakS.time - peakO.time;
+  // Peaks and fronts: each series whole, so that a recorded peak before the
+  // model's front still counts against it.
+  const CurveSummary peakS = SummariseCurve(curve), peakO = SummariseCurve(recorded);
+  fit.peakHeightError = Ratio(100 * (peakS.peakHeight - peakO.peakHeight), peakO.peakHeight);
+  fit.peakTimeError = peakS.peakTime - peakO.peakTime;
+  fit.frontTimeError = curve.time.front() - recorded.time.front();
+  fit.comparedSpan = {observed.front().time, observed.back().time};
   fit.recordedArea = Trapezoids(observed);
-  fit.theoreticalArea = Trapezoids(model);
+  fit.theoreticalArea = Trapezoids(CurveBetween(curve, fit.comparedSpan.from, fit.comparedSpan.to));
   fit.areaError = Ratio(100 * (fit.theoreticalArea - fit.recordedArea), fit.recordedArea);
+  fit.recordSpan = {recorded.time.front(), recorded.time.back()};
+  fit.wholeRecordArea = peakO.area;
+  const double from = std::max(fit.recordSpan.from, curve.time.front());
+  const double to = std::min(fit.recordSpan.to, curve.time.back());
+  if (to > from) fit.curveAreaOverRecord = Trapezoids(CurveBetween(curve, from, to));
+  fit.wholeAreaError =
+      Ratio(100 * (fit.curveAreaOverRecord - fit.wholeRecordArea), fit.wholeRecordArea);
+  return fit;
+}
+
+BandFit BandAgainstRecord(const Series& low, const Series& high, const Series& recorded) {
+  // The points where both edges have a value, scored as the uncertainty
+  // studies score their bands; the others count as outside.
+  std::vector<double> lows, highs, heights;
+  for (std::size_t i = 0; i < recorded.size(); ++i) {
+    const std::optional<double> a = HeightAt(low, recorded.time[i]);
+    const std::optional<double> b = HeightAt(high, recorded.time[i]);
+    if (!a || !b) continue;
+    lows.push_back(std::min(*a, *b));
+    highs.push_back(std::max(*a, *b));
+    heights.push_back(recorded.height[i]);
+  }
+  BandFit fit;
+  if (recorded.size() == 0) return fit;
+  fit.pFactor = 0;
+  if (heights.empty()) return fit;
+  const uncertainty::BandScores scores = uncertainty::ScoreBand(lows, highs, heights);
+  fit.pFactor =
+      scores.pFactor * static_cast<double>(scores.points) / static_cast<double>(recorded.size());
+  fit.rFactor = scores.rFactor;
   return fit;
 }
 

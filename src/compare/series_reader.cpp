@@ -14,8 +14,10 @@
 
 #include "errors/basic_error.h"
 #include "errors/error_codes.h"
+#include "textio/file_descriptor.h"
 #include "textio/number_item.h"
 #include "textio/number_text.h"
+#include "textio/visible_text.h"
 
 namespace vardel::compare {
 namespace {
@@ -43,7 +45,8 @@ std::string Where(std::size_t item, std::size_t offset) {
   std::string shown = "0x";
   shown += kHex[byte >> 4];
   shown += kHex[byte & 15];
-  throw InputError(name + ": not a text file: byte " + shown + " at " + Where(item, offset));
+  throw InputError(VisibleText(name) + ": not a text file: byte " + shown + " at " +
+                   Where(item, offset));
 }
 
 // Pairs in time order; pairs of equal times keep their order in the file.
@@ -103,12 +106,12 @@ double FieldValue(const Field& field, std::size_t item, const std::string& name)
     // The program writes singles: a larger number comes from no run of it.
     if (value && std::fabs(*value) > std::numeric_limits<float>::max()) value.reset();
     if (!value)
-      throw InputError(name + ": " + Where(item, field.offset) +
+      throw InputError(VisibleText(name) + ": " + Where(item, field.offset) +
                        ": number too large for a single-precision value");
   }
   if (!value) {
-    throw InputError(name + ": " + Where(item, field.offset) + ": \"" + field.text +
-                     "\" is not a number");
+    throw InputError(VisibleText(name) + ": " + Where(item, field.offset) + ": \"" +
+                     VisibleText(field.text) + "\" is not a number");
   }
   // A single, as the program wrote it and as a recorded number is read: the
   // same text in both kinds of file is then the same time.
@@ -156,12 +159,12 @@ bool ReadItem(TextSource& source, float& value, const std::string& name) {
   while (source.Peek() == ' ') source.Take();
   const std::size_t offset = source.offset();
   try {
-    value = ConvertItem(CollectItem(source));
+    value = ReadItem(source);
   } catch (const BasicError& error) {
     if (error.code == kInputPastEndOfFile) return false;
     const char* what = error.code == kOverflow ? "number too large for a single-precision value"
                                                : "type mark that does not fit the number";
-    throw InputError(name + ": " + Where(source.item, offset) + ": " + what);
+    throw InputError(VisibleText(name) + ": " + Where(source.item, offset) + ": " + what);
   }
   ++source.item;
   return true;
@@ -180,11 +183,11 @@ Series ParseTheoretical(std::string_view text, const std::string& name) {
     if (line.ends_with('\r')) line.remove_suffix(1);
     std::vector<Field> fields = FieldsOf(line, lineStart);
     if (fields.size() == 1) {
-      throw InputError(name + ": " + Where(item, fields[0].offset) +
+      throw InputError(VisibleText(name) + ": " + Where(item, fields[0].offset) +
                        ": a time without its height on its line");
     }
     if (fields.size() > 2) {
-      throw InputError(name + ": " + Where(item + 2, fields[2].offset) +
+      throw InputError(VisibleText(name) + ": " + Where(item + 2, fields[2].offset) +
                        ": more than a time and a height on one line");
     }
     if (fields.size() == 2) {
@@ -194,7 +197,7 @@ Series ParseTheoretical(std::string_view text, const std::string& name) {
     }
     lineStart = lineEnd + 1;
   }
-  if (series.size() == 0) throw InputError(name + ": holds no hydrograph points");
+  if (series.size() == 0) throw InputError(VisibleText(name) + ": holds no hydrograph points");
   return Sorted(std::move(series));
 }
 
@@ -209,39 +212,34 @@ Series ParseRecorded(std::string_view text, const std::string& name) {
     series.time.push_back(time);
     series.height.push_back(height);
   }
-  if (series.size() == 0) throw InputError(name + ": holds no time and height pairs");
+  if (series.size() == 0) throw InputError(VisibleText(name) + ": holds no time and height pairs");
   return Sorted(std::move(series));
 }
 
 Series ReadSeriesFile(const std::string& name, SeriesKind kind) {
-  auto fail = [&](int err) { throw InputError(name + ": cannot read: " + std::strerror(err)); };
-  int fd = -1;
+  const std::string shown = VisibleText(name);
+  auto fail = [&](int err) { throw InputError(shown + ": cannot read: " + std::strerror(err)); };
+  int opened = -1;
   do {
-    fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) fail(errno);
-  struct Closer {
-    int fd;
-    ~Closer() { ::close(fd); }
-  } closer{fd};
+    opened = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  } while (opened < 0 && errno == EINTR);
+  if (opened < 0) fail(errno);
+  const FileDescriptor fd(opened);
   struct stat info {};
-  if (fstat(fd, &info) != 0) fail(errno);
-  if (S_ISDIR(info.st_mode)) throw InputError(name + ": is a directory, not a file");
-  // Far beyond any hydrograph or record (vardel writes at most 150 lines): an
-  // endless device such as /dev/zero must end in a message, not in all memory.
-  constexpr std::size_t kLargestFile = std::size_t{64} << 20;
+  if (fstat(fd.get(), &info) != 0) fail(errno);
+  if (S_ISDIR(info.st_mode)) throw InputError(shown + ": is a directory, not a file");
   std::string text;
   char buffer[65536];
   for (;;) {
-    ssize_t got = ::read(fd, buffer, sizeof buffer);
+    ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) fail(errno);
     if (got == 0) break;
     text.append(buffer, static_cast<std::size_t>(got));
-    if (text.size() > kLargestFile)
-      throw InputError(name + ": larger than 64 MiB: not a series file");
+    if (text.size() > kLargestSeriesFile)
+      throw InputError(shown + ": larger than 64 MiB: not a series file");
   }
-  if (text.empty()) throw InputError(name + ": is empty");
+  if (text.empty()) throw InputError(shown + ": is empty");
   return kind == SeriesKind::kTheoretical ? ParseTheoretical(text, name)
                                           : ParseRecorded(text, name);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -23,7 +24,14 @@ Series ParseRecorded(std::string_view text, const std::string& name);
 
 enum class SeriesKind { kTheoretical, kRecorded };
 
-/// Reads and parses the file `name`; raises InputError when it cannot be read.
+/// The largest series file read: far beyond any hydrograph or record (vardel
+/// writes at most 150 lines; 64 MiB hold about 3 million pairs), so that an
+/// endless device such as /dev/zero ends in a message, not in all memory.
+inline constexpr std::size_t kLargestSeriesFile = std::size_t{64} << 20;
+
+/// Reads and parses the file `name`; raises InputError when it cannot be
+/// read or is larger than kLargestSeriesFile. Messages show names as visible
+/// text.
 Series ReadSeriesFile(const std::string& name, SeriesKind kind);
 
 }  // namespace vardel::compare

@@ -54,24 +54,48 @@ void StreamBackend::Flush() {
   pendingOutput_.clear();
 }
 
-InputEvent StreamBackend::NextLine() {
+StreamBackend::InputLine StreamBackend::NextLine() {
   Flush();
   for (;;) {
-    std::size_t end = inputBuffer_.find('\n');
-    if (end != std::string::npos || (inputEnded_ && !inputBuffer_.empty())) {
-      std::string line = inputBuffer_.substr(0, end);
-      inputBuffer_.erase(0, end == std::string::npos ? end : end + 1);
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      return {InputEvent::Kind::kLine, line};
+    // Only the bytes that came since the last look are searched.
+    const std::size_t end = inputBuffer_.find('\n', searched_);
+    if (end != std::string::npos || (inputEnded_ && (!inputBuffer_.empty() || folding_))) {
+      return TakeLine(end);
     }
+    searched_ = inputBuffer_.size();
+    if (inputBuffer_.size() > kLongestKeptLine) FoldLineStart();
     // A signal that came with the end of the input is acted on first.
     if (SignalPending()) {
       DrainSignalWakeups();
-      return {InputEvent::Kind::kSignal, {}};
+      return {InputEvent::Kind::kSignal, {}, {}};
     }
-    if (inputEnded_) return {InputEvent::Kind::kEndOfInput, {}};
+    if (inputEnded_) return {InputEvent::Kind::kEndOfInput, {}, {}};
     ReadMoreInput();
   }
+}
+
+StreamBackend::InputLine StreamBackend::TakeLine(std::size_t end) {
+  InputLine line{InputEvent::Kind::kLine, inputBuffer_.substr(0, end), std::exchange(folding_, {})};
+  inputBuffer_.erase(0, end == std::string::npos ? end : end + 1);
+  searched_ = 0;
+  if (!line.text.empty() && line.text.back() == '\r') line.text.pop_back();
+  if (line.folded) line.folded->Add(std::exchange(line.text, {}));
+  return line;
+}
+
+// The line's last bytes stay in the buffer: a carriage return there may yet
+// turn out to be the line's end.
+void StreamBackend::FoldLineStart() {
+  const std::size_t cut = LastCharacterBoundary(inputBuffer_);
+  if (!folding_) folding_.emplace();
+  folding_->Add(std::string_view(inputBuffer_).substr(0, cut));
+  inputBuffer_.erase(0, cut);
+  searched_ = inputBuffer_.size();
+}
+
+void StreamBackend::ForgetLine() {
+  searched_ = 0;
+  folding_.reset();
 }
 
 void StreamBackend::ReadMoreInput() {
@@ -107,6 +131,7 @@ InputEvent StreamBackend::NextTypedKey() {
     while (!inputBuffer_.empty()) {
       SentKey sent = TakeSentKey(inputBuffer_);
       inputBuffer_.erase(0, sent.length);
+      ForgetLine();
       // The terminal turns Enter into a line feed.
       if (sent.key == CharacterKey(ascii::kLineFeed))
         sent.key = CharacterKey(ascii::kCarriageReturn);
@@ -121,27 +146,30 @@ void StreamBackend::DiscardTypedKeys() {
   if (!keyboard_) return;
   tcflush(input_, TCIFLUSH);
   inputBuffer_.clear();
+  ForgetLine();
 }
 
 InputEvent StreamBackend::WaitForKey(const Screen&) {
   if (keyboard_) return NextTypedKey();
   for (;;) {
-    InputEvent event = NextLine();
-    if (event.kind != InputEvent::Kind::kLine) return event;
-    if (event.text.empty()) return {InputEvent::Kind::kKey, KeyText(1, '\r')};
+    InputLine line = NextLine();
+    if (line.kind != InputEvent::Kind::kLine) return {line.kind, {}};
+    const std::string_view start = line.folded ? line.folded->start() : line.text;
+    if (start.empty()) return {InputEvent::Kind::kKey, KeyText(1, '\r')};
     // A first character that the code page lacks is refused as a terminal
     // refuses its key (with the bell, which the transcript leaves out): the
     // line is used up and the wait goes on.
-    if (std::optional<char> key = FirstCharacterToCp437(event.text)) {
+    if (std::optional<char> key = FirstCharacterToCp437(start)) {
       return {InputEvent::Kind::kKey, KeyText(1, *key)};
     }
   }
 }
 
 InputEvent StreamBackend::ReadReplyLine(const Screen&) {
-  InputEvent event = NextLine();
-  if (event.kind != InputEvent::Kind::kLine) return event;
-  std::optional<std::string> reply = Utf8ToCp437(event.text);
+  InputLine line = NextLine();
+  if (line.kind != InputEvent::Kind::kLine) return {line.kind, {}};
+  std::optional<std::string> reply =
+      line.folded ? line.folded->ReplyKeys() : Utf8ToCp437(line.text);
   if (!reply) return {InputEvent::Kind::kUnreadable, {}};
   return {InputEvent::Kind::kLine, std::move(*reply)};
 }

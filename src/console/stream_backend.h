@@ -1,9 +1,12 @@
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "console/console_backend.h"
+#include "console/folded_line.h"
 
 namespace vardel {
 
@@ -39,11 +42,26 @@ class StreamBackend : public ConsoleBackend {
   int OutputError() const override { return outputError_; }
 
  private:
+  /// A line of the input is kept whole up to this length (a reply holds 255
+  /// characters, at most 765 bytes); a longer one is folded as it comes.
+  static constexpr std::size_t kLongestKeptLine = 4096;
+
+  /// An input line without its line end: as it came, or folded.
+  struct InputLine {
+    InputEvent::Kind kind = InputEvent::Kind::kLine;  // or kSignal, kEndOfInput
+    std::string text;
+    std::optional<FoldedLine> folded;
+  };
+
   void BreakLine();
   void Flush();
-  /// The next input line as it came, without its line end; kSignal or
-  /// kEndOfInput when no line can be had now.
-  InputEvent NextLine();
+  /// The next input line; kSignal or kEndOfInput when no line can be had now.
+  InputLine NextLine();
+  InputLine TakeLine(std::size_t end);
+  /// Folds the start of a line that has grown too long to keep.
+  void FoldLineStart();
+  /// Something other than NextLine has taken bytes of the buffer.
+  void ForgetLine();
   InputEvent NextTypedKey();
   /// Waits for more input or a signal, and adds what came to the buffer.
   void ReadMoreInput();
@@ -57,6 +75,8 @@ class StreamBackend : public ConsoleBackend {
   int outputError_ = 0;
   std::string pendingOutput_;
   std::string inputBuffer_;
+  std::size_t searched_ = 0;           // bytes of the buffer known to hold no line feed
+  std::optional<FoldedLine> folding_;  // the start of the line now read
 };
 
 }  // namespace vardel

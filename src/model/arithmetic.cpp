@@ -3,9 +3,7 @@
 #include <cmath>
 
 #include "errors/basic_error.h"
-#include "model/extended_bits.h"
 #include "model/model_step.h"
-#include "model/recent_results.h"
 #include "model/rounded_log_exp.h"
 
 namespace vardel {
@@ -64,15 +62,7 @@ Ext SquareRoot(Ext value, SourcePlace where) {
 Ext NaturalLog(Ext value, SourcePlace where) {
   const long double argument = value.value();
   if (!(argument > 0.0L) || !std::isnormal(argument)) RaiseError(kIllegalFunctionCall, where);
-  // A run takes the logarithms of the same heights pass after pass.
-  thread_local RecentResults<1> recent;  // the argument is never 0
-  const RecentResults<1>::Arguments arguments = {BitsOf(argument)};
-  long double result = 0;
-  if (!recent.Find(arguments, result)) {
-    result = RoundedNaturalLog(argument);
-    recent.Keep(arguments, result);
-  }
-  return Ext(result);
+  return Ext(RoundedNaturalLog(argument));
 }
 
 Ext Abs(Ext value) { return Ext(std::fabs(value.value())); }

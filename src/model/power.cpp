@@ -17,7 +17,7 @@ constexpr long double kLargestWholeExponent = 0x1p64L;
 // limits are those of the rounded p. A NaN p (only an infinite operand makes
 // one) is an invalid operation.
 Ext PowerOfMagnitude(long double magnitude, long double exponent, const SourcePlace& where) {
-  const long double p = RoundedExponentOfTwo(magnitude, exponent);
+  const long double p = RoundedLog2OfPower(magnitude, exponent);
   if (!(p < kLargestExponentOfTwo)) RaiseError(kOverflow, where);
   if (p <= -kLargestExponentOfTwo) return Ext(0.0L);
   const long double result = RoundedPowerOfTwo(p);

@@ -2,7 +2,7 @@
 
 namespace vardel {
 
-// Constants, so that no run spends time on them.
+// Constants, so that no run spends time on them (see the header).
 const PowerOfTwoPoint kPowersOfTwo[kPowerOfTwoSteps + 1] = {
 #include "model/power_of_two_points.inc"
 };

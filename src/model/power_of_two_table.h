@@ -5,8 +5,10 @@
 namespace vardel {
 
 // The points the model's logarithms and exponentials reduce their arguments
-// to: 2^(i / 2048) for |i| <= 1024, computed with libquadmath when the program
-// is built, each as hi + lo within 2^-110 of the exact value.
+// to: 2^(i / 2048) for |i| <= 1024, each as hi + lo within 2^-110 of the
+// exact value. They and the buckets below are kept in power_of_two_points.inc
+// and power_of_two_buckets.inc, written by tools/power_of_two_table from
+// libquadmath.
 
 inline constexpr int kPowerOfTwoSteps = 2048;
 

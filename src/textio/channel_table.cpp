@@ -169,10 +169,10 @@ float ChannelTable::ReadNumber(int channel) {
   BreakCheck();
   Channel& open = OpenEntry(channel);
   if (open.mode() != OpenMode::kRead) RaiseError(kInputPastEndOfFile);
-  // The blanks in front belong to no number (CollectItem would skip them too).
+  // The blanks in front belong to no number (the item reader would skip them too).
   while (open.Peek() == ascii::kBlank) open.Take();
   open.MarkNumberStart();
-  return ConvertItem(CollectItem(open));
+  return ReadItem(open);
 }
 
 std::uint64_t ChannelTable::LastNumberOffset(int channel) {

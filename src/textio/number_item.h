@@ -17,9 +17,17 @@ class ItemSource {
   ~ItemSource() = default;
 };
 
-/// Takes the next number item and the separator behind it from `source`.
-/// Raises 62 when the data ends before the item starts.
+/// Takes the next number item and the separator behind it from `source`, and
+/// gives the item's characters as they stand, for data that is held whole
+/// (the item keeps every byte of it). Raises 62 when the data ends before the
+/// item starts.
 std::string CollectItem(ItemSource& source);
+
+/// Takes the next number item and the separator behind it from `source` and
+/// gives its value, converted as the item streams in: an item of any length
+/// is read in bounded memory. Raises 62 when the data ends before the item
+/// starts; 6 or 13 (as ConvertItem) once the item and its separator are taken.
+float ReadItem(ItemSource& source);
 
 /// The value of a number item as a single. Text that is no number gives 0;
 /// raises 6 for a number too large for a single, 13 for a wrong type mark.

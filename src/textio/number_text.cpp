@@ -1,6 +1,6 @@
 #include "textio/number_text.h"
 
-#include <cctype>
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <limits>
@@ -8,84 +8,55 @@
 namespace vardel {
 namespace {
 
-std::size_t TakeDigits(std::string_view text, std::size_t at, int base, std::string& digits) {
-  auto isDigit = [base](char ch) {
-    if (base == 16) return std::isxdigit(static_cast<unsigned char>(ch)) != 0;
-    return ch >= '0' && ch < static_cast<char>('0' + base);
-  };
-  while (at < text.size() && isDigit(text[at])) digits += text[at++];
-  return at;
+// An exponent is kept up to this magnitude: far beyond it, and beyond any
+// count of digits a text can have, only its sign counts. The sum with the
+// digits' order cannot wrap around.
+constexpr std::int64_t kExponentBound = std::int64_t{1} << 60;
+// A decimal order beyond this either way is far outside a double's range;
+// the text given to the conversion carries no more.
+constexpr std::int64_t kOrderBound = 100000;
+
+bool IsDecimalDigit(char ch) { return ch >= '0' && ch <= '9'; }
+
+// The digit's value in the base; -1 when it is none.
+int DigitValue(char ch, int base) {
+  int value = -1;
+  if (ch >= '0' && ch <= '9') value = ch - '0';
+  if (ch >= 'a' && ch <= 'f') value = ch - 'a' + 10;
+  if (ch >= 'A' && ch <= 'F') value = ch - 'A' + 10;
+  return value < base ? value : -1;
 }
 
-// A hex or octal whole number, its digits from `digitsAt` on.
-NumberText ScanWhole(std::string_view text, std::size_t digitsAt, NumberText::Kind kind) {
-  NumberText number;
-  number.kind = kind;
-  number.end =
-      TakeDigits(text, digitsAt, kind == NumberText::Kind::kHex ? 16 : 8, number.integerDigits);
-  if (number.integerDigits.empty()) number = NumberText{};
-  return number;
-}
+bool IsExponentMark(char ch) { return ch == 'E' || ch == 'e' || ch == 'D' || ch == 'd'; }
 
-// An exponent counts only with at least one digit; "1E" is the number 1.
-std::size_t TakeExponent(std::string_view text, std::size_t at, std::string& exponent) {
-  if (at >= text.size() || std::string_view("EeDd").find(text[at]) == std::string_view::npos) {
-    return at;
-  }
-  std::size_t next = at + 1;
-  std::string sign;
-  if (next < text.size() && (text[next] == '+' || text[next] == '-')) sign = text[next++];
-  std::string digits;
-  next = TakeDigits(text, next, 10, digits);
-  if (digits.empty()) return at;
-  exponent = sign + digits;
-  return next;
-}
-
-std::optional<std::uint64_t> Magnitude(const NumberText& number) {
-  int base = number.kind == NumberText::Kind::kHex     ? 16
-             : number.kind == NumberText::Kind::kOctal ? 8
-                                                       : 10;
-  std::uint64_t magnitude = 0;
-  const std::string& digits = number.integerDigits;
-  auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), magnitude, base);
-  if (ec != std::errc()) return std::nullopt;
-  return magnitude;
-}
-
-// A decimal number out of the range of a double is too large when its first
-// significant digit stands at a positive power of ten, else too small.
-bool TooLarge(const NumberText& number) {
-  long order = 0;
-  std::size_t leading = number.integerDigits.find_first_not_of('0');
-  if (leading != std::string::npos) {
-    order = static_cast<long>(number.integerDigits.size() - leading);
-  } else {
-    std::size_t zeros = number.fractionDigits.find_first_not_of('0');
-    if (zeros == std::string::npos) return false;
-    order = -static_cast<long>(zeros);
-  }
-  long exponent = 0;
-  std::string_view digits(number.exponent);
-  if (!digits.empty() && (digits[0] == '+' || digits[0] == '-')) digits.remove_prefix(1);
-  auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), exponent);
-  // Far beyond any order that a digit string can have, only the exponent's
-  // sign counts; bounded, it cannot wrap the sum below around.
-  constexpr long kExponentBound = std::numeric_limits<long>::max() / 2;
-  if (ec == std::errc::result_out_of_range || exponent > kExponentBound) exponent = kExponentBound;
-  if (!number.exponent.empty() && number.exponent[0] == '-') exponent = -exponent;
-  return order + exponent > 0;
+std::optional<std::uint64_t> Accumulate(std::optional<std::uint64_t> value, int base, int digit) {
+  constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();
+  const auto b = static_cast<std::uint64_t>(base);
+  const auto d = static_cast<std::uint64_t>(digit);
+  if (!value || *value > (kMax - d) / b) return std::nullopt;
+  return *value * b + d;
 }
 
 std::optional<double> DecimalValue(const NumberText& number) {
-  std::string text = number.negative ? "-" : "";
-  text += number.integerDigits.empty() ? "0" : number.integerDigits;
-  if (number.point) text += "." + number.fractionDigits;
-  if (!number.exponent.empty()) text += "e" + number.exponent;
+  std::string text;
+  text.reserve(number.significant.size() + 32);
+  if (number.negative) text += '-';
+  if (number.significant.empty()) {
+    text += '0';
+  } else {
+    text += "0.";
+    text += number.significant;
+    // Any digit beyond those kept and not zero: one more, which rounds the
+    // same way that digit and all the others behind it do.
+    if (number.nonZeroDropped) text += '1';
+    const std::int64_t order = std::max(-kOrderBound, std::min(kOrderBound, number.order));
+    text += 'e';
+    text += std::to_string(order);
+  }
   double value = 0;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (ec == std::errc::result_out_of_range) {
-    if (TooLarge(number)) return std::nullopt;
+    if (number.order > 0) return std::nullopt;
     return 0.0;
   }
   return value;
@@ -93,49 +64,153 @@ std::optional<double> DecimalValue(const NumberText& number) {
 
 }  // namespace
 
-NumberText ScanNumber(std::string_view text, bool bareAmpersandOctal) {
-  if (!text.empty() && text[0] == '&') {
-    char letter = text.size() > 1 ? text[1] : '\0';
-    if (letter == 'H' || letter == 'h') return ScanWhole(text, 2, NumberText::Kind::kHex);
-    if (letter == 'O' || letter == 'o') return ScanWhole(text, 2, NumberText::Kind::kOctal);
-    return bareAmpersandOctal ? ScanWhole(text, 1, NumberText::Kind::kOctal) : NumberText{};
+NumberScanner::NumberScanner(bool bareAmpersandOctal) : bareAmpersandOctal_(bareAmpersandOctal) {}
+
+bool NumberScanner::Take(char ch) {
+  switch (state_) {
+    case State::kStart:
+      if (ch == '&') {
+        state_ = State::kAmpersand;
+      } else if (ch == '+' || ch == '-') {
+        number_.negative = ch == '-';
+        state_ = State::kSign;
+      } else if (IsDecimalDigit(ch) || ch == '.') {
+        state_ = State::kSign;
+        return Take(ch);
+      } else {
+        return Refuse(ch);
+      }
+      break;
+    case State::kAmpersand:
+      if (ch == 'H' || ch == 'h' || ch == 'O' || ch == 'o') {
+        base_ = ch == 'H' || ch == 'h' ? 16 : 8;
+        state_ = State::kWhole;
+      } else if (bareAmpersandOctal_ && DigitValue(ch, 8) >= 0) {
+        base_ = 8;
+        state_ = State::kWhole;
+        return Take(ch);
+      } else {
+        return Refuse(ch);
+      }
+      break;
+    case State::kWhole:
+      if (DigitValue(ch, base_) < 0) return Refuse(ch);
+      TakeWholeDigit(DigitValue(ch, base_));
+      break;
+    case State::kSign:
+    case State::kInteger:
+    case State::kFraction:
+      if (IsDecimalDigit(ch)) {
+        if (state_ == State::kSign) state_ = State::kInteger;
+        TakeDecimalDigit(ch);
+      } else if (ch == '.' && state_ != State::kFraction) {
+        number_.point = true;
+        state_ = State::kFraction;
+      } else if (IsExponentMark(ch) && anyDigit_) {
+        state_ = State::kExponentMark;
+        pendingMark_ = ch;
+        ++pending_;
+      } else {
+        return Refuse(ch);
+      }
+      break;
+    case State::kExponentMark:
+    case State::kExponentSign:
+      if (IsDecimalDigit(ch)) {
+        pending_ = 0;
+        number_.exponentWritten = true;
+        state_ = State::kExponent;
+        TakeExponentDigit(ch);
+      } else if ((ch == '+' || ch == '-') && state_ == State::kExponentMark) {
+        exponentNegative_ = ch == '-';
+        state_ = State::kExponentSign;
+        ++pending_;
+      } else {
+        return Refuse(ch);
+      }
+      break;
+    case State::kExponent:
+      if (!IsDecimalDigit(ch)) return Refuse(ch);
+      TakeExponentDigit(ch);
+      break;
+    case State::kEnded:
+      return false;
   }
-  NumberText number;
-  std::size_t at = 0;
-  if (at < text.size() && (text[at] == '+' || text[at] == '-')) number.negative = text[at++] == '-';
-  at = TakeDigits(text, at, 10, number.integerDigits);
-  if (at < text.size() && text[at] == '.') {
-    number.point = true;
-    at = TakeDigits(text, at + 1, 10, number.fractionDigits);
+  ++taken_;
+  return true;
+}
+
+bool NumberScanner::Refuse(char ch) {
+  // "1E+x" ends at its E: the mark is what stands behind the number.
+  behind_ = pending_ > 0 ? pendingMark_ : ch;
+  state_ = State::kEnded;
+  return false;
+}
+
+void NumberScanner::TakeDecimalDigit(char digit) {
+  anyDigit_ = true;
+  number_.kind = NumberText::Kind::kDecimal;
+  const bool fraction = state_ == State::kFraction;
+  if (!fraction) number_.whole = Accumulate(number_.whole, 10, digit - '0');
+  if (number_.significant.empty() && digit == '0') {
+    if (fraction) --number_.order;  // a zero between the point and the first other digit
+    return;
   }
-  if (number.integerDigits.empty() && number.fractionDigits.empty()) return NumberText{};
-  number.kind = NumberText::Kind::kDecimal;
-  number.end = TakeExponent(text, at, number.exponent);
+  if (!fraction) ++number_.order;
+  if (number_.significant.size() < NumberText::kKeptDigits) {
+    number_.significant += digit;
+  } else if (digit != '0') {
+    number_.nonZeroDropped = true;
+  }
+}
+
+void NumberScanner::TakeWholeDigit(int digit) {
+  number_.kind = base_ == 16 ? NumberText::Kind::kHex : NumberText::Kind::kOctal;
+  number_.whole = Accumulate(number_.whole, base_, digit);
+}
+
+void NumberScanner::TakeExponentDigit(char digit) {
+  const int d = digit - '0';
+  exponent_ = exponent_ > (kExponentBound - d) / 10 ? kExponentBound : exponent_ * 10 + d;
+}
+
+NumberText NumberScanner::Result() const {
+  if (number_.kind == NumberText::Kind::kNone) return NumberText{};
+  NumberText number = number_;
+  number.order += exponentNegative_ ? -exponent_ : exponent_;
+  number.end = taken_ - pending_;
   return number;
+}
+
+NumberText ScanNumber(std::string_view text, bool bareAmpersandOctal) {
+  NumberScanner scanner(bareAmpersandOctal);
+  for (char ch : text) {
+    if (!scanner.Take(ch)) break;
+  }
+  return scanner.Result();
 }
 
 bool IsTypeMark(char ch) { return ch == '!' || ch == '#' || ch == '%' || ch == '&'; }
 
 bool TypeMarkFits(char mark, const NumberText& number) {
   if (mark != '%' && mark != '&') return true;
-  if (!number.wholeDigits()) return false;
-  std::optional<std::uint64_t> magnitude = Magnitude(number);
-  if (!magnitude) return false;
+  if (!number.wholeDigits() || !number.whole) return false;
+  const std::uint64_t magnitude = *number.whole;
   const bool sixteen = mark == '%';
   if (number.kind != NumberText::Kind::kDecimal) {
-    return *magnitude <= (sixteen ? 0xFFFFull : 0xFFFFFFFFull);
+    return magnitude <= (sixteen ? 0xFFFFull : 0xFFFFFFFFull);
   }
   // The most negative value has one more unit than the most positive.
   std::uint64_t limit = sixteen ? 32767 : 2147483647;
-  return *magnitude <= limit + (number.negative ? 1 : 0);
+  return magnitude <= limit + (number.negative ? 1 : 0);
 }
 
 std::optional<double> NumberValue(const NumberText& number) {
   if (number.kind == NumberText::Kind::kDecimal) return DecimalValue(number);
-  std::optional<std::uint64_t> magnitude = Magnitude(number);
-  if (!magnitude || *magnitude > 0xFFFFFFFFull) return std::nullopt;
-  if (*magnitude <= 0xFFFF) return static_cast<std::int16_t>(*magnitude);
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(*magnitude));
+  if (!number.whole || *number.whole > 0xFFFFFFFFull) return std::nullopt;
+  const std::uint64_t magnitude = *number.whole;
+  if (magnitude <= 0xFFFF) return static_cast<std::int16_t>(magnitude);
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(magnitude));
 }
 
 }  // namespace vardel

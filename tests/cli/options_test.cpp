@@ -9,13 +9,14 @@
 namespace vardel::cli {
 namespace {
 
-enum { kOutput, kForce, kFormat, kFormatted };
+enum { kOutput, kForce, kFormat, kFormatted, kBetween };
 
 constexpr std::array kOptions = {
     OptionSpec{"output", 'o', Value::kRequired, kOutput},
     OptionSpec{"force", 'f', Value::kNone, kForce},
     OptionSpec{"format", 0, Value::kRequired, kFormat},
     OptionSpec{"formatted", 0, Value::kNone, kFormatted},
+    OptionSpec{"between", 'b', Value::kTwo, kBetween},
     OptionSpec{"help", 'h', Value::kNone, kHelpId},
     kVersionOption,
 };
@@ -35,7 +36,9 @@ std::string Shape(const ParseResult& result) {
   const auto& arguments = std::get<Arguments>(result);
   std::string shape;
   for (const GivenOption& option : arguments.options) {
-    shape += std::to_string(option.id) + "=" + option.value + " ";
+    shape += std::to_string(option.id) + "=" + option.value;
+    if (!option.second.empty()) shape += "," + option.second;
+    shape += " ";
   }
   for (const std::string& operand : arguments.operands) shape += "[" + operand + "]";
   return shape;
@@ -70,6 +73,12 @@ TEST(OptionsTest, ReadsAsGetoptLongDoes) {
       {{"--output"}, "error: option '--output' requires an argument"},
       {{"--force=yes"}, "error: option '--force' doesn't allow an argument"},
       {{"--\x1b]0;x\a"}, "error: unrecognized option '--\\x1B]0;x\\x07'"},
+      // An option of two values takes the next two arguments, whatever they are.
+      {{"--between", "a", "-f", "c"}, "4=a,-f [c]"},
+      {{"--bet=a", "b"}, "4=a,b "},
+      {{"-ba", "b", "-bc", "d"}, "4=a,b 4=c,d "},
+      {{"--between", "a"}, "error: option '--between' requires two arguments"},
+      {{"-b", "a"}, "error: option requires two arguments -- 'b'"},
   };
   for (const auto& c : kCases) {
     std::string words;

@@ -1,14 +1,26 @@
-#include "compare/chart.h"
+#include "plot/chart.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 
 #include "compare/compare_fixture.h"
-#include "compare/display_text.h"
+#include "compare/hydrograph_figure.h"
+#include "plot/display_text.h"
 
 namespace vardel::compare {
 namespace {
+
+using plot::Charset;
+using plot::ChartColours;
+
+std::string Chart(const std::vector<const Series*>& curves, const Series* recorded,
+                  const std::string& title, Charset charset, const ChartColours& colours = {}) {
+  FigureChoices choices;
+  choices.title = title;
+  return plot::RenderChart(HydrographFigure({curves, recorded, nullptr, nullptr}, choices, {}),
+                           {charset, colours});
+}
 
 using testing::FixtureModel;
 using testing::FixtureOther;
@@ -18,15 +30,15 @@ using testing::GoldenFile;
 TEST(ChartTest, FixtureInUtf8AndInAscii) {
   const Series model = FixtureModel(), other = FixtureOther(), record = FixtureRecord();
   EXPECT_EQ(GoldenFile("fixture_chart.txt"),
-            RenderChart({&model, &other}, &record, {true, {}, "Fixture <&>"}));
-  EXPECT_EQ(GoldenFile("fixture_chart_ascii.txt"), RenderChart({&model}, &record, {false, {}, ""}));
+            Chart({&model, &other}, &record, "Fixture <&>", Charset::kUtf8));
+  EXPECT_EQ(GoldenFile("fixture_chart_ascii.txt"), Chart({&model}, &record, "", Charset::kAscii));
 }
 
 TEST(ChartTest, ColoursEachCurveAndEndsEveryStretch) {
   const Series model = FixtureModel(), other = FixtureOther(), record = FixtureRecord();
   const ChartColours colours{{"<c1>", "<c2>"}, "<off>"};
-  const std::string plain = RenderChart({&model, &other}, &record, {true, {}, ""});
-  const std::string coloured = RenderChart({&model, &other}, &record, {true, colours, ""});
+  const std::string plain = Chart({&model, &other}, &record, "", Charset::kUtf8);
+  const std::string coloured = Chart({&model, &other}, &record, "", Charset::kUtf8, colours);
   std::string stripped = coloured;
   for (const char* escape : {"<c1>", "<c2>", "<off>"}) {
     for (std::size_t at; (at = stripped.find(escape)) != std::string::npos;) {
@@ -74,12 +86,12 @@ TEST(ChartTest, KeepsTo80ColumnsAnd22Rows) {
       {{&flat, &model, &narrow, &single}, &record, ""},
   };
   for (const auto& c : cases) {
-    for (bool utf8 : {true, false}) {
-      const std::string chart = RenderChart(c.curves, c.recorded, {utf8, {}, c.title});
+    for (Charset charset : {Charset::kUtf8, Charset::kAscii}) {
+      const std::string chart = Chart(c.curves, c.recorded, c.title, charset);
       std::istringstream lines(chart);
       int rows = 0;
       for (std::string line; std::getline(lines, line); ++rows) {
-        EXPECT_LE(DisplayWidth(line, utf8), 80u) << line;
+        EXPECT_LE(plot::DisplayWidth(line, charset), 80u) << line;
         EXPECT_EQ(std::string::npos, line.find('\x1b')) << line;
       }
       EXPECT_LE(rows, 22) << chart;

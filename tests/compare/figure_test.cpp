@@ -1,11 +1,11 @@
-#include "compare/figure.h"
-
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
 
 #include "compare/compare_fixture.h"
+#include "compare/hydrograph_figure.h"
+#include "plot/figure_svg.h"
 #include "support/temp_directory.h"
 
 namespace vardel::compare {
@@ -23,7 +23,10 @@ int Shell(const std::string& command) {
 
 std::string FixtureSvg(const std::string& title = "Fixture <&>") {
   const Series model = FixtureModel(), other = FixtureOther(), record = FixtureRecord();
-  return FigureSvg(HydrographFigure({&model, &other}, &record, title));
+  FigureChoices choices;
+  choices.title = title;
+  return plot::FigureSvg(
+      HydrographFigure({{&model, &other}, &record, nullptr, nullptr}, choices, {}));
 }
 
 TEST(FigureTest, FixtureBytes) { EXPECT_EQ(GoldenFile("fixture_figure.svg"), FixtureSvg()); }
@@ -59,7 +62,8 @@ TEST(FigureTest, RendersToAPngOfItsSize) {
   ::vardel::testing::TempDirectory directory;
   directory.Write("fixture.svg", FixtureSvg());
   const std::string png = (directory.path() / "fixture.png").string();
-  ASSERT_EQ(0, Shell("rsvg-convert -o '" + png + "' '" +
+  // 254 dots an inch are 10 a millimetre: the default 90 mm by 60 mm.
+  ASSERT_EQ(0, Shell("rsvg-convert -d 254 -p 254 -o '" + png + "' '" +
                      (directory.path() / "fixture.svg").string() + "'"));
   // The PNG header's first chunk holds the width and the height, big-endian.
   const std::string bytes = directory.Read("fixture.png");
@@ -71,23 +75,24 @@ TEST(FigureTest, RendersToAPngOfItsSize) {
       value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
     return value;
   };
-  EXPECT_EQ(800u, number(16));
-  EXPECT_EQ(500u, number(20));
+  EXPECT_EQ(900u, number(16));
+  EXPECT_EQ(600u, number(20));
 }
 
-TEST(FigureTest, AxesAreRoundAndCoverTheData) {
+TEST(FigureTest, CurvesAsLinesAndTheRecordAsBlackPoints) {
   const Series model = FixtureModel(), record = FixtureRecord();
-  const Figure figure = HydrographFigure({&model}, &record, "");
-  EXPECT_EQ(0, figure.x.low);
-  EXPECT_EQ(140, figure.x.high);
-  EXPECT_EQ(20, figure.x.step);
-  EXPECT_EQ(0, figure.y.low);
-  EXPECT_EQ(2.5, figure.y.high);  // room above the peak of 2
-  EXPECT_EQ("Time from inception (s)", figure.xLabel);
-  EXPECT_EQ("Flow height (m)", figure.yLabel);
-  ASSERT_EQ(2u, figure.data.size());
-  EXPECT_EQ(Figure::Style::kOpenCircles, figure.data[1].style);
-  EXPECT_EQ("rec.dat", figure.data[1].label);
+  const plot::Figure figure = HydrographFigure({{&model}, &record, nullptr, nullptr}, {}, {});
+  EXPECT_EQ("Time from inception (s)", figure.xTitle.Text());
+  ASSERT_EQ(1u, figure.panels.size());
+  const plot::Panel& panel = figure.panels.front();
+  EXPECT_EQ("Flow height (m)", panel.yTitle.Text());
+  EXPECT_TRUE(panel.includesZero);
+  ASSERT_EQ(2u, panel.series.size());
+  EXPECT_EQ(plot::Mark::kLine, panel.series[0].mark);
+  EXPECT_EQ(0, panel.series[0].slot);
+  EXPECT_EQ(plot::Mark::kPoints, panel.series[1].mark);
+  EXPECT_EQ(plot::kNeutralSlot, panel.series[1].slot);
+  EXPECT_EQ("rec.dat", panel.series[1].label);
 }
 
 }  // namespace

@@ -6,10 +6,12 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "console/console.h"
 #include "errors/interruption.h"
+#include "errors/program_end.h"
 
 namespace vardel {
 namespace {
@@ -113,6 +115,56 @@ TEST(StreamBackendTest, ControlCharactersOfAReplyShowTheirGlyphs) {
   PipedConsole stream("a\x01\x04\x1A\n");
   EXPECT_EQ("a\x01\x04\x1A", stream.console().PromptText("Name", Suffix::kQuestionMark));
   EXPECT_EQ("Name? a\xE2\x98\xBA\xE2\x99\xA6\xE2\x86\x92\n", stream.Transcript());
+}
+
+std::string Repeated(std::string_view text, int times) {
+  std::string repeated;
+  for (int i = 0; i < times; ++i) repeated += text;
+  return repeated;
+}
+
+// Lines far longer than a reply can hold: every key of the line acts as if
+// typed, so what the reply holds is decided by the whole line.
+TEST(StreamBackendTest, EveryKeyOfALongLineActs) {
+  const std::string many(10000, 'x');
+  const struct {
+    std::string line;
+    std::string reply;
+  } cases[] = {
+      {std::string(300, 'a') + "\b", std::string(254, 'a')},  // 45 refused, then one deleted
+      {many + "\x1b"
+              "12",
+       "12"},  // Esc clears the reply
+      {many + "\x0b"
+              "ab",
+       "ab" + std::string(253, 'x')},                  // Home, then overwrite
+      {"12\r" + many, "12"},                           // Enter ends the reply where it stands
+      {Repeated("\xC3\xA9", 10000) + "\x15ok", "ok"},  // Ctrl+U behind 20000 bytes of é
+  };
+  for (const auto& [line, reply] : cases) {
+    SCOPED_TRACE(::testing::PrintToString(line.substr(0, 20)) + "...");
+    PipedConsole stream(line + "\n");
+    EXPECT_EQ(reply, stream.console().PromptText("Name", Suffix::kQuestionMark));
+    EXPECT_EQ("Name? " + reply + "\n", stream.Transcript());
+  }
+}
+
+TEST(StreamBackendTest, ALongLineEndingInACharacterTheCodePageLacksIsRefusedWhole) {
+  PipedConsole stream(std::string(10000, 'x') + "\x03\xE2\x82\xAC\nh2.txt\n");
+  EXPECT_EQ("h2.txt", stream.console().PromptText("Name", Suffix::kQuestionMark));
+  EXPECT_EQ(std::string(kRefused) + "Name? h2.txt\n", stream.Transcript());
+}
+
+TEST(StreamBackendTest, ACtrlCAtTheEndOfALongLineBreaks) {
+  PipedConsole stream(std::string(10000, 'x') + "\x03\n");
+  EXPECT_THROW(stream.console().PromptText("Name", Suffix::kQuestionMark), BreakRequest);
+  ClearPendingSignals();
+}
+
+TEST(StreamBackendTest, AKeyWaitTakesTheFirstCharacterOfALongLine) {
+  PipedConsole stream("\xC3\xA9" + std::string(10000, 'z') + "\ny\n");
+  EXPECT_EQ("\x82", stream.console().WaitForKey());
+  EXPECT_EQ("y", stream.console().WaitForKey());
 }
 
 }  // namespace

@@ -67,8 +67,10 @@ TEST(CompareAfterRecordedRunTest, TheoreticalPeakIsTheResultsScreensTAndH1) {
   EXPECT_NEAR(h1, std::stod(row["peak_height_m"]), 0.005) << compare.output;
   // The corrected record starts at the peak, where the curve does.
   EXPECT_EQ(std::to_string(kPairs), row["n"]);
-  EXPECT_EQ("0", row["left_out"]);
+  EXPECT_EQ("0", row["before_front"]);
+  EXPECT_EQ("0", row["after_end"]);
   EXPECT_NEAR(0, std::stod(row["peak_time_error_s"]), 0.05);
+  EXPECT_NEAR(0, std::stod(row["front_time_error_s"]), 0.05);
   EXPECT_GT(std::stod(row["nse"]), 0.9) << compare.output;
 
   const CompareRun chart = RunCompareProgram({"-r", "outa.txt", "first.txt"}, directory.path());

@@ -52,7 +52,8 @@ TEST_F(CompareCommandLineTest, UsageErrorsAreGnuStyleWithStatus2) {
       {{"curve.txt", "-r"}, "option requires an argument -- 'r'"},
       {{"curve.txt", "--svg"}, "option '--svg' requires an argument"},
       {{"--ascii=yes", "curve.txt"}, "option '--ascii' doesn't allow an argument"},
-      {{"--t", "x", "curve.txt"}, "option '--t' is ambiguous; possibilities: '--title' '--tsv'"},
+      {{"--t", "x", "curve.txt"},
+       "option '--t' is ambiguous; possibilities: '--title' '--tsv' '--time-range'"},
       {{"-r", "rec.dat", "-r", "rec.dat", "curve.txt"}, "only one recorded series may be given"},
   };
   for (const auto& c : cases) {
@@ -104,16 +105,16 @@ TEST_F(CompareCommandLineTest, BadInputIsNamedAndLeavesNoFigure) {
        "late.dat: 0 of its 2 points lie inside the time range of curve.txt (10.0 s to 120.0 s); "
        "at least 2 are needed"},
       {{"--svg", "curve.txt/figure.svg", "curve.txt"},
-       "curve.txt/figure.svg: cannot write the figure: Not a directory"},
+       "curve.txt/figure.svg: cannot write: Not a directory"},
       {{"--svg", "nowhere/figure.svg", "curve.txt"},
-       "nowhere/figure.svg: cannot write the figure: No such file or directory"},
-      {{"--svg", "folder", "curve.txt"}, "folder: cannot write the figure: Is a directory"},
+       "nowhere/figure.svg: cannot write: No such file or directory"},
+      {{"--svg", "folder", "curve.txt"}, "folder: cannot write: Is a directory"},
   };
   if (geteuid() != 0) {  // the superuser writes into any directory
     fs::create_directory(directory.path() / "locked");
     fs::permissions(directory.path() / "locked", fs::perms::owner_read | fs::perms::owner_exec);
     cases.push_back({{"--svg", "locked/figure.svg", "-r", "rec.dat", "curve.txt"},
-                     "locked/figure.svg: cannot write the figure: Permission denied"});
+                     "locked/figure.svg: cannot write: Permission denied"});
   }
   const std::vector<std::string> before = FilesIn(directory.path());
   for (const Case& c : cases) {
@@ -125,6 +126,29 @@ TEST_F(CompareCommandLineTest, BadInputIsNamedAndLeavesNoFigure) {
     EXPECT_EQ("", run.output);
     EXPECT_EQ(before, FilesIn(directory.path())) << c.message;
     EXPECT_EQ("old figure", directory.Read("old.svg"));
+  }
+}
+
+// A name or title that holds terminal controls (ESC, OSC, C1) or bytes that
+// are no UTF-8 reaches the terminal as visible text, never as the controls.
+TEST_F(CompareCommandLineTest, NamesAndTitlesAreShownAsVisibleText) {
+  const CompareRun missing = Run({"\x1b]0;owned\x07.txt"});
+  EXPECT_EQ(1, missing.status);
+  EXPECT_EQ("vardel-compare: \\x1B]0;owned\\x07.txt: cannot read: No such file or directory\n",
+            missing.errors);
+
+  directory.Write("\x1b[2J.txt", kCurve);
+  for (const char* locale : {"LC_ALL=C", "LC_ALL=C.UTF-8"}) {
+    const CompareRun run = RunCompareProgram({"\x1b[2J.txt", "--title",
+                                              "T \xc2\x9b"
+                                              "31m \xff end"},
+                                             directory.path(), {locale});
+    EXPECT_EQ(0, run.status) << run.errors;
+    for (const char* control : {"\x1b", "\xc2\x9b", "\xff"}) {
+      EXPECT_EQ(std::string::npos, run.output.find(control)) << locale << "\n" << run.output;
+    }
+    EXPECT_NE(std::string::npos, run.output.find("T \\xC2\\x9B31m \\xFF end")) << run.output;
+    EXPECT_NE(std::string::npos, run.output.find("\\x1B[2J.txt")) << run.output;
   }
 }
 
@@ -162,22 +186,26 @@ TEST_F(CompareCommandLineTest, WritesChartTableAndFigure) {
 TEST_F(CompareCommandLineTest, StatisticsAloneAndAsTsv) {
   const CompareRun table = Run({"--no-chart", "-r", "rec.dat", "curve.txt"});
   EXPECT_EQ(0, table.status) << table.errors;
-  EXPECT_TRUE(table.output.starts_with("curve                  n  out     NSE")) << table.output;
-  EXPECT_EQ(4, std::count(table.output.begin(), table.output.end(), '\n'));
+  EXPECT_TRUE(table.output.starts_with("curve      n  before front  after end  peak h %"))
+      << table.output;
+  EXPECT_EQ(8, std::count(table.output.begin(), table.output.end(), '\n'));
 
   const CompareRun tsv = Run({"--tsv", "-r", "rec.dat", "curve.txt", "curve.txt"});
   EXPECT_EQ(0, tsv.status) << tsv.errors;
   const std::string header =
-      "file\tn\tleft_out\tnse\trmse_m\trsr\tpbias_pct\tkge\tr\talpha\tbeta\t"
-      "peak_height_error_pct\tpeak_time_error_s\ttheoretical_area_m_s\tarea_error_pct\t"
-      "recorded_area_m_s\tpeak_height_m\tpeak_time_s\n";
+      "file\tn\tbefore_front\tafter_end\tpeak_height_error_pct\tpeak_time_error_s\t"
+      "front_time_error_s\tnse\trmse_m\trsr\tpbias_pct\tkge\tr\talpha\tbeta\t"
+      "compared_from_s\tcompared_to_s\trecorded_area_m_s\ttheoretical_area_m_s\tarea_error_pct\t"
+      "record_from_s\trecord_to_s\twhole_record_area_m_s\tcurve_area_over_record_m_s\t"
+      "whole_area_error_pct\tpeak_height_m\tpeak_time_s\n";
   ASSERT_TRUE(tsv.output.starts_with(header)) << tsv.output;
   EXPECT_EQ(3, std::count(tsv.output.begin(), tsv.output.end(), '\n'));
-  EXPECT_TRUE(tsv.output.substr(header.size()).starts_with("curve.txt\t3\t1\t")) << tsv.output;
+  EXPECT_TRUE(tsv.output.substr(header.size()).starts_with("curve.txt\t3\t0\t1\t")) << tsv.output;
 
   const CompareRun summary = Run({"--tsv", "curve.txt"});
   EXPECT_EQ(
-      "file\tpeak_height_m\tpeak_time_s\tarea_m_s\ncurve.txt\t2.000000\t10.000000\t120.000000\n",
+      "file\tpeak_height_m\tpeak_time_s\tcurve_from_s\tcurve_to_s\tarea_m_s\n"
+      "curve.txt\t2.000000\t10.000000\t10.000000\t120.000000\t120.000000\n",
       summary.output);
 }
 

@@ -15,17 +15,21 @@ TEST(CompareTerminalTest, ColoursAndGlyphsFollowTheTerminalAndTheLocale) {
                   "  120.000    0.500\r\n   60.000    1.000\r\n   10.000    2.000\r\n");
   directory.Write("other.txt", "   90.000    0.400\r\n    5.000    2.200\r\n");
   directory.Write("rec.dat", "10,1.9\r\n40,1.3\r\n70,0.9\r\n");
+  // The curves' colours read on a light background too: never yellow.
+  const char* const k256[] = {"\x1b[38;5;25m", "\x1b[38;5;166m"};
+  const char* const k8[] = {"\x1b[34m", "\x1b[31m"};
   const struct {
     const char* name;
     std::vector<std::pair<std::string, std::string>> environment;
-    bool colours;
+    const char* const* colours;  // of the first two curves; none without colours
     bool utf8;
   } cases[] = {
-      {"colour terminal", {{"TERM", "xterm-256color"}}, true, true},
-      {"NO_COLOR", {{"TERM", "xterm-256color"}, {"NO_COLOR", "1"}}, false, true},
-      {"empty NO_COLOR", {{"TERM", "xterm-256color"}, {"NO_COLOR", ""}}, true, true},
-      {"terminal without colours", {{"TERM", "dumb"}}, false, true},
-      {"C locale", {{"TERM", "xterm-256color"}, {"LC_ALL", "C"}}, true, false},
+      {"colour terminal", {{"TERM", "xterm-256color"}}, k256, true},
+      {"eight colours", {{"TERM", "xterm"}}, k8, true},
+      {"NO_COLOR", {{"TERM", "xterm-256color"}, {"NO_COLOR", "1"}}, nullptr, true},
+      {"empty NO_COLOR", {{"TERM", "xterm-256color"}, {"NO_COLOR", ""}}, k256, true},
+      {"terminal without colours", {{"TERM", "dumb"}}, nullptr, true},
+      {"C locale", {{"TERM", "xterm-256color"}, {"LC_ALL", "C"}}, k256, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -37,9 +41,16 @@ TEST(CompareTerminalTest, ColoursAndGlyphsFollowTheTerminalAndTheLocale) {
     ASSERT_EQ(0, tmux.WaitForExit());
     const std::string output = tmux.RawOutput();
     EXPECT_NE(std::string::npos, output.find("Time from inception (s)")) << output;
-    EXPECT_EQ(c.colours, output.find("\x1b[36m") != std::string::npos) << output;  // cyan: curve 1
-    EXPECT_EQ(c.colours, output.find("\x1b[33m") != std::string::npos)
-        << output;  // yellow: curve 2
+    for (int curve = 0; curve < 2; ++curve) {
+      if (c.colours != nullptr) {
+        EXPECT_NE(std::string::npos, output.find(c.colours[curve])) << curve << ": " << output;
+      } else {
+        EXPECT_EQ(std::string::npos, output.find("\x1b[3")) << output;
+      }
+    }
+    for (const char* yellow : {"\x1b[33m", "\x1b[93m", "\x1b[38;5;3m", "\x1b[38;5;11m"}) {
+      EXPECT_EQ(std::string::npos, output.find(yellow)) << output;
+    }
     EXPECT_EQ(c.utf8, output.find("\xe2\x96\x80") != std::string::npos) << output;  // upper half
   }
 }

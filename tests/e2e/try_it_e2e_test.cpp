@@ -60,7 +60,8 @@ class TryItTest : public ::testing::Test {
     std::string script;
     for (const std::string& line : ReadmeBlock("try-it")) script += line + "\n";
     directory_.Write("try-it.sh", script);
-    return RunPiped("", tree(), {{"TMPDIR", scratch().string()}},
+    // The README shows the chart in a UTF-8 locale.
+    return RunPiped("", tree(), {{"TMPDIR", scratch().string()}, {"LC_ALL", "C.UTF-8"}},
                     {"bash", "-e", (directory_.path() / "try-it.sh").string()});
   }
 
@@ -80,6 +81,8 @@ TEST_F(TryItTest, ReadmeCommandsCalibrateAndWriteEveryFile) {
   EXPECT_TRUE(HoldsInOrder(transcript, ReadmeBlock("try-it-results"))) << run.output;
   EXPECT_EQ(std::string::npos, run.output.find("K did not settle")) << run.output;
   EXPECT_NE(std::string::npos, run.output.find("ALL DONE.")) << run.output;
+  // And vardel-compare's chart and table of station B as they are.
+  EXPECT_TRUE(HoldsInOrder(transcript, ReadmeBlock("try-it-station-b"))) << run.output;
 
   // Every pair of both records is in its corrected file, 20 bytes a line.
   const fs::path work = WorkDirectory();

@@ -13,23 +13,14 @@
 #include "model/rounded_log_exp.h"
 #include "support/error_of.h"
 #include "support/reference_math.h"
+#include "support/rounding_hard_cases.h"
+#include "support/sanitized.h"
 
 namespace vardel {
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
 // The unoptimised sanitizer build takes a smaller sample in the same time.
-constexpr int kSamples = kSanitized ? 100'000 : 1'000'000;
+constexpr int kSamples = testing::kSanitized ? 100'000 : 1'000'000;
 
 // Arguments as the formulas make them: stored singles over the model's
 // ranges, and the extended quotients, sums and products of two of them.
@@ -104,8 +95,8 @@ TEST(PowerSweepTest, EveryPowerMatchesTheReference) {
     }
     // The wide path alone, which decides where the fast one is in doubt.
     if (i % 4 != 0) continue;
-    const long double p = testing::ReferenceExponentOfTwo(base, exponent);
-    EXPECT_EQ(p, wide::ExponentOfTwo(base, exponent)) << std::hexfloat << base << " " << exponent;
+    const long double p = testing::ReferenceLog2OfPower(base, exponent);
+    EXPECT_EQ(p, wide::Log2OfPower(base, exponent)) << std::hexfloat << base << " " << exponent;
     if (std::fabs(p) < 16384) {
       EXPECT_EQ(testing::ReferencePowerOfTwo(p), wide::PowerOfTwo(p)) << std::hexfloat << p;
     }
@@ -127,6 +118,17 @@ TEST(PowerSweepTest, EveryNaturalLogMatchesTheReference) {
       ADD_FAILURE() << std::hexfloat << "NaturalLog(" << x << ") = " << result << ", expected "
                     << expected;
     }
+  }
+}
+
+// The correct roundings kept with the hard cases are the reference's.
+TEST(PowerSweepTest, TheHardCasesKeepTheReferenceRoundings) {
+  for (const testing::RoundingHardCase& c : testing::ReadRoundingHardCases()) {
+    const long double expected =
+        c.function == "natural_log"     ? testing::ReferenceNaturalLog(c.argument)
+        : c.function == "log2_of_power" ? testing::ReferenceLog2OfPower(c.argument, c.exponent)
+                                        : testing::ReferencePowerOfTwo(c.argument);
+    EXPECT_EQ(expected, c.result) << "line " << c.line;
   }
 }
 

@@ -51,9 +51,19 @@ class ExtendedRange {
   mpfr_exp_t emax_;
 };
 
+// |result - exact| in units in the last place of a 64-bit significand at the
+// exact value.
+double UnitsFrom(long double result, Number& exact) {
+  if (mpfr_zero_p(exact.get())) return result == 0 ? 0 : std::numeric_limits<double>::infinity();
+  Number error(kWideBits, result);
+  mpfr_sub(error.get(), error.get(), exact.get(), MPFR_RNDN);
+  mpfr_mul_2si(error.get(), error.get(), kExtendedBits - mpfr_get_exp(exact.get()), MPFR_RNDN);
+  return std::fabs(mpfr_get_d(error.get(), MPFR_RNDN));
+}
+
 }  // namespace
 
-long double ReferenceExponentOfTwo(long double base, long double exponent) {
+long double ReferenceLog2OfPower(long double base, long double exponent) {
   Number b(kExtendedBits, base);
   Number e(kExtendedBits, exponent);
   Number log2b(kWideBits);
@@ -74,7 +84,7 @@ long double ReferencePowerOfTwo(long double p) {
 }
 
 long double ReferencePower(long double base, long double exponent) {
-  const long double p = ReferenceExponentOfTwo(base, exponent);
+  const long double p = ReferenceLog2OfPower(base, exponent);
   if (p >= kLimit) return std::numeric_limits<long double>::infinity();
   if (p <= -kLimit) return 0.0L;
   return ReferencePowerOfTwo(p);
@@ -96,6 +106,26 @@ double RelativeErrorOfPowerOfTwo(long double hi, double lo, int numerator, int d
   mpfr_sub(error.get(), error.get(), exact.get(), MPFR_RNDN);
   mpfr_div(error.get(), error.get(), exact.get(), MPFR_RNDN);
   return std::fabs(mpfr_get_d(error.get(), MPFR_RNDN));
+}
+
+double UnitsFromScaledLog2OnePlus(long double result, long double x, long double y) {
+  // y ln(1 + x) / ln 2
+  Number exact(kWideBits, x);
+  mpfr_log1p(exact.get(), exact.get(), MPFR_RNDN);
+  Number ln2(kWideBits);
+  mpfr_const_log2(ln2.get(), MPFR_RNDN);
+  mpfr_div(exact.get(), exact.get(), ln2.get(), MPFR_RNDN);
+  mpfr_mul(exact.get(), exact.get(), Number(kExtendedBits, y).get(), MPFR_RNDN);
+  return UnitsFrom(result, exact);
+}
+
+double UnitsFromPowerOfTwoMinusOne(long double result, long double x) {
+  // e^(x ln 2) - 1
+  Number exact(kWideBits);
+  mpfr_const_log2(exact.get(), MPFR_RNDN);
+  mpfr_mul(exact.get(), exact.get(), Number(kExtendedBits, x).get(), MPFR_RNDN);
+  mpfr_expm1(exact.get(), exact.get(), MPFR_RNDN);
+  return UnitsFrom(result, exact);
 }
 
 }  // namespace vardel::testing

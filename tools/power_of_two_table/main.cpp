@@ -1,4 +1,5 @@
-// Writes the model's tables of powers of two as C++ initialisers:
+// Writes the model's tables of powers of two as C++ initialisers, kept in
+// src/model/ (a test writes them again and compares):
 //   POINTS  2^(i / 2048) for i from -1024 to 1024 as {hi, lo}: hi the value
 //           rounded to the extended format, lo the rest as a double;
 //   BUCKETS for each bucket of m, the i of the point nearest to its middle.
@@ -41,7 +42,7 @@ bool Write(const char* name, void (*write)(std::FILE*)) {
     std::perror(name);
     return false;
   }
-  std::fprintf(out, "// Written by tools/power_of_two_table when the program is built.\n");
+  std::fprintf(out, "// Written by tools/power_of_two_table; a test writes it again and compares.\n");
   write(out);
   const bool written = std::ferror(out) == 0;
   if (std::fclose(out) != 0 || !written) {

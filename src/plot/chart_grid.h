@@ -1,0 +1,114 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "plot/display_text.h"
+#include "plot/figure.h"
+#include "plot/round_ticks.h"
+
+namespace vardel::plot::chart {
+
+/// Code page 437 bytes of the chart's glyphs.
+inline constexpr char kUpperHalf = '\xDF';
+inline constexpr char kLowerHalf = '\xDC';
+inline constexpr char kFullBlock = '\xDB';
+inline constexpr char kLightShade = '\xB0';
+inline constexpr char kMiddleDot = '\xFA';
+inline constexpr char kVertical = '\xB3';
+inline constexpr char kTickLeft = '\xB4';
+inline constexpr char kCorner = '\xC0';
+inline constexpr char kHorizontal = '\xC4';
+inline constexpr char kTickDown = '\xC2';
+
+/// A glyph of the code page as the terminal shows it: in UTF-8, or as the
+/// ASCII character that stands for it.
+std::string Glyph(char byte, Charset charset);
+
+/// The owner of a cell that no series drew (below kNeutralSlot).
+inline constexpr int kNoOwner = -2;
+
+/// What a cell of a plot area shows.
+enum class Content {
+  kEmpty,
+  kHalves,         // the upper and/or lower half of a line
+  kLineMark,       // a line's mark in place of its halves
+  kPoint,          // a point, "o"
+  kShade,          // inside a band
+  kMarkerLine,     // a marker's dotted line
+  kThresholdLine,  // a threshold's dotted line
+  kLabel,          // a letter of a marker's or a threshold's label
+};
+
+struct Cell {
+  Content content = Content::kEmpty;
+  bool upper = false;
+  bool lower = false;
+  char letter = 0;       // of a line mark or a label
+  int owner = kNoOwner;  // the style slot that drew it
+
+  static Cell Halves(int owner) { return {Content::kHalves, false, false, 0, owner}; }
+  static Cell Of(Content content, char letter, int owner) {
+    return {content, false, false, letter, owner};
+  }
+  /// A guide or its label gives way to anything a series draws.
+  bool Background() const {
+    return content == Content::kEmpty || content == Content::kMarkerLine ||
+           content == Content::kThresholdLine || content == Content::kLabel;
+  }
+};
+
+/// The text of a cell on the terminal.
+std::string CellText(const Cell& cell, Charset charset);
+
+/// The column of a value on an axis drawn over `columns` columns.
+int TickColumn(const RoundAxis& axis, double value, int columns);
+
+/// The plot area of one panel: `rows` rows of two levels each. Series are
+/// drawn in the order bands, lines, points, then the lines' marks, markers
+/// and thresholds; what lies outside the axes is not drawn.
+class Grid {
+ public:
+  Grid(int rows, int columns, RoundAxis x, RoundAxis y);
+
+  int rows() const { return rows_; }
+  int columns() const { return columns_; }
+  const RoundAxis& y() const { return y_; }
+  const Cell& at(int row, int column) const;
+  int ColumnOf(double x) const { return TickColumn(x_, x, columns_); }
+  int LevelOf(double y) const;
+  int RowOf(int level) const { return rows_ - 1 - level / 2; }
+
+  /// A line of half blocks without a gap; its slot's mark goes along it
+  /// (by DrawMarks) when `marked`.
+  void DrawLine(const Series& line, bool marked);
+  void DrawPoints(const Series& points);
+  /// The light shade between the band's edges, behind the other series.
+  void DrawBand(const Series& band);
+  /// Marks go on last, each on its line's own level; a point keeps its cell.
+  void DrawMarks();
+  void DrawMarker(const Marker& marker, bool labelled);
+  void DrawThreshold(const Threshold& threshold);
+
+ private:
+  Cell& at(int row, int column);
+  int levels() const { return 2 * rows_; }
+  double XOf(int column) const;
+  bool Shows(double x, double y) const;
+  void Light(int owner, int column, int from, int to);
+  void Label(int row, int column, const std::string& text);
+
+  struct Marks {
+    int owner;
+    std::vector<std::optional<int>> levels;
+  };
+  int rows_;
+  int columns_;
+  RoundAxis x_;
+  RoundAxis y_;
+  std::vector<Cell> cells_;
+  std::vector<Marks> marks_;
+};
+
+}  // namespace vardel::plot::chart

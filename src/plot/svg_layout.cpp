@@ -1,0 +1,263 @@
+#include "plot/svg_layout.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "plot/figure_bounds.h"
+#include "plot/svg_text.h"
+
+namespace vardel::plot::svg {
+namespace {
+
+double WidestLabel(const RoundAxis& axis, double size) {
+  double widest = 0;
+  for (double tick : axis.ticks) widest = std::max(widest, TextWidth(axis.Label(tick), size));
+  return widest;
+}
+
+// The most x ticks whose labels stand apart over `width` points.
+RoundAxis XAxis(const Figure& figure, const Range& bounds, double width) {
+  for (int steps = kMaxXSteps;; --steps) {
+    RoundAxis axis = XAxisOf(figure, bounds, steps);
+    const double spacing = width / static_cast<double>(axis.ticks.size() - 1);
+    if (steps <= 2 || spacing >= WidestLabel(axis, kTickSize) + kMinTickSpacing * kTickSize)
+      return axis;
+  }
+}
+
+double Weight(const Panel& panel) { return std::max(panel.weight, 0.0); }
+
+// Room kept free beside the plot areas for the boxes that no corner takes.
+struct Reserve {
+  double right = 0;  // a column at the right of the page
+  double top = 0;    // a band above the plot areas
+};
+
+// The plot areas, leaving the reserve free.
+Layout MakeLayout(const Figure& figure, const Page& page, const Reserve& reserve) {
+  Layout layout;
+  layout.width = page.widthMm * kPointsPerMm;
+  layout.height = page.heightMm * kPointsPerMm;
+  const double outside = reserve.right;
+  const double top = (figure.title.empty() ? kTickSize : kTitleSize * 2) + reserve.top;
+  const double bottom =
+      layout.height - (kTickLength + kPad + kTickSize * 1.2 + kPad + kAxisTitleSize * 1.2 + kPad);
+  double weights = 0;
+  for (const Panel& panel : figure.panels) weights += Weight(panel);
+  const double room = bottom - top - kPanelGap * static_cast<double>(figure.panels.size() - 1);
+  const Range x = XBounds(figure);
+  double widestY = 0;
+  double at = top;
+  for (const Panel& panel : figure.panels) {
+    PanelFrame frame;
+    frame.top = at;
+    const double share = weights > 0 ? Weight(panel) / weights : 1;
+    frame.bottom = at + std::max(room * share, kTickSize * 2);
+    at = frame.bottom + kPanelGap;
+    const int steps = std::clamp(
+        static_cast<int>((frame.bottom - frame.top) / (kTickSize * kYTickSpacing)), 2, kMaxYSteps);
+    frame.y = PanelAxis(panel, YBounds(panel, x), steps, panel.logarithmic ? 0 : kHeadroom);
+    widestY = std::max(widestY, WidestLabel(frame.y, kTickSize));
+    layout.panels.push_back(frame);
+  }
+  layout.left = kPad + kAxisTitleSize * 1.2 + kPad + widestY + kPad + kTickLength;
+  // The end labels of the x axis are centred on the plot's edges: room for
+  // their halves inside the page.
+  double margin = kPad * 2;
+  for (int pass = 0; pass < 3; ++pass) {
+    layout.right = layout.width - outside - margin;
+    layout.x = XAxis(figure, x, layout.right - layout.left);
+    const double first = TextWidth(layout.x.Label(layout.x.ticks.front()), kTickSize) / 2;
+    const double last = TextWidth(layout.x.Label(layout.x.ticks.back()), kTickSize) / 2;
+    const double left = std::max(layout.left, first + kPad);
+    const double needed = std::max(kPad * 2, last + kPad);
+    if (needed <= margin && left == layout.left) break;
+    layout.left = left;
+    margin = std::max(margin, needed);
+  }
+  return layout;
+}
+
+// Points of the data of the first panel on the page, every 1.5 points along
+// the lines and the bands' edges, for finding a corner that they leave free.
+std::vector<std::pair<double, double>> DataSamples(const Figure& figure, const Layout& layout) {
+  std::vector<std::pair<double, double>> samples;
+  const PanelFrame& frame = layout.panels.front();
+  auto along = [&](const std::vector<double>& xs, const std::vector<double>& ys) {
+    for (std::size_t i = 0; i < xs.size() && i < ys.size(); ++i) {
+      if (frame.y.logarithmic && ys[i] <= 0) continue;
+      const double px = layout.PixelX(xs[i]), py = Layout::PixelY(frame, ys[i]);
+      samples.emplace_back(px, py);
+      if (i == 0 || (frame.y.logarithmic && ys[i - 1] <= 0)) continue;
+      const double qx = layout.PixelX(xs[i - 1]), qy = Layout::PixelY(frame, ys[i - 1]);
+      const double length = std::hypot(px - qx, py - qy);
+      const int pieces = static_cast<int>(std::min(length / 1.5, 2000.0));
+      for (int k = 1; k < pieces; ++k) {
+        const double f = static_cast<double>(k) / pieces;
+        samples.emplace_back(qx + (px - qx) * f, qy + (py - qy) * f);
+      }
+    }
+  };
+  for (const Series& series : figure.panels.front().series) {
+    if (series.mark == Mark::kPoints) {
+      for (std::size_t i = 0; i < series.x.size() && i < series.y.size(); ++i) {
+        if (frame.y.logarithmic && series.y[i] <= 0) continue;
+        samples.emplace_back(layout.PixelX(series.x[i]), Layout::PixelY(frame, series.y[i]));
+      }
+      continue;
+    }
+    along(series.x, series.y);
+    if (series.mark != Mark::kBand) continue;
+    along(series.x, series.yHigh);
+    // Its inside too, every 3 points up each of its own points.
+    for (std::size_t i = 0; i < series.x.size() && i < series.yHigh.size(); ++i) {
+      if (frame.y.logarithmic && series.yHigh[i] <= 0) continue;
+      const double low = frame.y.logarithmic && series.y[i] <= 0
+                             ? frame.bottom
+                             : Layout::PixelY(frame, series.y[i]);
+      const double high = Layout::PixelY(frame, std::max(series.yHigh[i], series.y[i]));
+      for (double py = std::min(low, high); py < std::max(low, high); py += 3)
+        samples.emplace_back(layout.PixelX(series.x[i]), py);
+    }
+  }
+  return samples;
+}
+
+bool IsFree(const Box& box, const std::vector<std::pair<double, double>>& samples,
+            const std::optional<Box>& taken) {
+  const Box around{box.x - 2, box.y - 2, box.width + 4, box.height + 4};
+  if (taken && around.x < taken->x + taken->width && taken->x < around.x + around.width &&
+      around.y < taken->y + taken->height && taken->y < around.y + around.height) {
+    return false;
+  }
+  return std::none_of(samples.begin(), samples.end(),
+                      [&](const auto& p) { return around.Holds(p.first, p.second); });
+}
+
+// The first corner of the first plot area (top right, top left, bottom
+// right, bottom left) where a box of this size leaves the data free.
+std::optional<Box> FreeCorner(const Layout& layout, double width, double height,
+                              const std::vector<std::pair<double, double>>& samples,
+                              const std::optional<Box>& taken) {
+  const Box area = layout.PlotArea(0);
+  if (width > area.width - 2 * kBoxInset || height > area.height - 2 * kBoxInset) return {};
+  const double left = area.x + kBoxInset, right = area.x + area.width - kBoxInset - width;
+  const double top = area.y + kBoxInset, bottom = area.y + area.height - kBoxInset - height;
+  for (const Box& corner : {Box{right, top, width, height}, Box{left, top, width, height},
+                            Box{right, bottom, width, height}, Box{left, bottom, width, height}}) {
+    if (IsFree(corner, samples, taken)) return corner;
+  }
+  return {};
+}
+
+}  // namespace
+
+std::vector<const Series*> LegendEntries(const Figure& figure) {
+  std::vector<const Series*> entries;
+  for (const Panel& panel : figure.panels) {
+    for (const Series& series : panel.series) {
+      if (series.inLegend) entries.push_back(&series);
+    }
+  }
+  return entries;
+}
+
+namespace {
+
+// A box's width and height; both 0 for a box that is not drawn.
+struct Size {
+  double width = 0;
+  double height = 0;
+};
+
+Size LegendSize(const Figure& figure) {
+  const std::vector<const Series*> entries = LegendEntries(figure);
+  if (entries.empty()) return {0, 0};
+  double longest = 0;
+  for (const Series* series : entries)
+    longest = std::max(longest, TextWidth(series->label, kLegendSize));
+  return {kPad * 3 + kSampleLength + longest,
+          kPad * 2 + RowHeight(kLegendSize) * static_cast<double>(entries.size())};
+}
+
+Size NoteSize(const Figure& figure) {
+  const std::vector<std::string>& note = figure.panels.front().note;
+  if (note.empty()) return {0, 0};
+  double longest = 0;
+  for (const std::string& line : note) longest = std::max(longest, TextWidth(line, kNoteSize));
+  return {kPad * 2 + longest, kPad * 2 + RowHeight(kNoteSize) * static_cast<double>(note.size())};
+}
+
+// The room beside the plot areas for the boxes that go outside them: a
+// column at the right when it takes little of the page's width, else a band
+// above, the boxes side by side where they fit so.
+Reserve ReserveFor(const Size& legend, const Size& note, double pageWidth) {
+  const double width = std::max(legend.width, note.width);
+  if (width == 0) return {};
+  if (width + kPad * 2 <= pageWidth * 0.3) return {width + kPad * 2, 0};
+  const bool both = legend.width > 0 && note.width > 0;
+  const bool sideBySide = both && legend.width + kPad + note.width <= pageWidth - kPad * 2;
+  const double height = both && !sideBySide ? legend.height + kPad + note.height
+                                            : std::max(legend.height, note.height);
+  return {0, height + kPad};
+}
+
+}  // namespace
+
+// The layout with the legend and the note in free corners of the first plot
+// area; those that find none go beside the plot areas (ReserveFor).
+Layout Arrange(const Figure& figure, const Page& page) {
+  const Size legend = LegendSize(figure);
+  const Size note = NoteSize(figure);
+  bool legendOutside = false, noteOutside = false;
+  Reserve reserve;
+  Layout layout;
+  // A box that goes outside changes the plot areas and so the corners of
+  // the others: again until nothing more goes outside.
+  for (int pass = 0; pass < 3; ++pass) {
+    layout = MakeLayout(figure, page, reserve);
+    const std::vector<std::pair<double, double>> samples = DataSamples(figure, layout);
+    layout.legend.reset();
+    layout.note.reset();
+    if (legend.width > 0 && !legendOutside) {
+      layout.legend = FreeCorner(layout, legend.width, legend.height, samples, std::nullopt);
+      legendOutside = !layout.legend;
+    }
+    if (note.width > 0 && !noteOutside) {
+      layout.note = FreeCorner(layout, note.width, note.height, samples, layout.legend);
+      noteOutside = !layout.note;
+    }
+    const Reserve needed =
+        ReserveFor(legendOutside ? legend : Size{}, noteOutside ? note : Size{}, layout.width);
+    if (needed.right == reserve.right && needed.top == reserve.top) break;
+    reserve = needed;
+  }
+  const double legendWidth = legend.width, legendHeight = legend.height;
+  const double noteWidth = note.width, noteHeight = note.height;
+  // The boxes outside: down the column, or in the band from its left, side
+  // by side where they fit so.
+  const PanelFrame& first = layout.panels.front();
+  if (reserve.right > 0) {
+    double y = first.top;
+    if (legendOutside) {
+      layout.legend = Box{layout.width - reserve.right + kPad, y, legendWidth, legendHeight};
+      y += legendHeight + kPad * 2;
+    }
+    if (noteOutside)
+      layout.note = Box{layout.width - reserve.right + kPad, y, noteWidth, noteHeight};
+  } else if (reserve.top > 0) {
+    const double y = first.top - reserve.top;
+    if (legendOutside) layout.legend = Box{layout.left, y, legendWidth, legendHeight};
+    if (noteOutside) {
+      const bool besideLegend =
+          legendOutside && layout.left + legendWidth + kPad + noteWidth <= layout.width - kPad;
+      layout.note = !legendOutside ? Box{layout.left, y, noteWidth, noteHeight}
+                    : besideLegend
+                        ? Box{layout.left + legendWidth + kPad, y, noteWidth, noteHeight}
+                        : Box{layout.left, y + legendHeight + kPad, noteWidth, noteHeight};
+    }
+  }
+  return layout;
+}
+
+}  // namespace vardel::plot::svg

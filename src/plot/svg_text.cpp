@@ -1,0 +1,89 @@
+#include "plot/svg_text.h"
+
+#include <charconv>
+
+#include "textio/utf8.h"
+
+namespace vardel::plot::svg {
+namespace {
+
+// Whether a character of a text is written as it is: XML 1.0 holds neither
+// U+FFFE nor U+FFFF, and a control other than tab has no place in a label.
+bool IsShown(char32_t ch) { return (ch >= 0x20 || ch == '\t') && ch != 0xFFFE && ch != 0xFFFF; }
+
+// The advance of a character in a sans-serif font, in ems, on the wide side
+// so that an estimate errs wide: digits are 0.556 em in Helvetica and 0.636
+// in DejaVu Sans, a blank or a point about 0.3, capitals and wide letters more.
+double Advance(char32_t ch) {
+  if (ch == ' ' || ch == '.' || ch == ',' || ch == ':' || ch == ';' || ch == '\'' || ch == '!' ||
+      ch == '|' || ch == 'i' || ch == 'j' || ch == 'l') {
+    return 0.3;
+  }
+  if (ch == 'f' || ch == 't' || ch == 'r' || ch == '(' || ch == ')' || ch == '-' || ch == '[' ||
+      ch == ']' || ch == '/') {
+    return 0.4;
+  }
+  if (ch >= '0' && ch <= '9') return 0.64;
+  if (ch >= 'a' && ch <= 'z') return ch == 'm' || ch == 'w' ? 0.92 : 0.62;
+  if (ch >= 'A' && ch <= 'Z') return ch == 'M' || ch == 'W' ? 0.95 : 0.75;
+  if (ch == '%' || ch == '@') return 0.95;
+  return 0.75;  // anything else, a character beyond ASCII among them
+}
+
+}  // namespace
+
+std::string Number(double value) {
+  char text[64];
+  auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 2);
+  std::string number(text, result.ptr);
+  while (number.ends_with('0')) number.pop_back();
+  if (number.ends_with('.')) number.pop_back();
+  return number == "-0" ? "0" : number;
+}
+
+std::string Escaped(std::string_view text) {
+  std::string escaped;
+  for (std::size_t at = 0; at < text.size();) {
+    const char ch = text[at];
+    const utf8::Decoded decoded = utf8::DecodeFirst(text.substr(at));
+    const std::size_t length = decoded.length;
+    if (decoded.form != utf8::Form::kScalar || !IsShown(decoded.codePoint)) {
+      escaped += '?';
+      at += length;
+      continue;
+    }
+    switch (ch) {
+      case '&':
+        escaped += "&amp;";
+        break;
+      case '<':
+        escaped += "&lt;";
+        break;
+      case '>':
+        escaped += "&gt;";
+        break;
+      case '"':
+        escaped += "&quot;";
+        break;
+      case '\'':
+        escaped += "&apos;";
+        break;
+      default:
+        escaped.append(text.substr(at, length));
+    }
+    at += length;
+  }
+  return escaped;
+}
+
+double TextWidth(std::string_view text, double size) {
+  double ems = 0;
+  for (std::size_t at = 0; at < text.size();) {
+    const utf8::Decoded decoded = utf8::DecodeFirst(text.substr(at));
+    ems += Advance(decoded.form == utf8::Form::kScalar ? decoded.codePoint : U'?');
+    at += decoded.length;
+  }
+  return ems * size;
+}
+
+}  // namespace vardel::plot::svg
