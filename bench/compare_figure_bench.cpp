@@ -4,11 +4,7 @@
 // that both see the same load of the machine.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -16,10 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "timed_process.h"
+
 namespace vardel {
 namespace {
 
-using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
 
 constexpr int kRecordedPoints = 100;
@@ -71,31 +68,12 @@ class RunDirectory {
   fs::path path_;
 };
 
-// Runs the program in `directory` with its output to /dev/null; the exit
-// status and the wall-clock time from the start to the end of the process.
+// The program's run in `directory`, its output read through a pipe.
 int RunProgram(const fs::path& directory, const std::vector<std::string>& arguments,
                double& elapsedMs) {
-  std::vector<std::string> words = {VARDEL_COMPARE_BINARY};
-  words.insert(words.end(), arguments.begin(), arguments.end());
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-  const Clock::time_point start = Clock::now();
-  const pid_t pid = fork();
-  if (pid == 0) {
-    if (chdir(directory.c_str()) != 0 || freopen("/dev/null", "w", stdout) == nullptr) _exit(126);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  elapsedMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values.empty() ? 0 : values[values.size() / 2];
+  std::vector<std::string> command = {VARDEL_COMPARE_BINARY};
+  command.insert(command.end(), arguments.begin(), arguments.end());
+  return bench::RunTimed(directory, command, "", elapsedMs);
 }
 
 void BM_CompareWithFigure(benchmark::State& state) {
@@ -120,9 +98,9 @@ void BM_CompareWithFigure(benchmark::State& state) {
     state.SkipWithError("the run wrote no figure");
     return;
   }
-  state.counters["run_ms"] = Median(runs);
-  state.counters["baseline_ms"] = Median(baselines);
-  state.counters["ratio_to_baseline"] = Median(runs) / Median(baselines);
+  state.counters["run_ms"] = bench::Median(runs);
+  state.counters["baseline_ms"] = bench::Median(baselines);
+  state.counters["ratio_to_baseline"] = bench::Median(runs) / bench::Median(baselines);
 }
 BENCHMARK(BM_CompareWithFigure)->Iterations(200)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -5,11 +5,7 @@
 // the same run, is the same process start with its input ending at once.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -17,10 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "timed_process.h"
+
 namespace vardel {
 namespace {
 
-using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
 
 constexpr int kPairs = 100;
@@ -71,38 +68,9 @@ class RunDirectory {
   fs::path path_;
 };
 
-// Runs the program in `directory` with `input` written to its standard input
-// through a pipe and its transcript read from another; the exit status and
-// the wall-clock time from the start to the end of the process.
+// The program's run in `directory` with `input` through pipes.
 int RunProgram(const fs::path& directory, const std::string& input, double& elapsedMs) {
-  int in[2], out[2];
-  if (pipe(in) != 0 || pipe(out) != 0) return -1;
-  const Clock::time_point start = Clock::now();
-  const pid_t pid = fork();
-  if (pid == 0) {
-    dup2(in[0], STDIN_FILENO);
-    dup2(out[1], STDOUT_FILENO);
-    dup2(out[1], STDERR_FILENO);
-    for (int fd : {in[0], in[1], out[0], out[1]}) close(fd);
-    if (chdir(directory.c_str()) != 0) _exit(126);
-    execl(VARDEL_BINARY, VARDEL_BINARY, static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(in[0]);
-  close(out[1]);
-  // The answers are far less than a pipe holds: written at once, then the end.
-  if (!input.empty()) {
-    [[maybe_unused]] const ssize_t written = write(in[1], input.data(), input.size());
-  }
-  close(in[1]);
-  char buffer[8192];
-  while (read(out[0], buffer, sizeof buffer) > 0) {
-  }
-  close(out[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  elapsedMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return bench::RunTimed(directory, {VARDEL_BINARY}, input, elapsedMs);
 }
 
 std::string Answers() {
@@ -120,11 +88,6 @@ bool RunWasComplete(const fs::path& directory) {
   };
   return lines("outa.txt") == kPairs && lines("outb.txt") == kPairs && lines("first.txt") == 150 &&
          lines("secondnd.txt") == 150 && lines("printer.out") > 0;
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values.empty() ? 0 : values[values.size() / 2];
 }
 
 // Each iteration runs the baseline and then the whole run, so that both see
@@ -151,9 +114,9 @@ void BM_RecordedRunThroughPipe(benchmark::State& state) {
     state.SkipWithError("the run did not write every file");
     return;
   }
-  state.counters["run_ms"] = Median(runs);
-  state.counters["baseline_ms"] = Median(baselines);
-  state.counters["ratio_to_baseline"] = Median(runs) / Median(baselines);
+  state.counters["run_ms"] = bench::Median(runs);
+  state.counters["baseline_ms"] = bench::Median(baselines);
+  state.counters["ratio_to_baseline"] = bench::Median(runs) / bench::Median(baselines);
 }
 BENCHMARK(BM_RecordedRunThroughPipe)
     ->Iterations(200)

@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "console/console.h"
+#include "dialogue/record_reading.h"
+#include "dialogue/run_io.h"
 #include "errors/basic_error.h"
 #include "errors/error_codes.h"
 #include "errors/error_state.h"
@@ -147,6 +149,28 @@ void CheckSeriesReader(const Numbers& numbers) {
   }
 }
 
+// The reader without the dialogue, as vardel-run reads a record: where the
+// dialogue gives the fatal report, it says where the record went wrong.
+void CheckWhereUnreadable(const Numbers& numbers, std::size_t size) {
+  ChannelTable channels(PrinterSettings{"/dev/null", false});
+  ErrorState errors;
+  RecordedSeries series;
+  const std::optional<std::vector<float>> expected = ExpectedPairs(numbers);
+  try {
+    ReadRecordedPairs(channels, errors, RecordPath(), series);
+  } catch (const UnreadableRecord& unreadable) {
+    Check(!expected.has_value(), "only a file the dialogue cannot read is unreadable");
+    Check(unreadable.errorNumber != kInputPastEndOfFile, "the end of the data is no failure");
+    Check(unreadable.pair >= 1 && unreadable.pair <= RecordedSeries::kCapacity + 1,
+          "the pair is one of the file's");
+    Check(unreadable.offset < size, "the number starts inside the file");
+    Check(errors.CurrentErrorNumber() == unreadable.errorNumber, "the handler holds the error");
+    return;
+  }
+  Check(expected.has_value() && 2 * static_cast<std::size_t>(series.count) == expected->size(),
+        "a readable file gives the pairs the dialogue reads");
+}
+
 }  // namespace
 }  // namespace vardel::fuzz
 
@@ -155,5 +179,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const vardel::fuzz::Numbers numbers = vardel::fuzz::ReadAllNumbers(size);
   vardel::fuzz::CheckAgainstReference(numbers, data, size);
   vardel::fuzz::CheckSeriesReader(numbers);
+  vardel::fuzz::CheckWhereUnreadable(numbers, size);
   return 0;
 }

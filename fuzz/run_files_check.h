@@ -24,8 +24,8 @@
 #include <vector>
 
 #include "console/reply_conversion.h"
+#include "dialogue/file_selection.h"
 #include "fuzz_check.h"
-#include "records/file_selection.h"
 #include "records/recorded_series.h"
 #include "reference_numbers.h"
 #include "textio/ascii.h"

@@ -3,11 +3,11 @@
 #include <cstdint>
 
 #include "console/console.h"
+#include "dialogue/hydrograph_dialogue.h"
+#include "dialogue/model_questions.h"
 #include "dialogue/points_question.h"
 #include "dialogue/program_frame.h"
 #include "dialogue/program_run.h"
-#include "model/hydrograph_generator.h"
-#include "model/questions.h"
 
 namespace vardel {
 namespace {

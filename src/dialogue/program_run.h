@@ -1,12 +1,12 @@
 #pragma once
 
+#include "dialogue/file_selection.h"
 #include "dialogue/flow_state.h"
+#include "dialogue/run_io.h"
 #include "model/hydrograph_table.h"
 #include "model/model_state.h"
-#include "records/file_selection.h"
 #include "records/log_log_fit.h"
 #include "records/recorded_series.h"
-#include "records/run_io.h"
 
 namespace vardel {
 

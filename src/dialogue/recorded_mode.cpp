@@ -3,16 +3,16 @@
 #include <string>
 
 #include "console/console.h"
+#include "dialogue/calibration_dialogue.h"
+#include "dialogue/hydrograph_dialogue.h"
+#include "dialogue/model_questions.h"
 #include "dialogue/points_question.h"
 #include "dialogue/program_frame.h"
 #include "dialogue/program_run.h"
-#include "model/hydrograph_generator.h"
+#include "dialogue/results_screen.h"
+#include "dialogue/station_b_dialogue.h"
 #include "model/peak_height.h"
-#include "model/questions.h"
 #include "model/two_stations.h"
-#include "records/calibration.h"
-#include "records/results_report.h"
-#include "records/station_b_correction.h"
 #include "textio/channel_numbers.h"
 #include "textio/channel_table.h"
 

@@ -19,6 +19,8 @@ std::uint32_t StepAddress(const SourcePlace& where) {
   return hash;
 }
 
-void RaiseError(int code, SourcePlace where) { throw BasicError{code, StepAddress(where)}; }
+void RaiseError(int code, SourcePlace where) {
+  throw BasicError{code, StepAddress(where), where.function};
+}
 
 }  // namespace vardel

@@ -20,10 +20,13 @@ struct SourcePlace {
 
 /// A numbered error on its way to a handler or to the untrapped-error report.
 /// `address` identifies the place that raised it (segment in the high half,
-/// offset in the low half) and is the same on every run of the same program.
+/// offset in the low half) and is the same on every run of the same program;
+/// `function` names the function of that place, so that a front end can say
+/// which formula failed.
 struct BasicError {
   int code = 0;
   std::uint32_t address = 0;
+  const char* function = "";
 };
 
 /// An error that no handler may take: raised while a handler was running, or

@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <initializer_list>
 
@@ -13,10 +14,13 @@ namespace vardel {
 namespace {
 
 // Signal handlers may touch only these: flags and the pipe's descriptors.
-volatile sig_atomic_t breakPending = 0;
-volatile sig_atomic_t terminationSignal = 0;
-volatile sig_atomic_t resizePending = 0;
-volatile sig_atomic_t continuedPending = 0;
+// The flags are lock-free atomics, so that a handler may set them and the
+// threads of a sweep read them.
+static_assert(std::atomic<int>::is_always_lock_free);
+std::atomic<int> breakPending = 0;
+std::atomic<int> terminationSignal = 0;
+std::atomic<int> resizePending = 0;
+std::atomic<int> continuedPending = 0;
 int wakePipe[2] = {-1, -1};
 
 void Wake() {
@@ -82,22 +86,15 @@ void DrainSignalWakeups() {
 
 bool SignalPending() { return breakPending || terminationSignal; }
 
-bool TakeResize() {
-  if (!resizePending) return false;
-  resizePending = 0;
-  return true;
-}
+bool TakeResize() { return resizePending.load() != 0 && resizePending.exchange(0) != 0; }
 
-bool TakeContinued() {
-  if (!continuedPending) return false;
-  continuedPending = 0;
-  return true;
-}
+bool TakeContinued() { return continuedPending.load() != 0 && continuedPending.exchange(0) != 0; }
 
 void BreakCheck() {
-  if (terminationSignal) throw TerminationRequest{terminationSignal};
-  if (breakPending) {
-    breakPending = 0;
+  if (const int signal = terminationSignal) throw TerminationRequest{signal};
+  // Taken by one caller only, whichever thread it is on; the exchange only
+  // once one has come, since every step of the model looks.
+  if (breakPending.load(std::memory_order_relaxed) != 0 && breakPending.exchange(0) != 0) {
     throw BreakRequest{};
   }
 }

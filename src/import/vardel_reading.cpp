@@ -2,22 +2,13 @@
 
 #include <algorithm>
 
-#include "console/console.h"
 #include "errors/basic_error.h"
 #include "errors/error_state.h"
-#include "errors/program_end.h"
 #include "records/recorded_series.h"
 #include "textio/channel_table.h"
 
 namespace vardel::import {
 namespace {
-
-// The console of the reader's fatal report: nobody sees it.
-class UnseenConsole : public ConsoleBackend {
- public:
-  void Bell() override {}
-  InputEvent WaitForKey(const Screen& /*screen*/) override { return {}; }
-};
 
 // The printer is never opened by the reader; no device stands for it.
 constexpr const char* kNoPrinter = "/dev/null";
@@ -25,21 +16,18 @@ constexpr const char* kNoPrinter = "/dev/null";
 }  // namespace
 
 VardelReading ReadAsVardel(const std::string& name) {
-  UnseenConsole backend;
-  Console console(backend);
   ChannelTable channels(PrinterSettings{kNoPrinter, false});
   ErrorState errors;
-  RunIo io{console, channels, errors};
   RecordedSeries series;
   VardelReading reading;
   int pairs = 0;
   try {
-    ReadRecordedSeries(io, name, series);
+    ReadRecordedPairs(channels, errors, name, series);
     pairs = series.count;
-  } catch (const ProgramExit&) {
-    // The fatal report: the pair being read when the error came is not one.
-    reading.error = errors.CurrentErrorNumber();
-    pairs = std::min<int>(series.count - 1, RecordedSeries::kCapacity);
+  } catch (const UnreadableRecord& unreadable) {
+    // Where vardel gives its fatal report: the pair being read then is not one.
+    reading.error = unreadable.errorNumber;
+    pairs = std::min<int>(unreadable.pair - 1, RecordedSeries::kCapacity);
   } catch (const BasicError& error) {
     // The open, with no handler in force: vardel's run ends untrapped there.
     reading.error = error.code;

@@ -1,17 +1,26 @@
 #pragma once
 
+#include "model/arithmetic.h"
+
 namespace vardel {
 
-class Console;
-class ChannelTable;
+class DataLines;
 struct ModelState;
 struct HydrographTable;
 
+/// Where the lines of a hydrograph go; a file that is not wanted has none.
+struct HydrographLines {
+  DataLines* dimensionless = nullptr;  // tau, eta
+  DataLines* dimensional = nullptr;    // s from the inception, m
+};
+
 /// Builds the theoretical hydrograph of `n` points at the target (`hp`, `xi`)
-/// and writes it: the dimensional file on channel 7 and, when the user asks
-/// for it, the dimensionless file on channel 8. Asks for the file names
-/// itself. Raises the arithmetic and file errors of its steps.
-void GenerateHydrograph(Console& console, ChannelTable& channels, const ModelState& model,
-                        HydrographTable& table);
+/// into rows 1 to n of `table`, from the lowest height (point 1) to the peak
+/// (point n), one height step `step` (HeightStep) apart; hands each point to
+/// `lines` as it is made, the dimensionless line first. Every point is also
+/// converted to seconds and metres, whether or not its line is wanted.
+/// Raises the arithmetic errors of its steps, and those of `lines`.
+void ComputeHydrograph(const ModelState& model, Single step, HydrographTable& table,
+                       const HydrographLines& lines);
 
 }  // namespace vardel

@@ -12,9 +12,13 @@ namespace vardel {
 
 void ComputeDerivedParameters(ModelState& m) {
   BreakCheck();
+  ComputeLengthScale(m);
+  ComputeVelocityAtDepthH(m);
+}
+
+void ComputeLengthScale(ModelState& m) {
   const ModelStep thisStep;
   m.L = m.H / m.S;
-  ComputeVelocityAtDepthH(m);
 }
 
 // uH = (H^K * C) * S^0.5. S^0.5 goes through Power, so a negative slope is

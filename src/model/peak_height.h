@@ -10,6 +10,9 @@ namespace vardel {
 /// L = H / S, then uH. Raises 11 (6 when H is 0 too) for S = 0, 5 for S < 0.
 void ComputeDerivedParameters(ModelState& m);
 
+/// L = H / S, the length scale of the model (m).
+void ComputeLengthScale(ModelState& m);
+
 /// uH = C H^K S^0.5, the velocity at depth H (m/s), from the stored H, C, K, S.
 void ComputeVelocityAtDepthH(ModelState& m);
 

@@ -41,19 +41,32 @@ void ComputeFirstStationPeakTime(ModelState& m) {
   m.tau1 = (1 - Power(eta1, 2)) / ((m.K * 2) * Power(eta1, m.K + 1));
 }
 
+void ComputeFirstStationDimensionlessDistance(ModelState& m) {
+  const ModelStep thisStep;
+  m.xi1 = m.x / m.L;
+}
+
+// The dimensionless peak time in seconds: t = tau1 L / uH.
+void ComputeFirstStationTime(ModelState& m) {
+  const ModelStep thisStep;
+  m.t = (m.tau1 * m.L) / m.uH;
+}
+
 }  // namespace
 
+// Each formula is a step of its own, so that a failure names the one that
+// failed.
 void ComputeTwoStationParameters(ModelState& m) {
   BreakCheck();
   const ModelStep thisStep;
   ComputeInitialHeight(m);
   ComputeFirstStationDistance(m);
-  m.L = m.H / m.S;
-  m.xi1 = m.x / m.L;
+  ComputeLengthScale(m);
+  ComputeFirstStationDimensionlessDistance(m);
   ComputeFirstStationPeakTime(m);
   ComputeFlowCoefficient(m);
   ComputeVelocityAtDepthH(m);
-  m.t = (m.tau1 * m.L) / m.uH;
+  ComputeFirstStationTime(m);
 }
 
 void ComputeFlowCoefficient(ModelState& m) {

@@ -1,5 +1,6 @@
 #include "records/calibration.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <unordered_set>
@@ -8,11 +9,8 @@
 #include "model/model_state.h"
 #include "model/model_step.h"
 #include "model/two_stations.h"
-#include "records/file_selection.h"
 #include "records/log_log_fit.h"
 #include "records/recorded_series.h"
-#include "textio/channel_numbers.h"
-#include "textio/channel_table.h"
 #include "textio/data_line.h"
 
 namespace vardel {
@@ -33,37 +31,45 @@ void ShiftTimes(RecordedSeries& series, Single t) {
   for (int k = 1; k <= series.count; ++k) series.time[k] = series.time[k] + t;
 }
 
-void WriteCorrectedData(ChannelTable& channels, const RecordedSeries& series) {
-  for (int k = 1; k <= series.count; ++k) {
-    WriteDataLine(channels, channel::kCorrected, series.time[k].value(), series.height[k].value());
+void KeepEstimate(CalibrationOutcome& outcome, Single Knew) {
+  auto& kept = outcome.lastEstimates;
+  if (outcome.estimates == static_cast<int>(kept.size())) {
+    std::rotate(kept.begin(), kept.begin() + 1, kept.end());
+    kept.back() = Knew.value();
+  } else {
+    kept[outcome.estimates++] = Knew.value();
   }
-}
-
-// One pass with the current K: read the record afresh, shift it by the t of
-// that K, fit, and return the new estimate.
-Single RunPass(RunIo& io, const ModelState& model, const FileSelection& files,
-               RecordedSeries& seriesA, LogLogFit& fit) {
-  ReadRecordedSeries(io, FullFileName(files.location, files.inputNameA), seriesA);
-  ShiftTimes(seriesA, model.t);
-  return FitLogLog(seriesA, fit);
 }
 
 }  // namespace
 
+void RecordCopy::Fill(RecordedSeries& series) {
+  // Only the pairs count; the rest of the arrays is never read.
+  series.count = record_.count;
+  for (int k = 1; k <= record_.count; ++k) {
+    series.time[k] = record_.time[k];
+    series.height[k] = record_.height[k];
+  }
+}
+
 // A pass depends on K alone (the record and the station data do not change),
 // so an estimate equal to a K already used means the passes would repeat for
 // ever. Such a calibration, like one that runs out of passes, stops with K,
-// its derived parameters and the fit of the last pass, and nothing written.
-CalibrationOutcome CalibrateK(RunIo& io, ModelState& model, FileSelection& files,
-                              RecordedSeries& seriesA, LogLogFit& fit, int maxPasses) {
+// its derived parameters and the fit of the last pass.
+CalibrationOutcome RefineK(ModelState& model, RecordSource& record, RecordedSeries& seriesA,
+                           LogLogFit& fit, int maxPasses) {
   CalibrationOutcome outcome;
   std::unordered_set<std::uint32_t> usedK;
   for (;;) {
     BreakCheck();
-    if (outcome.passes == 0) SelectStationAFiles(io, files);
     ++outcome.passes;
     usedK.insert(BitsOf(model.K));
-    const Single Knew = RunPass(io, model, files, seriesA, fit);
+    // One pass with the current K: the record afresh, shifted by the t of
+    // that K, fitted.
+    record.Fill(seriesA);
+    ShiftTimes(seriesA, model.t);
+    const Single Knew = FitLogLog(seriesA, fit);
+    KeepEstimate(outcome, Knew);
     if (!(Abs(Knew - model.K) > kTolerance)) break;
     if (usedK.contains(BitsOf(Knew))) {
       outcome.repeating = true;
@@ -73,9 +79,13 @@ CalibrationOutcome CalibrateK(RunIo& io, ModelState& model, FileSelection& files
     model.K = Knew;
     ComputeTwoStationParameters(model);
   }
-  WriteCorrectedData(io.channels, seriesA);
   outcome.settled = true;
   return outcome;
+}
+
+void AddCorrectedData(const RecordedSeries& series, DataLines& lines) {
+  for (int k = 1; k <= series.count; ++k)
+    lines.Add(series.time[k].value(), series.height[k].value());
 }
 
 }  // namespace vardel

@@ -2,7 +2,6 @@
 
 #include "errors/error_codes.h"
 #include "errors/error_state.h"
-#include "records/fatal_report.h"
 #include "textio/channel_numbers.h"
 #include "textio/channel_table.h"
 
@@ -12,13 +11,15 @@ namespace {
 // Pairs until the end of the file or the pair (0, 0). Both elements are
 // taken before the read, so the 101st pair raises 9 before anything is read;
 // the time is stored before the height is read.
-void ReadPairs(ChannelTable& channels, RecordedSeries& series) {
+void ReadPairs(ChannelTable& channels, RecordedSeries& series, bool& inHeight) {
   for (;;) {
+    inHeight = false;
     if (channels.AtEndOfFile(channel::kRecorded)) return;
     series.count = AddInt16(series.count, 1);
     Single& time = series.time[series.count];
     Single& height = series.height[series.count];
     time = channels.ReadNumber(channel::kRecorded);
+    inHeight = true;
     height = channels.ReadNumber(channel::kRecorded);
     if (time.value() == 0.0f && height.value() == 0.0f) {
       series.count = AddInt16(series.count, -1);
@@ -29,17 +30,22 @@ void ReadPairs(ChannelTable& channels, RecordedSeries& series) {
 
 }  // namespace
 
-void ReadRecordedSeries(RunIo& io, std::string_view fullName, RecordedSeries& series) {
-  io.channels.OpenChannel(fullName, channel::kRecorded, OpenMode::kRead);
+void ReadRecordedPairs(ChannelTable& channels, ErrorState& errors, std::string_view fullName,
+                       RecordedSeries& series) {
+  channels.OpenChannel(fullName, channel::kRecorded, OpenMode::kRead);
   series.count = 0;
+  bool inHeight = false;
   RunWithHandler(
-      io.errors, [&] { ReadPairs(io.channels, series); },
+      errors, [&] { ReadPairs(channels, series, inHeight); },
       [&](int errorNumber) {
+        if (errorNumber != kInputPastEndOfFile) {
+          throw UnreadableRecord{errorNumber, series.count, inHeight,
+                                 channels.LastNumberOffset(channel::kRecorded)};
+        }
         // The file ended inside a pair: that pair is dropped.
-        if (errorNumber != kInputPastEndOfFile) FatalReport(io.console, io.channels, io.errors);
         series.count = AddInt16(series.count, -1);
       });
-  io.channels.CloseChannels({channel::kRecorded});
+  channels.CloseChannels({channel::kRecorded});
 }
 
 }  // namespace vardel

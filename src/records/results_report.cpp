@@ -1,17 +1,11 @@
 #include "records/results_report.h"
 
-#include "console/console.h"
 #include "model/model_state.h"
-#include "records/calibration.h"
-#include "textio/ascii.h"
-#include "textio/channel_numbers.h"
-#include "textio/channel_table.h"
+#include "records/log_log_fit.h"
 #include "textio/number_template.h"
 
 namespace vardel {
 namespace {
-
-constexpr std::string_view kPrinterName = "lpt1:";
 
 constexpr NumberTemplate kScreenIntercept = "Intercept is:                ####.###     ";
 constexpr NumberTemplate kScreenCorrelation = "Correlation coefficient (r):    #.###   ";
@@ -74,23 +68,6 @@ std::vector<std::string> ResultsPrinterLines(const ModelState& model, const LogL
   lines.push_back(ResultsRow(model));
   lines.emplace_back(kFormFeed);
   return lines;
-}
-
-// The question line ends with its line end, so the cursor waits at the start
-// of the next row; the key is not echoed.
-void ShowResultsReport(RunIo& io, const ModelState& model, const LogLogFit& fit) {
-  io.console.ClearScreen();
-  for (const std::string& line : ResultsScreenLines(model, fit)) io.console.ShowLine(line);
-  const KeyText key = io.console.WaitForKey();
-  if (UpperCase(key.substr(0, 1)) == "Y") PrintResultsReport(io, model, fit);
-}
-
-void PrintResultsReport(RunIo& io, const ModelState& model, const LogLogFit& fit) {
-  io.channels.OpenChannel(kPrinterName, channel::kPrinter, OpenMode::kWrite);
-  for (const std::string& line : ResultsPrinterLines(model, fit)) {
-    io.channels.WriteLine(channel::kPrinter, line);
-  }
-  io.channels.CloseChannels({channel::kPrinter});
 }
 
 }  // namespace vardel

@@ -3,8 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "records/run_io.h"
-
 namespace vardel {
 
 struct ModelState;
@@ -15,10 +13,8 @@ struct LogLogFit;
 std::vector<std::string> ResultsScreenLines(const ModelState& model, const LogLogFit& fit);
 /// The ten lines of the printer copy, the last one the form feed alone.
 std::vector<std::string> ResultsPrinterLines(const ModelState& model, const LogLogFit& fit);
-
-/// Shows the results screen and asks for the printer copy (the key y or Y).
-void ShowResultsReport(RunIo& io, const ModelState& model, const LogLogFit& fit);
-/// Writes the printer copy on channel 10 ("lpt1:") and closes it.
-void PrintResultsReport(RunIo& io, const ModelState& model, const LogLogFit& fit);
+/// How many of the screen's lines come after the results: two empty lines
+/// and the printer question.
+inline constexpr int kLinesAfterResults = 3;
 
 }  // namespace vardel

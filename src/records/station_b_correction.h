@@ -1,17 +1,14 @@
 #pragma once
 
-#include "records/run_io.h"
-
 namespace vardel {
 
+class DataLines;
 struct ModelState;
-struct FileSelection;
 struct RecordedSeries;
 
-/// Asks whether to correct the station-B record; on Y runs the station-B file
-/// dialogue, reads the record, moves every time by t + D/U and writes the
-/// corrected data on channel 5, which stays open.
-void CorrectStationB(RunIo& io, const ModelState& model, FileSelection& files,
-                     RecordedSeries& seriesB);
+/// Moves every station-B time of `seriesB` by t + D/U, in place, and hands
+/// each pair to `lines` as soon as it is moved. Raises the arithmetic errors
+/// of the shift (after the lines of the pairs before).
+void CorrectStationBTimes(const ModelState& model, RecordedSeries& seriesB, DataLines& lines);
 
 }  // namespace vardel

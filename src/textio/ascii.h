@@ -17,6 +17,8 @@ inline constexpr char kFormFeed = 12;
 inline constexpr char kCarriageReturn = 13;  // also the Enter key
 inline constexpr char kEscape = 27;
 inline constexpr char kBlank = ' ';
+/// The end of every line the program writes to a file.
+inline constexpr std::string_view kLineEnd = "\r\n";
 }  // namespace ascii
 
 /// The letters a to z upper-cased; every other character as it is.

@@ -11,6 +11,7 @@
 #include "errors/basic_error.h"
 #include "errors/error_codes.h"
 #include "errors/interruption.h"
+#include "textio/ascii.h"
 #include "textio/host_errors.h"
 
 namespace vardel {
@@ -136,7 +137,10 @@ int Channel::Peek() {
   return static_cast<unsigned char>(buffer_[position_]);
 }
 
-void Channel::Take() { ++position_; }
+void Channel::Take() {
+  ++position_;
+  ++taken_;
+}
 
 // A device may never end, a FIFO may wait for its writer: every refill looks
 // at the break, and a signal ends a wait.
@@ -170,7 +174,7 @@ void Channel::Write(std::string_view text, bool lineEnd) {
     return;
   }
   Collect(text);
-  if (lineEnd) Collect("\r\n");
+  if (lineEnd) Collect(ascii::kLineEnd);
 }
 
 void Channel::Collect(std::string_view bytes) {

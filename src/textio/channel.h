@@ -3,6 +3,7 @@
 #include <sys/types.h>
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -51,6 +52,10 @@ class Channel : public ItemSource {
   bool AtEnd();
   int Peek() override;
   void Take() override;
+  /// Notes that a number starts at the next byte, for numberStart.
+  void MarkNumberStart() { numberStart_ = taken_; }
+  /// Where the last number noted starts: a byte offset into the data.
+  std::uint64_t numberStart() const { return numberStart_; }
 
   /// Sends the text and, when `lineEnd` is set, CR LF.
   void Write(std::string_view text, bool lineEnd);
@@ -77,8 +82,10 @@ class Channel : public ItemSource {
   std::string completeName_;
   std::optional<FileIdentity> identity_;
   std::array<char, kBufferSize> buffer_{};
-  std::size_t fill_ = 0;        // bytes in the buffer
-  std::size_t position_ = 0;    // next byte to read from the buffer
+  std::size_t fill_ = 0;      // bytes in the buffer
+  std::size_t position_ = 0;  // next byte to read from the buffer
+  std::uint64_t taken_ = 0;   // bytes of the data taken since the open
+  std::uint64_t numberStart_ = 0;
   bool dataFlag_ = true;        // cleared for good at the end of the data
   bool waitsForData_ = false;   // a FIFO read: polled, so that any signal ends the wait
   std::optional<off_t> cutAt_;  // length the file takes when data first reaches it

@@ -10,6 +10,7 @@
 #include "errors/error_codes.h"
 #include "errors/interruption.h"
 #include "errors/program_end.h"
+#include "textio/ascii.h"
 #include "textio/file_matches.h"
 #include "textio/host_errors.h"
 
@@ -168,7 +169,14 @@ float ChannelTable::ReadNumber(int channel) {
   BreakCheck();
   Channel& open = OpenEntry(channel);
   if (open.mode() != OpenMode::kRead) RaiseError(kInputPastEndOfFile);
+  // The blanks in front belong to no number (the item reader would skip them too).
+  while (open.Peek() == ascii::kBlank) open.Take();
+  open.MarkNumberStart();
   return ReadItem(open);
+}
+
+std::uint64_t ChannelTable::LastNumberOffset(int channel) {
+  return OpenEntry(channel).numberStart();
 }
 
 void ChannelTable::WriteText(int channel, std::string_view text) {

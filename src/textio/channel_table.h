@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <initializer_list>
 #include <map>
 #include <string>
@@ -62,6 +63,9 @@ class ChannelTable {
   /// The next number of a read channel. Raises 52 if not open, 62 past the
   /// end of the data or on a write channel, 6 and 13 for a bad number.
   float ReadNumber(int channel);
+  /// The byte offset in the file of the first character of the number that
+  /// the last ReadNumber on `channel` took or tried to take (52 if not open).
+  std::uint64_t LastNumberOffset(int channel);
   /// Writes `text` (52 if not open, 54 if read).
   void WriteText(int channel, std::string_view text);
   /// WriteText, then CR LF.

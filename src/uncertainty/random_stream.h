@@ -14,6 +14,7 @@ enum class StreamPurpose : std::uint32_t {
   kMemberRecord = 2,
   kSaltelliSample = 3,
   kIndexBootstrap = 4,
+  kLatinHypercube = 5,  // a sweep's Latin hypercube: one stream an input it varies
 };
 
 /// The random numbers of one member of a study: the Philox blocks of the

@@ -106,11 +106,15 @@ class InstallTest : public ::testing::Test {
 TempDirectory* InstallTest::prefix_ = nullptr;
 CommandResult* InstallTest::install_ = nullptr;
 
-// The programs this build installs: vardel-import where its date library is.
+// The programs this build installs: vardel-import where its date library is,
+// vardel-run where toml++ is.
 std::vector<std::string> Programs() {
   std::vector<std::string> programs{"vardel", "vardel-compare"};
 #ifdef VARDEL_IMPORT_BINARY
   programs.push_back("vardel-import");
+#endif
+#ifdef VARDEL_RUN_BINARY
+  programs.push_back("vardel-run");
 #endif
   return programs;
 }
@@ -140,14 +144,11 @@ TEST_F(InstallTest, InstalledBinaryAnswersVersionAndHelp) {
   const CommandResult help = Run(Quote(Binary().string()) + " --help </dev/null");
   EXPECT_EQ(0, help.status) << help.errors;
   EXPECT_TRUE(help.output.starts_with("Usage: vardel\n")) << help.output;
-  const CommandResult compare = Run(Quote(Binary("vardel-compare").string()) + " --version");
-  EXPECT_EQ(0, compare.status) << compare.errors;
-  EXPECT_EQ("vardel-compare " + ProjectVersion() + "\n", compare.output);
-#ifdef VARDEL_IMPORT_BINARY
-  const CommandResult import = Run(Quote(Binary("vardel-import").string()) + " --version");
-  EXPECT_EQ(0, import.status) << import.errors;
-  EXPECT_EQ("vardel-import " + ProjectVersion() + "\n", import.output);
-#endif
+  for (const std::string& program : Programs()) {
+    const CommandResult shown = Run(Quote(Binary(program).string()) + " --version </dev/null");
+    EXPECT_EQ(0, shown.status) << shown.errors;
+    EXPECT_EQ(program + " " + ProjectVersion() + "\n", shown.output);
+  }
 }
 
 TEST_F(InstallTest, ManualPagesReadWithoutWarnings) {
@@ -162,6 +163,11 @@ TEST_F(InstallTest, ManualPagesReadWithoutWarnings) {
   ExpectPageReads("vardel-import",
                   {"VARDEL-IMPORT(1)", "vardel-import --check STATION-FILE...", "TOA5",
                    "--utc-offset", "EXIT STATUS", "EXAMPLES", "Vardel " + ProjectVersion()});
+#endif
+#ifdef VARDEL_RUN_BINARY
+  ExpectPageReads("vardel-run",
+                  {"VARDEL-RUN(1)", "vardel-run [--help] [--version]", "THE EVENT FILE", "SWEEPS",
+                   "EXIT STATUS", "128 + signal", "Vardel " + ProjectVersion()});
 #endif
 }
 

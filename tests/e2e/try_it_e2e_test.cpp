@@ -11,6 +11,7 @@
 #include "support/piped_run.h"
 #include "support/readme_block.h"
 #include "support/temp_directory.h"
+#include "support/vardel_run.h"
 
 namespace vardel::testing {
 namespace {
@@ -24,7 +25,7 @@ bool HoldsInOrder(const std::vector<std::string>& lines, const std::vector<std::
          std::search(lines.begin(), lines.end(), block.begin(), block.end()) != lines.end();
 }
 
-// A copy of what the commands use of a built tree: examples/ and the two
+// A copy of what the commands use of a built tree: examples/ and the
 // programs in build/default/.
 class TryItTest : public ::testing::Test {
  protected:
@@ -32,7 +33,8 @@ class TryItTest : public ::testing::Test {
     fs::create_directories(tree() / "build/default");
     fs::copy(kSource / "examples", tree() / "examples", fs::copy_options::recursive);
     fs::create_directories(scratch());
-    for (const fs::path& program : {fs::path(VARDEL_BINARY), CompareBinary()}) {
+    for (const fs::path& program :
+         {fs::path(VARDEL_BINARY), CompareBinary(), fs::path(kRunBinary)}) {
       if (fs::exists(program))
         fs::create_symlink(program, tree() / "build/default" / program.filename());
     }
@@ -96,6 +98,12 @@ TEST_F(TryItTest, ReadmeCommandsCalibrateAndWriteEveryFile) {
   }
   for (const char* figure : {"station-a.svg", "station-b.svg"}) {
     EXPECT_NE("", ReadFile(work / figure)) << figure << " is missing or empty";
+  }
+  // vardel-run wrote the same files from the event file, and said so.
+  for (const auto& file : written) {
+    EXPECT_EQ(ReadFile(work / file.name), ReadFile(work / "run" / file.name)) << file.name;
+    EXPECT_NE(std::string::npos, run.output.find(std::string("run/") + file.name + ": "))
+        << run.output;
   }
 
   // Nothing was written into the tree.

@@ -34,6 +34,16 @@ StationRecord PowerLawRecord(float trueK, const std::vector<float>& times) {
   return record;
 }
 
+RecordedSeries SeriesOf(const StationRecord& record) {
+  RecordedSeries series;
+  series.count = static_cast<std::int16_t>(record.time.size());
+  for (std::size_t k = 0; k < record.time.size(); ++k) {
+    series.time[static_cast<std::int64_t>(k + 1)] = record.time[k];
+    series.height[static_cast<std::int64_t>(k + 1)] = record.height[k];
+  }
+  return series;
+}
+
 std::string RecordText(const StationRecord& record) {
   std::string text;
   char line[64];

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "records/recorded_series.h"
+
 namespace vardel::testing {
 
 /// Station data of the recorded-mode tests: D = 1000, S = 0.1, h1 = 3, h2 = 2,
@@ -25,6 +27,8 @@ struct StationRecord {
 /// gives for that K, so that the shifted pairs lie on a line of slope -1/K in
 /// log-log.
 StationRecord PowerLawRecord(float trueK, const std::vector<float>& times);
+/// The pairs as a series, as the reader would give them.
+RecordedSeries SeriesOf(const StationRecord& record);
 /// The pairs as CR LF lines "time,height", every digit of the singles kept.
 std::string RecordText(const StationRecord& record);
 

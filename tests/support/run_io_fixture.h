@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "console/console.h"
+#include "dialogue/run_io.h"
 #include "errors/error_state.h"
-#include "records/run_io.h"
 #include "support/scripted_backend.h"
 #include "textio/channel_table.h"
 

@@ -1,0 +1,104 @@
+// vardel-run's event reader and its checks on arbitrary bytes: either an
+// event every value of which the model can take, or a message that names the
+// file, a line and a column of the text; nothing else may come out.
+#include <charconv>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "fuzz_check.h"
+#include "run/event_reader.h"
+#include "run/sweep_members.h"
+
+namespace vardel::fuzz {
+namespace {
+
+constexpr std::string_view kName = "fuzz.toml";
+
+bool Positive(float value) { return std::isfinite(value) && value > 0; }
+
+void CheckHydrographs(const run::Event& event) {
+  for (const run::HydrographEntry& entry : event.hydrographs) {
+    Check(entry.points >= 1 && entry.points <= 150, "points are 1 to 150");
+    Check(std::isfinite(entry.place.distance), "a distance is finite");
+    Check(event.mode == run::EventMode::kRecorded ||
+              entry.place.kind == HydrographPlace::Kind::kDistance,
+          "an own-parameter event draws at distances only");
+    Check(entry.dimensionless.empty() || !entry.file.empty(),
+          "a dimensionless file goes with a dimensional one");
+    for (const std::string* name : {&entry.file, &entry.dimensionless}) {
+      Check(name->find('\0') == std::string::npos, "no file name holds a NUL");
+    }
+  }
+}
+
+void CheckInputs(const run::Event& event) {
+  if (event.mode == run::EventMode::kRecorded) {
+    const RecordedInputs& in = event.recorded;
+    for (float value : {in.S, in.D, in.U, in.K, in.h1, in.h2}) {
+      Check(Positive(value), "every input of a recorded event is above 0");
+    }
+    Check(!event.recordA.empty(), "a recorded event has a station-A record");
+    Check(event.recordB.empty() == event.correctedB.empty(),
+          "station B's record and corrected copy come together");
+  } else {
+    const OwnInputs& in = event.own;
+    for (float value : {in.S, in.K, in.C, in.H}) Check(Positive(value), "own inputs are above 0");
+    Check(event.results.empty(), "an own-parameter event has no results");
+  }
+}
+
+void CheckSweep(const run::SweepSpec& sweep) {
+  Check(!sweep.axes.empty(), "a sweep varies an input");
+  Check(sweep.members >= 1 && sweep.members <= run::kMaxSweepMembers, "members are bounded");
+  for (std::size_t i = 0; i < sweep.axes.size(); ++i) {
+    if (i > 0) Check(sweep.axes[i - 1].input < sweep.axes[i].input, "axes in order, once each");
+    for (float value : sweep.axes[i].values) Check(Positive(value), "a sweep value is above 0");
+  }
+  // Small sweeps are drawn, and every member's values are checked.
+  if (sweep.members > 2000) return;
+  const run::SweepMembers members(sweep);
+  Check(members.count() == sweep.members, "the members are those counted");
+  for (std::int64_t m = 0; m < members.count(); ++m) {
+    for (std::size_t axis = 0; axis < sweep.axes.size(); ++axis) {
+      const std::optional<float> value = members.Value(m, axis);
+      if (value) Check(Positive(*value), "a member's value is above 0");
+    }
+  }
+}
+
+// "fuzz.toml:LINE:COLUMN: ...", the line within the text.
+void CheckMessage(std::string_view message, std::string_view text) {
+  Check(message.starts_with(std::string(kName) + ":"), "a message names the file", message);
+  std::string_view rest = message.substr(kName.size() + 1);
+  std::size_t line = 0;
+  std::size_t column = 0;
+  auto [afterLine, lineError] = std::from_chars(rest.data(), rest.data() + rest.size(), line);
+  Check(lineError == std::errc() && afterLine < rest.data() + rest.size() && *afterLine == ':',
+        "a message names a line", message);
+  const char* columnStart = afterLine + 1;
+  auto [afterColumn, columnError] = std::from_chars(columnStart, rest.data() + rest.size(), column);
+  Check(columnError == std::errc() && std::string_view(afterColumn).starts_with(": "),
+        "a message names a column", message);
+  std::size_t lines = 1;
+  for (char ch : text) lines += ch == '\n';
+  Check(line >= 1 && line <= lines + 1 && column >= 1, "the place lies in the text", message);
+}
+
+}  // namespace
+}  // namespace vardel::fuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  try {
+    const vardel::run::Event event = vardel::run::ReadEvent(text, vardel::fuzz::kName);
+    vardel::fuzz::CheckInputs(event);
+    vardel::fuzz::CheckHydrographs(event);
+    if (event.sweep) vardel::fuzz::CheckSweep(*event.sweep);
+  } catch (const vardel::run::EventError& error) {
+    vardel::fuzz::CheckMessage(error.what(), text);
+  }
+  return 0;
+}

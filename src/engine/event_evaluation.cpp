@@ -1,0 +1,61 @@
+#include "engine/event_evaluation.h"
+
+#include "engine/model_failure.h"
+
+namespace vardel {
+namespace {
+
+void BuildPeaks(EventEvaluation& evaluation, std::span<const HydrographRequest> requests) {
+  evaluation.peaks.resize(requests.size());
+  for (std::size_t i = 0; i < requests.size(); ++i) {
+    try {
+      const EventHydrograph hydrograph =
+          HydrographAt(evaluation.model, requests[i].place, requests[i].points, {});
+      evaluation.peaks[i] = {true, hydrograph.xi, hydrograph.hp, hydrograph.peakTime};
+    } catch (const ModelFailure& failure) {
+      if (evaluation.error.empty()) evaluation.error = failure.what();
+    }
+  }
+}
+
+}  // namespace
+
+EventEvaluation EvaluateRecordedEvent(const RecordedInputs& inputs, const RecordedSeries& recordA,
+                                      std::span<const HydrographRequest> requests) {
+  EventEvaluation evaluation;
+  try {
+    CalibratedEvent event = CalibrateEvent(inputs, recordA);
+    evaluation.model = event.model;
+    evaluation.fit = event.fit;
+    evaluation.outcome = event.outcome;
+  } catch (const ModelFailure& failure) {
+    evaluation.error = failure.what();
+    evaluation.peaks.resize(requests.size());
+    return evaluation;
+  }
+  evaluation.modelKnown = true;
+  if (!evaluation.outcome.settled) {
+    evaluation.error = UnsettledCalibrationText(evaluation.outcome);
+    evaluation.peaks.resize(requests.size());
+    return evaluation;
+  }
+  BuildPeaks(evaluation, requests);
+  return evaluation;
+}
+
+EventEvaluation EvaluateOwnEvent(const OwnInputs& inputs,
+                                 std::span<const HydrographRequest> requests) {
+  EventEvaluation evaluation;
+  try {
+    evaluation.model = OwnParameterModel(inputs);
+  } catch (const ModelFailure& failure) {
+    evaluation.error = failure.what();
+    evaluation.peaks.resize(requests.size());
+    return evaluation;
+  }
+  evaluation.modelKnown = true;
+  BuildPeaks(evaluation, requests);
+  return evaluation;
+}
+
+}  // namespace vardel

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/event_hydrograph.h"
+#include "engine/event_model.h"
+#include "engine/study_inputs.h"
+
+namespace vardel {
+
+/// A hydrograph a study asks for: where, and with how many points.
+struct HydrographRequest {
+  HydrographPlace place;
+  std::int16_t points = 1;
+};
+
+/// The peak of one requested hydrograph, when it could be built.
+struct HydrographPeak {
+  bool computed = false;
+  float xi = 0;
+  float hp = 0;        // m
+  float peakTime = 0;  // s from the theoretical inception
+};
+
+/// A whole event evaluated from values: what a member of a sweep (or of an
+/// uncertainty run) is. Nothing is written and nothing is shared, so that
+/// members may run on any thread.
+struct EventEvaluation {
+  /// The model the hydrographs were built on: a recorded event's after its
+  /// calibration (as it stopped, when it did not settle), or the own one.
+  ModelState model;
+  LogLogFit fit;               // recorded events
+  CalibrationOutcome outcome;  // recorded events
+  bool modelKnown = false;     // the calibration ran to its end, settled or not (own: derived)
+  std::vector<HydrographPeak> peaks;  // one per request, in order
+  std::string error;  // the first failure or the unsettled calibration; empty when none
+};
+
+/// Calibrates a recorded event on `recordA` and builds each requested
+/// hydrograph (all of them, even after one has failed); none after a
+/// calibration that failed or did not settle.
+EventEvaluation EvaluateRecordedEvent(const RecordedInputs& inputs, const RecordedSeries& recordA,
+                                      std::span<const HydrographRequest> requests);
+
+/// The same for an event of own parameters.
+EventEvaluation EvaluateOwnEvent(const OwnInputs& inputs,
+                                 std::span<const HydrographRequest> requests);
+
+}  // namespace vardel

@@ -1,0 +1,76 @@
+#include "engine/event_hydrograph.h"
+
+#include "engine/failure_cause.h"
+#include "engine/model_failure.h"
+#include "model/hydrograph_generator.h"
+#include "model/hydrograph_point.h"
+#include "model/hydrograph_table.h"
+#include "model/peak_height.h"
+#include "textio/shortest_decimal.h"
+
+namespace vardel {
+namespace {
+
+// The dimensional lines, wanted or not, each noted as the peak's line until
+// the next one comes: the last is the peak point's.
+class PeakLine final : public DataLines {
+ public:
+  explicit PeakLine(DataLines* text) : text_(text) {}
+  void Add(float time, float height) override {
+    time_ = time;
+    if (text_ != nullptr) text_->Add(time, height);
+  }
+  float time() const { return time_; }
+
+ private:
+  DataLines* text_;
+  float time_ = 0;
+};
+
+void Target(ModelState& m, const HydrographPlace& place) {
+  switch (place.kind) {
+    case HydrographPlace::Kind::kStationA:
+      return TargetFirstStation(m);
+    case HydrographPlace::Kind::kStationB:
+      return TargetSecondStation(m);
+    case HydrographPlace::Kind::kDistance:
+      m.x = place.distance;
+      return ComputePeakAtDistance(m);
+  }
+}
+
+}  // namespace
+
+std::string PlaceName(const HydrographPlace& place) {
+  switch (place.kind) {
+    case HydrographPlace::Kind::kStationA:
+      return "station A";
+    case HydrographPlace::Kind::kStationB:
+      return "station B";
+    case HydrographPlace::Kind::kDistance:
+      break;
+  }
+  return ShortestDecimal(place.distance) + " m";
+}
+
+EventHydrograph HydrographAt(const ModelState& model, const HydrographPlace& place,
+                             std::int16_t points, HydrographTexts texts) {
+  ModelState m = model;
+  m.n = points;
+  EventHydrograph hydrograph;
+  PeakLine peak(texts.dimensional ? &hydrograph.dimensional : nullptr);
+  try {
+    Target(m, place);
+    HydrographTable table;
+    ComputeHydrograph(m, HeightStep(m), table,
+                      {texts.dimensionless ? &hydrograph.dimensionless : nullptr, &peak});
+  } catch (const BasicError& error) {
+    throw ModelFailure(HydrographFailure(error, m, PlaceName(place)));
+  }
+  hydrograph.xi = m.xi.value();
+  hydrograph.hp = m.hp.value();
+  hydrograph.peakTime = peak.time();
+  return hydrograph;
+}
+
+}  // namespace vardel

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/study_inputs.h"
+#include "model/model_state.h"
+#include "textio/data_line.h"
+
+namespace vardel {
+
+/// Which of a hydrograph's files are wanted as text.
+struct HydrographTexts {
+  bool dimensional = false;
+  bool dimensionless = false;
+};
+
+/// A theoretical hydrograph of a study: its target, the time of its peak
+/// point (the last line of its file) and, when wanted, the files' text.
+struct EventHydrograph {
+  float xi = 0;        // dimensionless distance of the target
+  float hp = 0;        // peak height (m)
+  float peakTime = 0;  // s from the theoretical inception
+  TextDataLines dimensional;
+  TextDataLines dimensionless;
+};
+
+/// A place as the messages name it: "station A", "station B", "1000 m".
+std::string PlaceName(const HydrographPlace& place);
+
+/// The hydrograph of `points` points (1 to 150) at `place` of `model` (a
+/// calibrated or an own-parameter model; the stations only for the former),
+/// targeted and built as the dialogue does. Throws ModelFailure naming the
+/// place.
+EventHydrograph HydrographAt(const ModelState& model, const HydrographPlace& place,
+                             std::int16_t points, HydrographTexts texts);
+
+}  // namespace vardel

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+
+#include "engine/study_inputs.h"
+#include "model/model_state.h"
+#include "records/calibration.h"
+#include "records/log_log_fit.h"
+#include "records/recorded_series.h"
+
+namespace vardel {
+
+/// A recorded event after its calibration: the model of the last pass (K,
+/// its derived parameters), the fit of that pass, how the passes went, and
+/// the station-A record with the times of that pass.
+struct CalibratedEvent {
+  ModelState model;
+  LogLogFit fit;
+  CalibrationOutcome outcome;
+  RecordedSeries shiftedA;
+};
+
+/// Derives the two-station parameters from `inputs` and refines K on the
+/// station-A record `recordA` (as read; it is copied for every pass). A
+/// calibration that does not settle is returned as it stopped. Throws
+/// ModelFailure when the derivation or a pass fails.
+CalibratedEvent CalibrateEvent(const RecordedInputs& inputs, const RecordedSeries& recordA,
+                               int maxPasses = kMaxCalibrationPasses);
+
+/// Why a calibration did not settle, with its passes and last estimates.
+std::string UnsettledCalibrationText(const CalibrationOutcome& outcome);
+
+/// The model of own parameters, L and uH derived. Throws ModelFailure.
+ModelState OwnParameterModel(const OwnInputs& inputs);
+
+}  // namespace vardel

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "errors/basic_error.h"
+
+namespace vardel {
+
+struct ModelState;
+struct RecordedSeries;
+
+// The messages of ModelFailure: what failed, where and why, from the error
+// the model raised and the values it was working on.
+
+/// The two-station derivation, the first one (`pass` 0) or the one after a
+/// new estimate of K in calibration pass `pass`.
+std::string DerivationFailure(const BasicError& error, const ModelState& model, int pass);
+
+/// Calibration pass `pass`, on the station-A record `shifted` (times shifted
+/// by the model's t as far as they got).
+std::string CalibrationFailure(const BasicError& error, const ModelState& model,
+                               const RecordedSeries& shifted, int pass);
+
+/// L and uH from the own parameters.
+std::string OwnParametersFailure(const BasicError& error, const ModelState& model);
+
+/// The hydrograph at `place` ("station A", "1000 m"): its peak, or its points.
+std::string HydrographFailure(const BasicError& error, const ModelState& model,
+                              std::string_view place);
+
+/// The station-B correction of `seriesB` (times moved as far as they got).
+std::string StationBFailure(const BasicError& error, const ModelState& model,
+                            const RecordedSeries& seriesB);
+
+/// Whether the function that raised `error` belongs to the two-station
+/// derivation (rather than to the fit of a calibration pass).
+bool RaisedByDerivation(const BasicError& error);
+
+}  // namespace vardel

@@ -1,0 +1,106 @@
+#include "run/command_line.h"
+
+#include <array>
+#include <charconv>
+#include <utility>
+
+#include "textio/visible_text.h"
+
+namespace vardel::run {
+namespace {
+
+enum OptionId { kOutput, kForce, kQuiet, kSummary, kJobs };
+
+constexpr std::array kOptions = {
+    cli::OptionSpec{"output-directory", 'o', cli::Value::kRequired, kOutput},
+    cli::OptionSpec{"force", 'f', cli::Value::kNone, kForce},
+    cli::OptionSpec{"quiet", 'q', cli::Value::kNone, kQuiet},
+    cli::OptionSpec{"summary", 0, cli::Value::kRequired, kSummary},
+    cli::OptionSpec{"jobs", 'j', cli::Value::kRequired, kJobs},
+    cli::OptionSpec{"help", 'h', cli::Value::kNone, cli::kHelpId},
+    cli::kVersionOption,
+};
+
+std::optional<int> JobCount(const std::string& text) {
+  int jobs = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), jobs);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  if (jobs < 1 || jobs > kMostJobs) return std::nullopt;
+  return jobs;
+}
+
+}  // namespace
+
+const char* const kRunUsage =
+    "Usage: vardel-run [OPTION]... EVENT\n"
+    "Run the event study that the TOML file EVENT describes, without the dialogue:\n"
+    "a recorded event (the calibration of K from two gauging stations) or one of\n"
+    "own parameters, its theoretical hydrographs, corrected records and printed\n"
+    "results, or a sweep of it over many inputs. The files are byte for byte those\n"
+    "that vardel writes for the same answers.\n"
+    "\n"
+    "  -o, --output-directory DIR  where the outputs' names start (default: the\n"
+    "                              current directory); the records' names start\n"
+    "                              at the event file's directory\n"
+    "  -f, --force                 replace outputs that exist\n"
+    "  -q, --quiet                 write nothing on standard output, and no\n"
+    "                              progress line\n"
+    "      --summary FILE          also write every derived quantity as JSON\n"
+    "  -j, --jobs N                run a sweep's members on N threads (default:\n"
+    "                              one a processor); the table does not depend on N\n"
+    "  -h, --help                  show this text and end\n"
+    "      --version               show the version and end\n"
+    "\n"
+    "Standard output: the results table as vardel's results screen shows it, then\n"
+    "one line per file written. Every output is written only when the whole run\n"
+    "has succeeded; an output that exists is refused unless --force, one that is\n"
+    "an input of the run always.\n"
+    "\n"
+    "Exit status: 0 on success, 1 when the model cannot complete the run, a record\n"
+    "cannot be read or an output cannot be written (nothing is written then),\n"
+    "2 for a usage error or a mistake in the event file.\n";
+
+RunCommandLine ParseRunCommandLine(int argc, const char* const* argv) {
+  cli::ParseResult parsed = cli::ParseArguments(kOptions, argc, argv);
+  if (const auto* special = std::get_if<cli::Special>(&parsed)) return *special;
+  if (auto* error = std::get_if<cli::UsageError>(&parsed)) return std::move(*error);
+  cli::Arguments& arguments = std::get<cli::Arguments>(parsed);
+  RunOptions options;
+  for (cli::GivenOption& given : arguments.options) {
+    switch (given.id) {
+      case kOutput:
+        if (given.value.empty()) return cli::UsageError{"the output directory is empty"};
+        options.outputDirectory = std::move(given.value);
+        break;
+      case kForce:
+        options.force = true;
+        break;
+      case kQuiet:
+        options.quiet = true;
+        break;
+      case kSummary:
+        if (given.value.empty()) return cli::UsageError{"the summary's file name is empty"};
+        options.summary = std::move(given.value);
+        break;
+      case kJobs: {
+        const std::optional<int> jobs = JobCount(given.value);
+        if (!jobs) {
+          return cli::UsageError{"invalid number of jobs: '" + VisibleText(given.value) +
+                                 "' (a whole number from 1 to " + std::to_string(kMostJobs) + ")"};
+        }
+        options.jobs = *jobs;
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  if (arguments.operands.empty()) return cli::UsageError{"no event file given"};
+  if (arguments.operands.size() > 1) {
+    return cli::UsageError{"extra operand '" + VisibleText(arguments.operands[1]) + "'"};
+  }
+  options.event = std::move(arguments.operands.front());
+  return options;
+}
+
+}  // namespace vardel::run

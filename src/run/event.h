@@ -1,0 +1,89 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/study_inputs.h"
+
+namespace vardel::run {
+
+/// A recorded event calibrates the model from two stations; an
+/// own-parameter event takes the model's parameters as given.
+enum class EventMode { kRecorded, kOwnParameters };
+
+/// A [[hydrograph]] table: where, how many points, which files.
+struct HydrographEntry {
+  HydrographPlace place;
+  std::int16_t points = 0;    // 1 to 150
+  std::string file;           // the dimensional file; empty: none written
+  std::string dimensionless;  // empty: none written
+};
+
+/// The numeric inputs a sweep may vary, in the order of the table's columns.
+enum class SweepInput {
+  kSlope,
+  kDistance,
+  kMeanVelocity,
+  kAttemptK,
+  kPeakHeightA,
+  kPeakHeightB,
+  kModelK,
+  kModelC,
+  kModelH,
+};
+inline constexpr int kSweepInputCount = 9;
+
+/// The names of the sweep inputs, as the event file and the table write them.
+inline constexpr std::array<std::string_view, kSweepInputCount> kSweepInputNames = {
+    "slope",
+    "stations.distance",
+    "stations.mean_velocity",
+    "stations.attempt_k",
+    "stations.a.peak_height",
+    "stations.b.peak_height",
+    "model.k",
+    "model.c",
+    "model.h",
+};
+
+enum class SweepMethod { kGrid, kOneAtATime, kLatinHypercube };
+
+/// One input of a sweep: its values (grid and one at a time), or the range
+/// that a Latin hypercube samples.
+struct SweepAxis {
+  SweepInput input = SweepInput::kSlope;
+  std::vector<float> values;
+  double from = 0;  // the range as written (Latin hypercube)
+  double to = 0;
+};
+
+/// The [sweep] table.
+struct SweepSpec {
+  SweepMethod method = SweepMethod::kGrid;
+  std::vector<SweepAxis> axes;  // in the order of SweepInput, each input once
+  std::int64_t members = 0;     // the count of members the method makes
+  std::uint64_t seed = 1;       // Latin hypercube
+  std::string table;            // the output, relative to the output folder
+};
+
+/// The most members a sweep may have.
+inline constexpr std::int64_t kMaxSweepMembers = 1'000'000;
+
+/// An event file, read and checked: every value one the model can take.
+struct Event {
+  EventMode mode = EventMode::kRecorded;
+  RecordedInputs recorded;  // recorded mode
+  OwnInputs own;            // own-parameter mode
+  // Recorded mode: the records (relative to the event file's folder) and
+  // their corrected copies (relative to the output folder; empty: none).
+  std::string recordA, correctedA, recordB, correctedB;
+  std::vector<HydrographEntry> hydrographs;
+  std::string results;  // the printer copy of the results; empty: none
+  std::optional<SweepSpec> sweep;
+};
+
+}  // namespace vardel::run

@@ -1,0 +1,151 @@
+#include "run/event_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "engine/event_hydrograph.h"
+#include "errors/interruption.h"
+#include "run/event_reader.h"
+#include "textio/file_descriptor.h"
+#include "textio/visible_text.h"
+
+namespace vardel::run {
+namespace {
+
+// No event file is near this; a device that never ends is not read forever.
+constexpr std::size_t kMostEventBytes = 16 * 1024 * 1024;
+
+[[noreturn]] void Unreadable(const std::string& path, const std::string& why) {
+  throw EventError(VisibleText(path) + ": cannot be read: " + why);
+}
+
+std::string DirectoryOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return "";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// `name` from `directory` ("" or "." for the current one); an absolute name
+// as it is.
+std::string Joined(const std::string& directory, const std::string& name) {
+  if (name.empty() || name.front() == '/' || directory.empty() || directory == ".") return name;
+  return directory.back() == '/' ? directory + name : directory + "/" + name;
+}
+
+std::string PointsText(const HydrographEntry& entry) {
+  return std::to_string(entry.points) + (entry.points == 1 ? " point" : " points");
+}
+
+}  // namespace
+
+std::string ReadEventText(const std::string& path) {
+  FileDescriptor fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+  while (fd.get() < 0 && errno == EINTR) {
+    BreakCheck();
+    fd = FileDescriptor(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+  }
+  if (fd.get() < 0) Unreadable(path, std::strerror(errno));
+  std::string text;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t got = read(fd.get(), buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) {
+      BreakCheck();
+      continue;
+    }
+    if (got < 0) Unreadable(path, std::strerror(errno));
+    if (got == 0) return text;
+    text.append(buffer, static_cast<std::size_t>(got));
+    if (text.size() > kMostEventBytes) Unreadable(path, "larger than 16 MiB");
+  }
+}
+
+EventPaths PathsOf(const Event& event, const std::string& eventPath,
+                   const std::string& outputDirectory) {
+  const std::string eventDirectory = DirectoryOf(eventPath);
+  EventPaths paths;
+  paths.recordA = Joined(eventDirectory, event.recordA);
+  paths.recordB = Joined(eventDirectory, event.recordB);
+  paths.correctedA = Joined(outputDirectory, event.correctedA);
+  paths.correctedB = Joined(outputDirectory, event.correctedB);
+  paths.results = Joined(outputDirectory, event.results);
+  if (event.sweep) paths.sweepTable = Joined(outputDirectory, event.sweep->table);
+  for (const HydrographEntry& entry : event.hydrographs) {
+    paths.hydrographs.push_back(Joined(outputDirectory, entry.file));
+    paths.dimensionless.push_back(Joined(outputDirectory, entry.dimensionless));
+  }
+  return paths;
+}
+
+std::vector<PlannedOutput> PlanOutputs(const Event& event, const EventPaths& paths,
+                                       const std::optional<std::string>& summary) {
+  std::vector<PlannedOutput> outputs;
+  if (event.sweep) return {{OutputKind::kSweepTable, 0, paths.sweepTable}};
+  auto add = [&outputs](OutputKind kind, std::size_t index, const std::string& target) {
+    if (!target.empty()) outputs.push_back({kind, index, target});
+  };
+  // The dialogue's order: the calibration's file, the printed results, the
+  // hydrographs, the station-B correction.
+  add(OutputKind::kCorrectedA, 0, paths.correctedA);
+  add(OutputKind::kResults, 0, paths.results);
+  for (std::size_t i = 0; i < event.hydrographs.size(); ++i) {
+    add(OutputKind::kHydrograph, i, paths.hydrographs[i]);
+    add(OutputKind::kDimensionless, i, paths.dimensionless[i]);
+  }
+  add(OutputKind::kCorrectedB, 0, paths.correctedB);
+  if (summary) add(OutputKind::kSummary, 0, *summary);
+  return outputs;
+}
+
+const std::string& Contents(const PlannedOutput& output, const EventStudy& study) {
+  switch (output.kind) {
+    case OutputKind::kCorrectedA:
+      return study.correctedA.text();
+    case OutputKind::kHydrograph:
+      return study.hydrographs[output.hydrograph].dimensional.text();
+    case OutputKind::kDimensionless:
+      return study.hydrographs[output.hydrograph].dimensionless.text();
+    case OutputKind::kCorrectedB:
+      return study.correctedB.text();
+    case OutputKind::kResults:
+      return study.resultsPrinted;
+    case OutputKind::kSweepTable:
+    case OutputKind::kSummary:
+      break;
+  }
+  static const std::string kNothing;
+  return kNothing;
+}
+
+std::string Description(const PlannedOutput& output, const Event& event, const EventStudy* study,
+                        std::int64_t members) {
+  const auto lines = [](const TextDataLines& text) {
+    return std::to_string(text.count()) + (text.count() == 1 ? " line" : " lines");
+  };
+  switch (output.kind) {
+    case OutputKind::kCorrectedA:
+      return "the station-A record, times from the inception (" + lines(study->correctedA) + ")";
+    case OutputKind::kCorrectedB:
+      return "the station-B record, times from the inception (" + lines(study->correctedB) + ")";
+    case OutputKind::kHydrograph:
+    case OutputKind::kDimensionless: {
+      const HydrographEntry& entry = event.hydrographs[output.hydrograph];
+      return std::string(output.kind == OutputKind::kHydrograph ? "the hydrograph"
+                                                                : "the dimensionless hydrograph") +
+             " at " + PlaceName(entry.place) + ", " + PointsText(entry);
+    }
+    case OutputKind::kResults:
+      return "the printed copy of the results";
+    case OutputKind::kSweepTable:
+      return "the sweep's table, " + std::to_string(members) +
+             (members == 1 ? " member" : " members");
+    case OutputKind::kSummary:
+      return "the summary (JSON)";
+  }
+  return {};
+}
+
+}  // namespace vardel::run

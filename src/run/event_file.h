@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "run/event.h"
+#include "run/event_study.h"
+
+namespace vardel::run {
+
+/// The bytes of the event file. Throws EventError when it cannot be read
+/// or is larger than an event file can be.
+std::string ReadEventText(const std::string& path);
+
+/// The files of an event as they are opened: the records from the event
+/// file's directory, the outputs from the output directory.
+struct EventPaths {
+  std::string recordA, recordB;  // empty: none
+  std::string correctedA, correctedB, results, sweepTable;
+  std::vector<std::string> hydrographs, dimensionless;  // by [[hydrograph]]; empty: none
+};
+
+EventPaths PathsOf(const Event& event, const std::string& eventPath,
+                   const std::string& outputDirectory);
+
+/// What an output of the run holds.
+enum class OutputKind {
+  kCorrectedA,
+  kHydrograph,
+  kDimensionless,
+  kCorrectedB,
+  kResults,
+  kSweepTable,
+  kSummary
+};
+
+struct PlannedOutput {
+  OutputKind kind;
+  std::size_t hydrograph = 0;  // which [[hydrograph]], for its two kinds
+  std::string target;          // the name it is opened and shown with
+};
+
+/// Every output the run writes, in the order they are listed on standard
+/// output: a sweep writes its table alone.
+std::vector<PlannedOutput> PlanOutputs(const Event& event, const EventPaths& paths,
+                                       const std::optional<std::string>& summary);
+
+/// The text of a planned output of a single run (all but the summary).
+const std::string& Contents(const PlannedOutput& output, const EventStudy& study);
+
+/// What an output holds, in a few words, for the listing of a run.
+std::string Description(const PlannedOutput& output, const Event& event, const EventStudy* study,
+                        std::int64_t members);
+
+}  // namespace vardel::run

@@ -1,0 +1,175 @@
+#include "run/event_reader.h"
+
+#include <string>
+
+#include "run/event_table.h"
+#include "run/sweep_reader.h"
+#include "textio/visible_text.h"
+
+namespace vardel::run {
+namespace {
+
+constexpr std::string_view kTopKeys[] = {"slope",      "stations", "model",
+                                         "hydrograph", "results",  "sweep"};
+constexpr std::string_view kStationsKeys[] = {"distance", "mean_velocity", "attempt_k", "a", "b"};
+constexpr std::string_view kStationKeys[] = {"peak_height", "record", "corrected"};
+constexpr std::string_view kModelKeys[] = {"k", "c", "h"};
+constexpr std::string_view kHydrographKeys[] = {"at", "distance", "points", "file",
+                                                "dimensionless"};
+
+constexpr int kMostPoints = 150;
+
+// ---- the parts of the event
+
+void ReadStationsTable(const EventTable& stations, Event& event) {
+  stations.RefuseUnknownKeys(kStationsKeys);
+  RecordedInputs& in = event.recorded;
+  in.D = stations.Positive("distance", "D (m) from station A down to station B");
+  in.U = stations.Positive("mean_velocity", "U (m/s) of the peak between the stations");
+  in.K = stations.Positive("attempt_k", "the K the calibration starts from");
+  const EventTable a = stations.SubTable("a", "the table of station A");
+  a.RefuseUnknownKeys(kStationKeys);
+  in.h1 = a.Positive("peak_height", "h1 (m)");
+  event.recordA = a.Text("record", "the station-A record, in the station-file format");
+  event.correctedA = a.OptionalText("corrected");
+  const EventTable b = stations.SubTable("b", "the table of station B");
+  b.RefuseUnknownKeys(kStationKeys);
+  in.h2 = b.Positive("peak_height", "h2 (m)");
+  event.recordB = b.OptionalText("record");
+  event.correctedB = b.OptionalText("corrected");
+  if (event.recordB.empty() != event.correctedB.empty()) {
+    const std::string_view given = event.recordB.empty() ? "corrected" : "record";
+    const std::string_view other = event.recordB.empty() ? "record" : "corrected";
+    b.source().Fail(*b.Find(given), std::string(given) + b.In() + " needs " + Quoted(other) +
+                                        " too: the station-B correction reads "
+                                        "the record and writes its corrected copy");
+  }
+}
+
+void ReadModelTable(const EventTable& model, Event& event) {
+  model.RefuseUnknownKeys(kModelKeys);
+  event.own.K = model.Positive("k", "K, the exponent of the hydraulic radius");
+  event.own.C = model.Positive("c", "C, the flow coefficient");
+  event.own.H = model.Positive("h", "H (m), the height of the initial debris mass");
+}
+
+HydrographPlace ReadPlace(const EventTable& entry, EventMode mode) {
+  const toml::node* at = entry.Find("at");
+  const toml::node* distance = entry.Find("distance");
+  if (at != nullptr && distance != nullptr) {
+    entry.source().Fail(*distance, "a [[hydrograph]] takes 'at' or 'distance', not both");
+  }
+  HydrographPlace place;
+  if (distance != nullptr) {
+    place.kind = HydrographPlace::Kind::kDistance;
+    place.distance = entry.SingleOf("distance", *distance);
+    return place;
+  }
+  if (at == nullptr) {
+    entry.source().Fail(entry.table().source().begin,
+                        "missing key 'at' (\"a\" or \"b\") or 'distance' (m from the "
+                        "theoretical point of inception) in [[hydrograph]]");
+  }
+  const std::string station = entry.TextOf("at", *at);
+  if (station != "a" && station != "b") {
+    entry.source().Fail(
+        *at, R"(at in [[hydrograph]] must be "a" or "b", not ")" + VisibleText(station) + "\"");
+  }
+  if (mode == EventMode::kOwnParameters) {
+    entry.source().Fail(*at, "at = \"" + station +
+                                 "\" needs a recorded event ([stations]); the hydrographs of an "
+                                 "own-parameter event take 'distance'");
+  }
+  place.kind = station == "a" ? HydrographPlace::Kind::kStationA : HydrographPlace::Kind::kStationB;
+  return place;
+}
+
+HydrographEntry ReadHydrograph(const EventTable& entry, EventMode mode) {
+  entry.RefuseUnknownKeys(kHydrographKeys);
+  HydrographEntry hydrograph;
+  hydrograph.place = ReadPlace(entry, mode);
+  const toml::node& points = entry.Need("points", "the number of points, 1 to 150");
+  const std::int64_t count = entry.Integer("points", points);
+  if (count < 1 || count > kMostPoints) {
+    entry.source().Fail(points, "points in [[hydrograph]] must be from 1 to " +
+                                    std::to_string(kMostPoints) + ", not " + std::to_string(count));
+  }
+  hydrograph.points = static_cast<std::int16_t>(count);
+  hydrograph.file = entry.OptionalText("file");
+  hydrograph.dimensionless = entry.OptionalText("dimensionless");
+  if (!hydrograph.dimensionless.empty() && hydrograph.file.empty()) {
+    entry.source().Fail(*entry.Find("dimensionless"),
+                        "dimensionless in [[hydrograph]] needs 'file' too: the dimensionless "
+                        "file goes with the dimensional one");
+  }
+  return hydrograph;
+}
+
+void ReadHydrographs(const EventTable& top, Event& event) {
+  const toml::node* node = top.Find("hydrograph");
+  if (node == nullptr) return;
+  if (!node->is_array_of_tables() && !(node->is_array() && node->as_array()->empty())) {
+    top.WrongType("hydrograph", *node, "an array of tables ([[hydrograph]])");
+  }
+  for (const toml::node& element : *node->as_array()) {
+    event.hydrographs.push_back(ReadHydrograph(
+        EventTable(top.source(), *element.as_table(), "[[hydrograph]]"), event.mode));
+  }
+}
+
+EventMode ReadMode(const EventTable& top) {
+  const toml::node* stations = top.Find("stations");
+  const toml::node* model = top.Find("model");
+  if (stations != nullptr && model != nullptr) {
+    top.source().Fail(*model,
+                      "an event has [stations] (recorded) or [model] (own parameters), "
+                      "not both");
+  }
+  if (stations == nullptr && model == nullptr) {
+    top.source().Fail(top.table().source().begin,
+                      "missing [stations] (a recorded event) or [model] (an own-parameter event)");
+  }
+  return stations != nullptr ? EventMode::kRecorded : EventMode::kOwnParameters;
+}
+
+Event ReadTop(const EventTable& top) {
+  top.RefuseUnknownKeys(kTopKeys);
+  Event event;
+  event.mode = ReadMode(top);
+  const float slope = top.Positive("slope", "S, the channel's slope (a ratio, not per cent)");
+  if (event.mode == EventMode::kRecorded) {
+    event.recorded.S = slope;
+    ReadStationsTable(top.SubTable("stations", "the two stations"), event);
+  } else {
+    event.own.S = slope;
+    ReadModelTable(top.SubTable("model", "the model's parameters"), event);
+  }
+  ReadHydrographs(top, event);
+  if (const toml::node* results = top.Find("results")) {
+    if (event.mode != EventMode::kRecorded) {
+      top.source().Fail(*results,
+                        "results needs a recorded event: an own-parameter event has "
+                        "no results table");
+    }
+    event.results = top.TextOf("results", *results);
+  }
+  if (top.Find("sweep") != nullptr) {
+    event.sweep = ReadSweep(top.SubTable("sweep", "the sweep"), event.mode);
+  }
+  return event;
+}
+
+}  // namespace
+
+Event ReadEvent(std::string_view text, std::string_view fileName) {
+  const EventSource source(fileName);
+  toml::table document;
+  try {
+    document = toml::parse(text, fileName);
+  } catch (const toml::parse_error& error) {
+    source.Fail(error.source().begin, "not valid TOML: " + VisibleText(error.description()));
+  }
+  return ReadTop(EventTable(source, document, std::string(kTopLevel)));
+}
+
+}  // namespace vardel::run

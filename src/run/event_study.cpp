@@ -1,0 +1,68 @@
+#include "run/event_study.h"
+
+#include "engine/event_station_b.h"
+#include "engine/model_failure.h"
+#include "records/results_report.h"
+#include "run/run_failure.h"
+#include "textio/ascii.h"
+#include "textio/printer.h"
+
+namespace vardel::run {
+namespace {
+
+// The results screen's lines down to the table's row, one line each.
+std::string ScreenText(const ModelState& model, const LogLogFit& fit) {
+  const std::vector<std::string> lines = ResultsScreenLines(model, fit);
+  std::string text;
+  for (std::size_t i = 0; i + kLinesAfterResults < lines.size(); ++i) text += lines[i] + "\n";
+  return text;
+}
+
+// What reaches the printer: the copy's lines as the printer channel renders them.
+std::string PrintedText(const ModelState& model, const LogLogFit& fit) {
+  PrinterLine printer;
+  std::string bytes;
+  for (const std::string& line : ResultsPrinterLines(model, fit)) {
+    bytes += printer.Render(line, /*lineEnd=*/true);
+  }
+  return bytes;
+}
+
+void Calibrate(const Event& event, const EventRecords& records, EventStudy& study) {
+  CalibratedEvent calibrated = CalibrateEvent(event.recorded, records.stationA);
+  if (!calibrated.outcome.settled) throw RunFailure(UnsettledCalibrationText(calibrated.outcome));
+  study.model = calibrated.model;
+  study.fit = calibrated.fit;
+  study.outcome = calibrated.outcome;
+  study.resultsScreen = ScreenText(study.model, study.fit);
+  if (!event.results.empty()) study.resultsPrinted = PrintedText(study.model, study.fit);
+  if (!event.correctedA.empty()) AddCorrectedData(calibrated.shiftedA, study.correctedA);
+}
+
+void DrawHydrographs(const Event& event, EventStudy& study) {
+  for (const HydrographEntry& entry : event.hydrographs) {
+    const HydrographTexts texts{!entry.file.empty(), !entry.dimensionless.empty()};
+    study.hydrographs.push_back(HydrographAt(study.model, entry.place, entry.points, texts));
+  }
+}
+
+}  // namespace
+
+EventStudy RunEventStudy(const Event& event, const EventRecords& records) {
+  EventStudy study;
+  try {
+    if (event.mode == EventMode::kRecorded) {
+      Calibrate(event, records, study);
+    } else {
+      study.model = OwnParameterModel(event.own);
+    }
+    DrawHydrographs(event, study);
+    if (!event.correctedB.empty())
+      study.correctedB = CorrectedStationB(study.model, records.stationB);
+  } catch (const ModelFailure& failure) {
+    throw RunFailure(failure.what());
+  }
+  return study;
+}
+
+}  // namespace vardel::run

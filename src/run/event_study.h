@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/event_hydrograph.h"
+#include "engine/event_model.h"
+#include "records/recorded_series.h"
+#include "run/event.h"
+
+namespace vardel::run {
+
+/// The records of a recorded event, read once.
+struct EventRecords {
+  RecordedSeries stationA;
+  RecordedSeries stationB;  // when the event corrects it
+};
+
+/// One event run once: the model it ends with and every text it writes.
+struct EventStudy {
+  ModelState model;                          // after the calibration, or the own parameters' model
+  LogLogFit fit;                             // recorded events
+  CalibrationOutcome outcome;                // recorded events
+  std::vector<EventHydrograph> hydrographs;  // one per [[hydrograph]], in order
+  TextDataLines correctedA;                  // recorded events
+  TextDataLines correctedB;                  // when the event corrects station B
+  std::string resultsScreen;                 // the results table as the results screen shows it
+  std::string resultsPrinted;                // the bytes the printer gets for the results
+};
+
+/// Runs the event through the engine: the calibration (or the own model),
+/// the results, the corrected records and the hydrographs, in the
+/// dialogue's order. Throws RunFailure when the model cannot complete it or
+/// the calibration does not settle.
+EventStudy RunEventStudy(const Event& event, const EventRecords& records);
+
+}  // namespace vardel::run

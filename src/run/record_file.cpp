@@ -1,0 +1,59 @@
+#include "run/record_file.h"
+
+#include "errors/basic_error.h"
+#include "errors/error_codes.h"
+#include "errors/error_state.h"
+#include "run/run_failure.h"
+#include "textio/channel_table.h"
+#include "textio/visible_text.h"
+
+namespace vardel::run {
+namespace {
+
+std::string Why(int errorNumber) {
+  switch (errorNumber) {
+    case kSubscriptOutOfRange:
+      return "more than 100 pairs (a record holds at most 100; the pair (0, 0) or the end of the "
+             "file must come within them)";
+    case kOverflow:
+      return "a number too large for a single";
+    case kTypeMismatch:
+      return "a type mark that does not fit the number";
+    default:
+      return std::string(ErrorText(errorNumber));
+  }
+}
+
+std::string UnreadableText(const std::string& path, const UnreadableRecord& unreadable) {
+  if (unreadable.errorNumber == kSubscriptOutOfRange) return VisibleText(path) + ": " + Why(9);
+  return VisibleText(path) + ": pair " + std::to_string(unreadable.pair) + ", its " +
+         (unreadable.inHeight ? "height" : "time") + " (byte " + std::to_string(unreadable.offset) +
+         "): " + Why(unreadable.errorNumber);
+}
+
+}  // namespace
+
+RecordedSeries ReadRecordFile(const std::string& path) {
+  // The printer is never opened here.
+  ChannelTable channels(PrinterSettings{"/dev/null", false});
+  ErrorState errors;
+  RecordedSeries series;
+  // With a directory in front, a name such as "lpt1:" is a file, never a device.
+  const std::string opened = path.find('/') == std::string::npos ? "./" + path : path;
+  try {
+    ReadRecordedPairs(channels, errors, opened, series);
+  } catch (const UnreadableRecord& unreadable) {
+    throw RunFailure(UnreadableText(path, unreadable));
+  } catch (const BasicError& error) {
+    std::string what = std::string(ErrorText(error.code));
+    if (error.code == kBadFileName) {
+      what +=
+          " (the record reader takes no control characters, and none of \"+,:;<=>[]|\\ "
+          "in the file's own name)";
+    }
+    throw RunFailure(VisibleText(path) + ": cannot be read: " + what);
+  }
+  return series;
+}
+
+}  // namespace vardel::run

@@ -1,0 +1,234 @@
+#include "run/run_program.h"
+
+#include <sched.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "cli/file_identity.h"
+#include "cli/output_set.h"
+#include "errors/basic_error.h"
+#include "errors/error_codes.h"
+#include "errors/interruption.h"
+#include "errors/program_end.h"
+#include "run/command_line.h"
+#include "run/event_file.h"
+#include "run/event_reader.h"
+#include "run/event_study.h"
+#include "run/record_file.h"
+#include "run/run_failure.h"
+#include "run/summary_json.h"
+#include "run/sweep_runner.h"
+#include "run/sweep_table.h"
+#include "textio/visible_text.h"
+#include "textio/write_all.h"
+
+namespace vardel::run {
+namespace {
+
+constexpr int kSuccess = 0;
+constexpr int kRunFailed = 1;
+constexpr int kUsageError = 2;
+
+constexpr std::string_view kProgram = "vardel-run";
+
+void Complain(const std::string& message) {
+  std::fprintf(stderr, "%s: %s\n", kProgram.data(), message.c_str());
+  std::fflush(stderr);
+}
+
+// Standard output, all of it, or a message and status 1.
+bool WriteOutput(std::string_view text) {
+  if (const int err = WriteAll(STDOUT_FILENO, text); err != 0) {
+    Complain(std::string("write error: ") + std::strerror(err));
+    return false;
+  }
+  return true;
+}
+
+// A mistake of the command line met after it was parsed.
+class UsageProblem : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+int ProcessorCount() {
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return CPU_COUNT(&set);
+  return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+void CheckOutputDirectory(const std::string& directory) {
+  struct stat info {};
+  if (stat(directory.c_str(), &info) != 0) {
+    throw UsageProblem(VisibleText(directory) + ": " + std::strerror(errno));
+  }
+  if (!S_ISDIR(info.st_mode)) throw UsageProblem(VisibleText(directory) + ": not a directory");
+}
+
+// One message for every output that exists, unless they may be replaced.
+void RefuseExistingOutputs(const std::vector<PlannedOutput>& outputs, bool force) {
+  if (force) return;
+  std::string existing;
+  for (const PlannedOutput& output : outputs) {
+    if (!cli::NameExists(output.target)) continue;
+    existing += (existing.empty() ? "" : ", ") + VisibleText(output.target);
+  }
+  if (!existing.empty()) {
+    throw RunFailure("outputs exist already (--force replaces them): " + existing);
+  }
+}
+
+EventRecords ReadRecords(const Event& event, const EventPaths& paths) {
+  EventRecords records;
+  if (event.mode != EventMode::kRecorded) return records;
+  records.stationA = ReadRecordFile(paths.recordA);
+  if (!paths.recordB.empty()) records.stationB = ReadRecordFile(paths.recordB);
+  return records;
+}
+
+std::string Listing(const std::vector<PlannedOutput>& outputs, const Event& event,
+                    const EventStudy* study, std::int64_t members) {
+  std::string text;
+  for (const PlannedOutput& output : outputs) {
+    text += VisibleText(output.target) + ": " + Description(output, event, study, members) + "\n";
+  }
+  return text;
+}
+
+struct RunContext {
+  const RunOptions& options;
+  const Event& event;
+  const EventPaths& paths;
+  const std::vector<PlannedOutput>& planned;
+  const EventRecords& records;
+};
+
+int RunSingle(const RunContext& run, std::vector<cli::OutputFile*>& files, cli::OutputSet& set) {
+  const EventStudy study = RunEventStudy(run.event, run.records);
+  for (std::size_t i = 0; i < run.planned.size(); ++i) {
+    const PlannedOutput& output = run.planned[i];
+    if (output.kind == OutputKind::kSummary) {
+      files[i]->Write(SummaryJson(run.options.event, run.event, study));
+    } else {
+      files[i]->Write(Contents(output, study));
+    }
+  }
+  set.Commit();
+  if (run.options.quiet) return kSuccess;
+  return WriteOutput(study.resultsScreen + Listing(run.planned, run.event, &study, 0)) ? kSuccess
+                                                                                       : kRunFailed;
+}
+
+int RunSweepEvent(const RunContext& run, std::vector<cli::OutputFile*>& files,
+                  cli::OutputSet& set) {
+  const SweepContext context(run.event, run.records);
+  const int jobs = run.options.jobs > 0 ? run.options.jobs : ProcessorCount();
+  const bool progress = !run.options.quiet && isatty(STDERR_FILENO) == 1;
+  files.front()->Write(RunSweep(context, jobs, progress));
+  set.Commit();
+  if (run.options.quiet) return kSuccess;
+  return WriteOutput(Listing(run.planned, run.event, nullptr, context.members())) ? kSuccess
+                                                                                  : kRunFailed;
+}
+
+int Run(const RunOptions& options) {
+  const Event event = ReadEvent(ReadEventText(options.event), options.event);
+  CheckOutputDirectory(options.outputDirectory);
+  if (event.sweep && options.summary) {
+    throw UsageProblem("--summary is for an event without a [sweep]: a sweep writes its table");
+  }
+  const EventPaths paths = PathsOf(event, options.event, options.outputDirectory);
+  const std::vector<PlannedOutput> planned = PlanOutputs(event, paths, options.summary);
+  RefuseExistingOutputs(planned, options.force);
+  const EventRecords records = ReadRecords(event, paths);
+
+  cli::OutputSet set;
+  set.ProtectInput(options.event);
+  for (const std::string& input : {paths.recordA, paths.recordB}) {
+    if (!input.empty()) set.ProtectInput(input);
+  }
+  std::vector<cli::OutputFile*> files;
+  try {
+    for (const PlannedOutput& output : planned) files.push_back(&set.Open(output.target));
+  } catch (const cli::OutputError& error) {
+    throw RunFailure(error.what());
+  }
+  const RunContext run{options, event, paths, planned, records};
+  try {
+    return event.sweep ? RunSweepEvent(run, files, set) : RunSingle(run, files, set);
+  } catch (const cli::OutputError& error) {
+    throw RunFailure(error.what());
+  }
+}
+
+// The way a shell and GNU parallel expect a program ended by a signal to
+// end: by that signal, after what it began has been removed.
+[[noreturn]] void EndBySignal(int signal) {
+  struct sigaction fallback {};
+  fallback.sa_handler = SIG_DFL;
+  sigemptyset(&fallback.sa_mask);
+  sigaction(signal, &fallback, nullptr);
+  sigset_t unblocked;
+  sigemptyset(&unblocked);
+  sigaddset(&unblocked, signal);
+  sigprocmask(SIG_UNBLOCK, &unblocked, nullptr);
+  raise(signal);
+  _exit(128 + signal);
+}
+
+}  // namespace
+
+int RunProgram(int argc, const char* const* argv) {
+  const RunCommandLine parsed = ParseRunCommandLine(argc, argv);
+  if (const auto* error = std::get_if<cli::UsageError>(&parsed)) {
+    std::fputs(cli::UsageErrorText(kProgram, error->message).c_str(), stderr);
+    return kUsageError;
+  }
+  if (const auto* special = std::get_if<cli::Special>(&parsed)) {
+    const std::string text = *special == cli::Special::kHelp
+                                 ? std::string(kRunUsage)
+                                 : std::string(kProgram) + " " + VARDEL_VERSION + "\n";
+    return WriteOutput(text) ? kSuccess : kRunFailed;
+  }
+  const RunOptions& options = std::get<RunOptions>(parsed);
+  InstallSignalHandlers();
+  try {
+    return Run(options);
+  } catch (const UsageProblem& problem) {
+    std::fputs(cli::UsageErrorText(kProgram, problem.what()).c_str(), stderr);
+    return kUsageError;
+  } catch (const EventError& error) {
+    Complain(error.what());
+    return kUsageError;
+  } catch (const RunFailure& failure) {
+    Complain(VisibleText(options.event) + ": " + failure.what());
+    return kRunFailed;
+  } catch (const BreakRequest&) {
+    EndBySignal(SIGINT);
+  } catch (const TerminationRequest& request) {
+    EndBySignal(request.signal);
+  } catch (const std::bad_alloc&) {
+    Complain(VisibleText(options.event) + ": out of memory; nothing was written");
+    return kRunFailed;
+  } catch (const BasicError& error) {
+    // Every step of the model is caught where it runs; this is a fault of
+    // the program, and its outputs are removed all the same.
+    Complain(VisibleText(options.event) +
+             ": internal error: " + std::string(ErrorText(error.code)));
+    return kRunFailed;
+  } catch (const std::exception& fault) {
+    Complain(VisibleText(options.event) + ": internal error: " + fault.what());
+    return kRunFailed;
+  }
+}
+
+}  // namespace vardel::run

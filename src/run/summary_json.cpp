@@ -1,0 +1,95 @@
+#include "run/summary_json.h"
+
+#include <vector>
+
+#include "run/json_text.h"
+
+namespace vardel::run {
+namespace {
+
+constexpr std::string_view kNone = "1";                 // a ratio, a dimensionless quantity
+constexpr std::string_view kCoefficient = "m^(1-K)/s";  // C of u = C h^K S^0.5
+
+std::string InputsJson(const Event& event) {
+  JsonObject inputs(1);
+  if (event.mode == EventMode::kRecorded) {
+    const RecordedInputs& in = event.recorded;
+    inputs.Quantity("slope", in.S, kNone)
+        .Quantity("stations.distance", in.D, "m")
+        .Quantity("stations.mean_velocity", in.U, "m/s")
+        .Quantity("stations.attempt_k", in.K, kNone)
+        .Quantity("stations.a.peak_height", in.h1, "m")
+        .Quantity("stations.b.peak_height", in.h2, "m");
+  } else {
+    const OwnInputs& in = event.own;
+    inputs.Quantity("slope", in.S, kNone)
+        .Quantity("model.k", in.K, kNone)
+        .Quantity("model.c", in.C, kCoefficient)
+        .Quantity("model.h", in.H, "m");
+  }
+  return inputs.Close();
+}
+
+std::string CalibrationJson(const EventStudy& study) {
+  JsonObject calibration(1);
+  calibration.Integer("passes", study.outcome.passes)
+      .Boolean("settled", study.outcome.settled)
+      .Quantity("slope", study.fit.slope.value(), kNone)
+      .Quantity("intercept", study.fit.intercept.value(), "ln(m)")
+      .Quantity("r", study.fit.r.value(), kNone);
+  return calibration.Close();
+}
+
+std::string HydrographJson(const HydrographEntry& entry, const EventHydrograph& hydrograph) {
+  JsonObject item(2);
+  switch (entry.place.kind) {
+    case HydrographPlace::Kind::kStationA:
+      item.Text("at", "a");
+      break;
+    case HydrographPlace::Kind::kStationB:
+      item.Text("at", "b");
+      break;
+    case HydrographPlace::Kind::kDistance:
+      item.Quantity("distance", entry.place.distance, "m");
+      break;
+  }
+  item.Integer("points", entry.points)
+      .Quantity("hp", hydrograph.hp, "m")
+      .Quantity("xi", hydrograph.xi, kNone)
+      .Quantity("peak_time", hydrograph.peakTime, "s");
+  if (!entry.file.empty()) item.Text("file", entry.file);
+  if (!entry.dimensionless.empty()) item.Text("dimensionless", entry.dimensionless);
+  return item.Close();
+}
+
+}  // namespace
+
+std::string SummaryJson(std::string_view eventName, const Event& event, const EventStudy& study) {
+  const ModelState& m = study.model;
+  JsonObject summary;
+  summary.Text("event", eventName);
+  summary.Text("mode", event.mode == EventMode::kRecorded ? "recorded" : "own parameters");
+  summary.Raw("inputs", InputsJson(event));
+  if (event.mode == EventMode::kRecorded) {
+    summary.Quantity("K", m.K.value(), kNone)
+        .Quantity("H", m.H.value(), "m")
+        .Quantity("x", m.x.value(), "m")
+        .Quantity("L", m.L.value(), "m")
+        .Quantity("xi1", m.xi1.value(), kNone)
+        .Quantity("tau1", m.tau1.value(), kNone)
+        .Quantity("C", m.C.value(), kCoefficient)
+        .Quantity("uH", m.uH.value(), "m/s")
+        .Quantity("t", m.t.value(), "s")
+        .Raw("calibration", CalibrationJson(study));
+  } else {
+    summary.Quantity("L", m.L.value(), "m").Quantity("uH", m.uH.value(), "m/s");
+  }
+  std::vector<std::string> hydrographs;
+  for (std::size_t i = 0; i < event.hydrographs.size(); ++i) {
+    hydrographs.push_back(HydrographJson(event.hydrographs[i], study.hydrographs[i]));
+  }
+  summary.Raw("hydrographs", JsonArray(hydrographs.data(), hydrographs.size(), 1));
+  return summary.Close() + "\n";
+}
+
+}  // namespace vardel::run

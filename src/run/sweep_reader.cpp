@@ -1,0 +1,187 @@
+#include "run/sweep_reader.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "run/sweep_members.h"
+#include "textio/visible_text.h"
+
+namespace vardel::run {
+namespace {
+
+constexpr std::string_view kSweepKeys[] = {"method", "table", "members", "seed"};
+constexpr std::string_view kRangeKeys[] = {"from", "to", "steps"};
+
+// The inputs of the [sweep] table, found wherever they are written.
+struct SweepReader {
+  const EventSource& reader;
+  EventMode mode;
+  SweepSpec& sweep;
+  std::array<const toml::node*, kSweepInputCount> given{};
+
+  static int InputIndex(std::string_view name) {
+    for (int i = 0; i < kSweepInputCount; ++i) {
+      if (kSweepInputNames[i] == name) return i;
+    }
+    return -1;
+  }
+
+  // Every key of the [sweep] table, its inputs written as quoted dotted keys
+  // ("stations.distance") or as nested tables (stations.distance = ...).
+  void ReadKeys(const EventTable& table, const std::string& prefix) {
+    std::vector<std::string_view> known;
+    if (prefix.empty()) known.assign(std::begin(kSweepKeys), std::end(kSweepKeys));
+    known.insert(known.end(), kSweepInputNames.begin(), kSweepInputNames.end());
+    for (auto&& [key, value] : table.table()) {
+      const std::string name = prefix + std::string(key.str());
+      if (prefix.empty() &&
+          std::find(std::begin(kSweepKeys), std::end(kSweepKeys), name) != std::end(kSweepKeys)) {
+        continue;
+      }
+      const int index = InputIndex(name);
+      if (index >= 0) {
+        if (given[index] != nullptr) {
+          reader.Fail(key.source().begin, "the sweep input " + Quoted(name) + " is given twice");
+        }
+        given[index] = &value;
+        continue;
+      }
+      const bool nests = value.is_table() && (name == "stations" || name == "model" ||
+                                              name == "stations.a" || name == "stations.b");
+      if (nests) {
+        ReadKeys(EventTable(reader, *value.as_table(), "[sweep]"), name + ".");
+        continue;
+      }
+      table.UnknownKey(key, known);
+    }
+  }
+
+  static bool BelongsTo(SweepInput input, EventMode mode) {
+    const bool station = input >= SweepInput::kDistance && input <= SweepInput::kPeakHeightB;
+    const bool model = input >= SweepInput::kModelK;
+    return mode == EventMode::kRecorded ? !model : !station;
+  }
+
+  SweepAxis ReadAxis(const EventTable& sweepTable, SweepInput input, const toml::node& node) const {
+    const std::string name(kSweepInputNames[static_cast<int>(input)]);
+    if (!BelongsTo(input, mode)) {
+      reader.Fail(node, "the sweep input " + Quoted(name) + " needs " +
+                            (mode == EventMode::kRecorded ? "an own-parameter event ([model])"
+                                                          : "a recorded event ([stations])"));
+    }
+    SweepAxis axis;
+    axis.input = input;
+    if (node.is_array()) {
+      if (sweep.method == SweepMethod::kLatinHypercube) {
+        reader.Fail(node, "a Latin hypercube samples ranges: " + name +
+                              " must be { from = ..., to = ... }");
+      }
+      const toml::array& values = *node.as_array();
+      if (values.empty()) reader.Fail(node, "the sweep input " + Quoted(name) + " has no values");
+      for (const toml::node& value : values)
+        axis.values.push_back(sweepTable.Positive(name, value));
+      return axis;
+    }
+    if (!node.is_table()) {
+      sweepTable.WrongType(name, node, "a list of values or { from = ..., to = ..., steps = ... }");
+    }
+    ReadRange(EventTable(reader, *node.as_table(), "the range of " + name), name, axis);
+    return axis;
+  }
+
+  void ReadRange(const EventTable& range, const std::string& name, SweepAxis& axis) const {
+    range.RefuseUnknownKeys(kRangeKeys);
+    const toml::node& from = range.Need("from", "the first value");
+    const toml::node& to = range.Need("to", "the last value");
+    range.Positive("from", from);
+    range.Positive("to", to);
+    axis.from = NumberOf(from);
+    axis.to = NumberOf(to);
+    const toml::node* steps = range.Find("steps");
+    if (sweep.method == SweepMethod::kLatinHypercube) {
+      if (steps != nullptr) reader.Fail(*steps, "a Latin hypercube takes no steps; give members");
+      return;
+    }
+    if (steps == nullptr) {
+      reader.Fail(range.table().source().begin, "missing key 'steps' in the range of " + name +
+                                                    " (how many equal steps from 'from' to 'to')");
+    }
+    const std::int64_t count = range.Integer("steps", *steps);
+    if (count < 1 || count >= kMaxSweepMembers) {
+      reader.Fail(*steps, "steps in the range of " + name + " must be from 1 to " +
+                              std::to_string(kMaxSweepMembers - 1) + ", not " +
+                              std::to_string(count));
+    }
+    axis.values = RangeValues(axis.from, axis.to, static_cast<int>(count));
+    for (float value : axis.values) {
+      if (!(value > 0)) reader.Fail(*steps, "a value of the range of " + name + " is not above 0");
+    }
+  }
+};
+
+SweepMethod ReadMethod(const EventTable& sweep) {
+  const toml::node* node = sweep.Find("method");
+  if (node == nullptr) return SweepMethod::kGrid;
+  const std::string method = sweep.TextOf("method", *node);
+  if (method == "grid") return SweepMethod::kGrid;
+  if (method == "oat") return SweepMethod::kOneAtATime;
+  if (method == "lhs") return SweepMethod::kLatinHypercube;
+  sweep.source().Fail(*node, R"(method in [sweep] must be "grid", "oat" or "lhs", not ")" +
+                                 VisibleText(method) + "\"");
+}
+
+void ReadMembersAndSeed(const EventTable& sweepTable, SweepSpec& sweep) {
+  const toml::node* members = sweepTable.Find("members");
+  const toml::node* seed = sweepTable.Find("seed");
+  if (sweep.method != SweepMethod::kLatinHypercube) {
+    if (members != nullptr) sweepTable.source().Fail(*members, "members is for method = \"lhs\"");
+    if (seed != nullptr) sweepTable.source().Fail(*seed, "seed is for method = \"lhs\"");
+    return;
+  }
+  const toml::node& count =
+      sweepTable.Need("members", "how many members the Latin hypercube draws");
+  sweep.members = sweepTable.Integer("members", count);
+  if (sweep.members < 1 || sweep.members > kMaxSweepMembers) {
+    sweepTable.source().Fail(count, "members in [sweep] must be from 1 to " +
+                                        std::to_string(kMaxSweepMembers) + ", not " +
+                                        std::to_string(sweep.members));
+  }
+  if (seed != nullptr) {
+    const std::int64_t value = sweepTable.Integer("seed", *seed);
+    if (value < 0) sweepTable.source().Fail(*seed, "seed in [sweep] must be 0 or above");
+    sweep.seed = static_cast<std::uint64_t>(value);
+  }
+}
+
+}  // namespace
+
+SweepSpec ReadSweep(const EventTable& sweepTable, EventMode mode) {
+  SweepSpec sweep;
+  sweep.method = ReadMethod(sweepTable);
+  sweep.table = sweepTable.Text("table", "the tab-separated table the sweep writes");
+  ReadMembersAndSeed(sweepTable, sweep);
+  SweepReader reader{sweepTable.source(), mode, sweep, {}};
+  reader.ReadKeys(sweepTable, "");
+  for (int i = 0; i < kSweepInputCount; ++i) {
+    if (reader.given[i] == nullptr) continue;
+    sweep.axes.push_back(reader.ReadAxis(sweepTable, static_cast<SweepInput>(i), *reader.given[i]));
+  }
+  if (sweep.axes.empty()) {
+    sweepTable.source().Fail(sweepTable.table().source().begin,
+                             "a [sweep] needs at least one input to vary (slope, "
+                             "stations.distance, ...)");
+  }
+  if (sweep.method != SweepMethod::kLatinHypercube) {
+    sweep.members = MemberCount(sweep);
+    if (sweep.members > kMaxSweepMembers) {
+      sweepTable.source().Fail(
+          sweepTable.table().source().begin,
+          "the sweep has more than " + std::to_string(kMaxSweepMembers) + " members");
+    }
+  }
+  return sweep;
+}
+
+}  // namespace vardel::run

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+
+namespace vardel {
+
+/// The shortest decimal text that reads back to the same single ("0.2",
+/// "58.79", "1e-05"), as JSON and spreadsheets read numbers. `value` must be
+/// finite.
+std::string ShortestDecimal(float value);
+
+}  // namespace vardel
