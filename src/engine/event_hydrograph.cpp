@@ -1,5 +1,7 @@
 #include "engine/event_hydrograph.h"
 
+#include <algorithm>
+
 #include "engine/failure_cause.h"
 #include "engine/model_failure.h"
 #include "model/hydrograph_generator.h"
@@ -15,15 +17,20 @@ namespace {
 // the next one comes: the last is the peak point's.
 class PeakLine final : public DataLines {
  public:
-  explicit PeakLine(DataLines* text) : text_(text) {}
+  PeakLine(DataLines* text, EventHydrograph* points) : text_(text), points_(points) {}
   void Add(float time, float height) override {
     time_ = time;
     if (text_ != nullptr) text_->Add(time, height);
+    if (points_ != nullptr) {
+      points_->time.push_back(time);
+      points_->height.push_back(height);
+    }
   }
   float time() const { return time_; }
 
  private:
   DataLines* text_;
+  EventHydrograph* points_;
   float time_ = 0;
 };
 
@@ -58,7 +65,12 @@ EventHydrograph HydrographAt(const ModelState& model, const HydrographPlace& pla
   ModelState m = model;
   m.n = points;
   EventHydrograph hydrograph;
-  PeakLine peak(texts.dimensional ? &hydrograph.dimensional : nullptr);
+  PeakLine peak(texts.dimensional ? &hydrograph.dimensional : nullptr,
+                texts.points ? &hydrograph : nullptr);
+  if (texts.points) {
+    hydrograph.time.reserve(static_cast<std::size_t>(std::max<std::int16_t>(points, 0)));
+    hydrograph.height.reserve(hydrograph.time.capacity());
+  }
   try {
     Target(m, place);
     HydrographTable table;
