@@ -4,13 +4,14 @@
 
 #include "run/event_table.h"
 #include "run/sweep_reader.h"
+#include "run/uncertainty_reader.h"
 #include "textio/visible_text.h"
 
 namespace vardel::run {
 namespace {
 
-constexpr std::string_view kTopKeys[] = {"slope",      "stations", "model",
-                                         "hydrograph", "results",  "sweep"};
+constexpr std::string_view kTopKeys[] = {"slope",   "stations", "model",       "hydrograph",
+                                         "results", "sweep",    "uncertainty", "sensitivity"};
 constexpr std::string_view kStationsKeys[] = {"distance", "mean_velocity", "attempt_k", "a", "b"};
 constexpr std::string_view kStationKeys[] = {"peak_height", "record", "corrected"};
 constexpr std::string_view kModelKeys[] = {"k", "c", "h"};
@@ -132,6 +133,27 @@ EventMode ReadMode(const EventTable& top) {
   return stations != nullptr ? EventMode::kRecorded : EventMode::kOwnParameters;
 }
 
+// [uncertainty] and [sensitivity], which run the event as it is given many
+// times over: not beside a [sweep], which gives it other inputs.
+void ReadStudies(const EventTable& top, Event& event) {
+  const toml::node* uncertainty = top.Find("uncertainty");
+  const toml::node* sensitivity = top.Find("sensitivity");
+  if (uncertainty != nullptr && event.sweep) {
+    top.source().Fail(*uncertainty, "an event has a [sweep] or an [uncertainty] table, not both");
+  }
+  if (sensitivity != nullptr && uncertainty == nullptr) {
+    top.source().Fail(*sensitivity, "a [sensitivity] table needs an [uncertainty] table: it "
+                                    "varies the inputs over the errors given there");
+  }
+  if (uncertainty == nullptr) return;
+  event.uncertainty = ReadUncertainty(top.SubTable("uncertainty", "the uncertainty study"),
+                                      event.mode, event.hydrographs.size());
+  if (sensitivity != nullptr) {
+    event.sensitivity =
+        ReadSensitivity(top.SubTable("sensitivity", "the sensitivity study"), *event.uncertainty);
+  }
+}
+
 Event ReadTop(const EventTable& top) {
   top.RefuseUnknownKeys(kTopKeys);
   Event event;
@@ -156,6 +178,7 @@ Event ReadTop(const EventTable& top) {
   if (top.Find("sweep") != nullptr) {
     event.sweep = ReadSweep(top.SubTable("sweep", "the sweep"), event.mode);
   }
+  ReadStudies(top, event);
   return event;
 }
 
