@@ -1,11 +1,9 @@
 #include "compare/compare_program.h"
 
-#include <langinfo.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -46,12 +44,6 @@ bool WriteOutput(std::string_view text) {
     return false;
   }
   return true;
-}
-
-bool LocaleIsUtf8() {
-  std::setlocale(LC_CTYPE, "");  // the character set only: numbers stay as C writes them
-  const char* codeset = nl_langinfo(CODESET);
-  return codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
 }
 
 struct Inputs {
@@ -126,7 +118,7 @@ std::string OutputText(const CompareOptions& options, const Inputs& inputs,
                        const std::optional<BandResult>& band) {
   if (options.tsv) return StatisticsTsv(results, band);
   const plot::Charset charset =
-      !options.ascii && LocaleIsUtf8() ? plot::Charset::kUtf8 : plot::Charset::kAscii;
+      !options.ascii && plot::LocaleIsUtf8() ? plot::Charset::kUtf8 : plot::Charset::kAscii;
   std::string text;
   if (options.chart) {
     FigureChoices choices = ChoicesOf(options);

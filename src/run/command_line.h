@@ -15,7 +15,8 @@ struct RunOptions {
   bool force = false;                  // outputs that exist are replaced
   bool quiet = false;                  // nothing on standard output, no progress line
   std::optional<std::string> summary;  // the JSON summary, named from the current directory
-  int jobs = 0;                        // sweep threads; 0: one a processor
+  int jobs = 0;                        // threads of a sweep or a study; 0: one a processor
+  bool chart = false;                  // the charts even when standard output is no terminal
 };
 
 /// The options, --help or --version, or a usage error.

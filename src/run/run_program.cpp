@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,7 +23,11 @@
 #include "run/command_line.h"
 #include "run/event_file.h"
 #include "run/event_reader.h"
+#include "plot/terminal_colours.h"
+#include "run/event_studies.h"
 #include "run/event_study.h"
+#include "run/sensitivity_report.h"
+#include "run/uncertainty_report.h"
 #include "run/record_file.h"
 #include "run/run_failure.h"
 #include "run/summary_json.h"
@@ -112,28 +117,56 @@ struct RunContext {
   const EventRecords& records;
 };
 
+int JobsOf(const RunOptions& options) {
+  return options.jobs > 0 ? options.jobs : ProcessorCount();
+}
+
+bool ShowsProgress(const RunOptions& options) {
+  return !options.quiet && isatty(STDERR_FILENO) == 1;
+}
+
+// What standard output shows beside the listing: the results, the studies.
+std::string RunText(const RunContext& run, const EventStudy& study, const EventStudies* studies) {
+  std::string text = study.resultsScreen;
+  if (studies == nullptr) return text;
+  text += UncertaintyText(run.event, studies->uncertainty);
+  if (studies->sensitivity) {
+    std::optional<plot::Charset> chart;
+    if (run.options.chart || isatty(STDOUT_FILENO) == 1) {
+      chart = plot::LocaleIsUtf8() ? plot::Charset::kUtf8 : plot::Charset::kAscii;
+    }
+    text += SensitivityText(*studies->sensitivity, *run.event.sensitivity, chart);
+  }
+  return text + "\n";
+}
+
 int RunSingle(const RunContext& run, std::vector<cli::OutputFile*>& files, cli::OutputSet& set) {
   const EventStudy study = RunEventStudy(run.event, run.records);
+  std::optional<EventStudies> studies;
+  if (run.event.uncertainty) {
+    studies = RunEventStudies(run.event, run.records, study, JobsOf(run.options),
+                              ShowsProgress(run.options));
+  }
+  const EventStudies* found = studies ? &*studies : nullptr;
   for (std::size_t i = 0; i < run.planned.size(); ++i) {
     const PlannedOutput& output = run.planned[i];
     if (output.kind == OutputKind::kSummary) {
-      files[i]->Write(SummaryJson(run.options.event, run.event, study));
+      files[i]->Write(SummaryJson(run.options.event, run.event, study, found));
     } else {
-      files[i]->Write(Contents(output, study));
+      files[i]->Write(Contents(output, run.event, study, found));
     }
   }
   set.Commit();
   if (run.options.quiet) return kSuccess;
-  return WriteOutput(study.resultsScreen + Listing(run.planned, run.event, &study, 0)) ? kSuccess
-                                                                                       : kRunFailed;
+  return WriteOutput(RunText(run, study, found) + Listing(run.planned, run.event, &study, 0))
+             ? kSuccess
+             : kRunFailed;
 }
 
 int RunSweepEvent(const RunContext& run, std::vector<cli::OutputFile*>& files,
                   cli::OutputSet& set) {
   const SweepContext context(run.event, run.records);
-  const int jobs = run.options.jobs > 0 ? run.options.jobs : ProcessorCount();
-  const bool progress = !run.options.quiet && isatty(STDERR_FILENO) == 1;
-  files.front()->Write(RunSweep(context, jobs, progress));
+  files.front()->Write(RunSweep(context, JobsOf(run.options), ShowsProgress(run.options)));
   set.Commit();
   if (run.options.quiet) return kSuccess;
   return WriteOutput(Listing(run.planned, run.event, nullptr, context.members())) ? kSuccess

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "run/json_text.h"
+#include "run/study_json.h"
 
 namespace vardel::run {
 namespace {
@@ -64,7 +65,8 @@ std::string HydrographJson(const HydrographEntry& entry, const EventHydrograph& 
 
 }  // namespace
 
-std::string SummaryJson(std::string_view eventName, const Event& event, const EventStudy& study) {
+std::string SummaryJson(std::string_view eventName, const Event& event, const EventStudy& study,
+                        const EventStudies* studies) {
   const ModelState& m = study.model;
   JsonObject summary;
   summary.Text("event", eventName);
@@ -89,6 +91,12 @@ std::string SummaryJson(std::string_view eventName, const Event& event, const Ev
     hydrographs.push_back(HydrographJson(event.hydrographs[i], study.hydrographs[i]));
   }
   summary.Raw("hydrographs", JsonArray(hydrographs.data(), hydrographs.size(), 1));
+  if (studies != nullptr) {
+    summary.Raw("uncertainty", UncertaintyJson(event, studies->uncertainty, 1));
+    if (studies->sensitivity) {
+      summary.Raw("sensitivity", SensitivityJson(*studies->sensitivity, *event.sensitivity, 1));
+    }
+  }
   return summary.Close() + "\n";
 }
 

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "run/event.h"
+#include "run/event_studies.h"
 #include "run/event_study.h"
 
 namespace vardel::run {
@@ -11,7 +12,9 @@ namespace vardel::run {
 /// The summary of a run as JSON: the inputs and every derived quantity with
 /// its unit (H, x, L, xi1, tau1, C, uH, t, K; the calibration's passes and
 /// its fit's slope, intercept and r; each hydrograph's hp, xi and time of
-/// the peak), each number the shortest decimal that reads back to its single.
-std::string SummaryJson(std::string_view eventName, const Event& event, const EventStudy& study);
+/// the peak), each number the shortest decimal that reads back to its single;
+/// then the uncertainty and the sensitivity studies, when there are any.
+std::string SummaryJson(std::string_view eventName, const Event& event, const EventStudy& study,
+                        const EventStudies* studies);
 
 }  // namespace vardel::run

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "run/band_files.h"
 #include "run/run_failure.h"
 #include "uncertainty/central_interval.h"
 
@@ -30,7 +31,7 @@ uncertainty::HydrographBand Band(const std::vector<MemberResult>& members, std::
   std::vector<uncertainty::Hydrograph> hydrographs;
   hydrographs.reserve(members.size());
   for (const MemberResult& member : members) hydrographs.push_back(member.hydrographs[place]);
-  std::vector<double> grid = uncertainty::BandGrid(hydrographs, std::max<std::size_t>(points, 2));
+  std::vector<double> grid = uncertainty::BandGrid(hydrographs, points);
   return uncertainty::PointwiseQuantiles(hydrographs, std::move(grid), probabilities);
 }
 
@@ -74,8 +75,7 @@ UncertaintySummary SummariseUncertainty(const Event& event, std::vector<MemberRe
   if (!spec.bandFiles.empty()) {
     const std::vector<double> probabilities = BandProbabilities(levels);
     for (std::size_t p = 0; p < event.hydrographs.size(); ++p) {
-      summary.bands.push_back(Band(members, p, static_cast<std::size_t>(event.hydrographs[p].points),
-                                   probabilities));
+      summary.bands.push_back(Band(members, p, BandPoints(event.hydrographs[p]), probabilities));
     }
   }
   return summary;
