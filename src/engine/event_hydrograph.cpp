@@ -43,6 +43,9 @@ void Target(ModelState& m, const HydrographPlace& place) {
     case HydrographPlace::Kind::kDistance:
       m.x = place.distance;
       return ComputePeakAtDistance(m);
+    case HydrographPlace::Kind::kBelowStationA:
+      m.x = m.x + Ext(static_cast<double>(place.distance));
+      return ComputePeakAtDistance(m);
   }
 }
 
@@ -56,6 +59,8 @@ std::string PlaceName(const HydrographPlace& place) {
       return "station B";
     case HydrographPlace::Kind::kDistance:
       break;
+    case HydrographPlace::Kind::kBelowStationA:
+      return ShortestDecimal(place.distance) + " m below station A";
   }
   return ShortestDecimal(place.distance) + " m";
 }

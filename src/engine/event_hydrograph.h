@@ -31,7 +31,8 @@ struct EventHydrograph {
   std::vector<float> time, height;
 };
 
-/// A place as the messages name it: "station A", "station B", "1000 m".
+/// A place as the messages name it: "station A", "station B", "1720 m",
+/// "1000 m below station A".
 std::string PlaceName(const HydrographPlace& place);
 
 /// The hydrograph of `points` points (1 to 150) at `place` of `model` (a

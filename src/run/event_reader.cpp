@@ -15,8 +15,8 @@ constexpr std::string_view kTopKeys[] = {"slope",   "stations", "model",       "
 constexpr std::string_view kStationsKeys[] = {"distance", "mean_velocity", "attempt_k", "a", "b"};
 constexpr std::string_view kStationKeys[] = {"peak_height", "record", "corrected"};
 constexpr std::string_view kModelKeys[] = {"k", "c", "h"};
-constexpr std::string_view kHydrographKeys[] = {"at", "distance", "points", "file",
-                                                "dimensionless"};
+constexpr std::string_view kHydrographKeys[] = {"at",   "distance", "below_a",
+                                                "points", "file",   "dimensionless"};
 
 constexpr int kMostPoints = 150;
 
@@ -54,7 +54,21 @@ void ReadModelTable(const EventTable& model, Event& event) {
   event.own.H = model.Positive("h", "H (m), the height of the initial debris mass");
 }
 
+// below_a: a place that keeps its distance from station A on the ground,
+// whatever x the calibration (or a member of a study) finds.
+HydrographPlace ReadPlaceBelowA(const EventTable& entry, EventMode mode, const toml::node& below) {
+  if (entry.Find("at") != nullptr || entry.Find("distance") != nullptr) {
+    entry.source().Fail(below, "a [[hydrograph]] takes one of 'at', 'distance' and 'below_a'");
+  }
+  if (mode == EventMode::kOwnParameters) {
+    entry.source().Fail(below, "below_a needs a recorded event ([stations]); the hydrographs of an "
+                               "own-parameter event take 'distance'");
+  }
+  return {HydrographPlace::Kind::kBelowStationA, entry.SingleOf("below_a", below)};
+}
+
 HydrographPlace ReadPlace(const EventTable& entry, EventMode mode) {
+  if (const toml::node* below = entry.Find("below_a")) return ReadPlaceBelowA(entry, mode, *below);
   const toml::node* at = entry.Find("at");
   const toml::node* distance = entry.Find("distance");
   if (at != nullptr && distance != nullptr) {

@@ -15,6 +15,8 @@ std::string PlaceLabel(const HydrographPlace& place) {
       return "b";
     case HydrographPlace::Kind::kDistance:
       break;
+    case HydrographPlace::Kind::kBelowStationA:
+      return (place.distance < 0 ? "a" : "a+") + ShortestDecimal(place.distance);
   }
   return ShortestDecimal(place.distance);
 }

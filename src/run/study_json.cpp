@@ -61,6 +61,9 @@ std::string PlaceOf(const Event& event, const UncertaintySummary& summary, std::
     case HydrographPlace::Kind::kDistance:
       item.Quantity("distance", place.distance, "m");
       break;
+    case HydrographPlace::Kind::kBelowStationA:
+      item.Quantity("below_a", place.distance, "m");
+      break;
   }
   item.Raw("peak_height", SummaryOf(summary.places[p].hp, levels, "m", depth + 1));
   item.Raw("peak_time", SummaryOf(summary.places[p].peakTime, levels, "s", depth + 1));

@@ -53,6 +53,9 @@ std::string HydrographJson(const HydrographEntry& entry, const EventHydrograph& 
     case HydrographPlace::Kind::kDistance:
       item.Quantity("distance", entry.place.distance, "m");
       break;
+    case HydrographPlace::Kind::kBelowStationA:
+      item.Quantity("below_a", entry.place.distance, "m");
+      break;
   }
   item.Integer("points", entry.points)
       .Quantity("hp", hydrograph.hp, "m")
