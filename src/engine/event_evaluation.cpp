@@ -11,8 +11,9 @@ void BuildPeaks(EventEvaluation& evaluation, std::span<const HydrographRequest> 
   evaluation.peaks.resize(requests.size());
   for (std::size_t i = 0; i < requests.size(); ++i) {
     try {
-      EventHydrograph hydrograph = HydrographAt(evaluation.model, requests[i].place,
-                                                requests[i].points, {.points = requests[i].keepPoints});
+      EventHydrograph hydrograph =
+          HydrographAt(evaluation.model, requests[i].place, requests[i].points,
+                       {.points = requests[i].keepPoints});
       evaluation.peaks[i] = {true,
                              hydrograph.xi,
                              hydrograph.hp,

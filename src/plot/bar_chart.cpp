@@ -91,8 +91,8 @@ std::string RenderBarChart(const BarChart& chart, Charset charset) {
   std::size_t labelWidth = 1;
   for (const BarPanel& panel : chart.panels) {
     for (const BarGroup& group : panel.groups) {
-      labelWidth = std::max(labelWidth, DisplayWidth(ShownText(group.label, kMostLabelWidth, charset),
-                                                     charset));
+      labelWidth = std::max(
+          labelWidth, DisplayWidth(ShownText(group.label, kMostLabelWidth, charset), charset));
     }
   }
   const int left = static_cast<int>(labelWidth) + 2;  // labels, a blank, the axis

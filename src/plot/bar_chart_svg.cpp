@@ -57,7 +57,8 @@ RoundAxis ValueAxis(const BarChart& chart, double width) {
   for (int steps = kMaxXSteps;; --steps) {
     RoundAxis axis = MakeRoundAxisWithin(range.low, range.high, steps);
     double widest = 0;
-    for (double tick : axis.ticks) widest = std::max(widest, TextWidth(axis.Label(tick), kTickSize));
+    for (double tick : axis.ticks)
+      widest = std::max(widest, TextWidth(axis.Label(tick), kTickSize));
     const double spacing = width / static_cast<double>(axis.ticks.size() - 1);
     if (steps <= 2 || spacing >= widest + kMinTickSpacing * kTickSize) return axis;
   }
@@ -71,7 +72,8 @@ std::string BarOf(const Frame& frame, const Bar& bar, double top, std::size_t sl
   const double middle = top + kBarHeight / 2;
   const double low = frame.X(bar.interval->low), high = frame.X(bar.interval->high);
   svg += Line(low, middle, high, middle, kBlack);
-  for (double x : {low, high}) svg += Line(x, middle - kWhiskerCap, x, middle + kWhiskerCap, kBlack);
+  for (double x : {low, high})
+    svg += Line(x, middle - kWhiskerCap, x, middle + kWhiskerCap, kBlack);
   return svg;
 }
 
@@ -87,8 +89,8 @@ std::string PanelOf(const BarPanel& panel, const Frame& frame, double top) {
   double at = plotTop + kGroupGap / 2;
   for (const BarGroup& group : panel.groups) {
     const double height = kBarHeight * static_cast<double>(group.bars.size());
-    svg += Text(frame.left - kPad, at + height / 2 + kTickSize * 0.35, "end", kTickSize,
-                group.label);
+    svg +=
+        Text(frame.left - kPad, at + height / 2 + kTickSize * 0.35, "end", kTickSize, group.label);
     for (std::size_t slot = 0; slot < group.bars.size(); ++slot) {
       svg += BarOf(frame, group.bars[slot], at + kBarHeight * static_cast<double>(slot), slot);
     }

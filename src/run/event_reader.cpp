@@ -15,8 +15,8 @@ constexpr std::string_view kTopKeys[] = {"slope",   "stations", "model",       "
 constexpr std::string_view kStationsKeys[] = {"distance", "mean_velocity", "attempt_k", "a", "b"};
 constexpr std::string_view kStationKeys[] = {"peak_height", "record", "corrected"};
 constexpr std::string_view kModelKeys[] = {"k", "c", "h"};
-constexpr std::string_view kHydrographKeys[] = {"at",   "distance", "below_a",
-                                                "points", "file",   "dimensionless"};
+constexpr std::string_view kHydrographKeys[] = {"at",     "distance", "below_a",
+                                                "points", "file",     "dimensionless"};
 
 constexpr int kMostPoints = 150;
 
@@ -61,8 +61,9 @@ HydrographPlace ReadPlaceBelowA(const EventTable& entry, EventMode mode, const t
     entry.source().Fail(below, "a [[hydrograph]] takes one of 'at', 'distance' and 'below_a'");
   }
   if (mode == EventMode::kOwnParameters) {
-    entry.source().Fail(below, "below_a needs a recorded event ([stations]); the hydrographs of an "
-                               "own-parameter event take 'distance'");
+    entry.source().Fail(below,
+                        "below_a needs a recorded event ([stations]); the hydrographs of an "
+                        "own-parameter event take 'distance'");
   }
   return {HydrographPlace::Kind::kBelowStationA, entry.SingleOf("below_a", below)};
 }
@@ -156,8 +157,9 @@ void ReadStudies(const EventTable& top, Event& event) {
     top.source().Fail(*uncertainty, "an event has a [sweep] or an [uncertainty] table, not both");
   }
   if (sensitivity != nullptr && uncertainty == nullptr) {
-    top.source().Fail(*sensitivity, "a [sensitivity] table needs an [uncertainty] table: it "
-                                    "varies the inputs over the errors given there");
+    top.source().Fail(*sensitivity,
+                      "a [sensitivity] table needs an [uncertainty] table: it "
+                      "varies the inputs over the errors given there");
   }
   if (uncertainty == nullptr) return;
   event.uncertainty = ReadUncertainty(top.SubTable("uncertainty", "the uncertainty study"),

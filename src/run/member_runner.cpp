@@ -81,7 +81,6 @@ class MemberWork {
     if (failure_) std::rethrow_exception(failure_);
   }
 
-
  private:
   std::int64_t count_;
   const std::function<void(std::int64_t)>& member_;

@@ -20,19 +20,19 @@
 #include "errors/error_codes.h"
 #include "errors/interruption.h"
 #include "errors/program_end.h"
+#include "plot/terminal_colours.h"
 #include "run/command_line.h"
 #include "run/event_file.h"
 #include "run/event_reader.h"
-#include "plot/terminal_colours.h"
 #include "run/event_studies.h"
 #include "run/event_study.h"
-#include "run/sensitivity_report.h"
-#include "run/uncertainty_report.h"
 #include "run/record_file.h"
 #include "run/run_failure.h"
+#include "run/sensitivity_report.h"
 #include "run/summary_json.h"
 #include "run/sweep_runner.h"
 #include "run/sweep_table.h"
+#include "run/uncertainty_report.h"
 #include "textio/visible_text.h"
 #include "textio/write_all.h"
 
@@ -117,9 +117,7 @@ struct RunContext {
   const EventRecords& records;
 };
 
-int JobsOf(const RunOptions& options) {
-  return options.jobs > 0 ? options.jobs : ProcessorCount();
-}
+int JobsOf(const RunOptions& options) { return options.jobs > 0 ? options.jobs : ProcessorCount(); }
 
 bool ShowsProgress(const RunOptions& options) {
   return !options.quiet && isatty(STDERR_FILENO) == 1;

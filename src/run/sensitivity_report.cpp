@@ -57,8 +57,11 @@ std::string IndicesTable(const OutputSensitivity& output, const SensitivitySumma
 
 std::string TornadoTable(const OutputSensitivity& output, const SensitivitySummary& summary) {
   const uncertainty::Tornado& tornado = *output.tornado;
-  std::vector<TextColumn> columns{{"low end", {}, 0}, {"gives", {}, 0}, {"high end", {}, 1},
-                                  {"gives", {}, 1},   {"swing", {}, 2}};
+  std::vector<TextColumn> columns{{"low end", {}, 0},
+                                  {"gives", {}, 0},
+                                  {"high end", {}, 1},
+                                  {"gives", {}, 1},
+                                  {"swing", {}, 2}};
   std::vector<std::string> names;
   for (const uncertainty::TornadoBar& bar : tornado.bars) {
     names.push_back(summary.tornadoInputs[bar.input]);

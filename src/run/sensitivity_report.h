@@ -12,8 +12,8 @@ namespace vardel::run {
 /// runs, then for each output the Sobol indices of each input with their
 /// bootstrap intervals and the tornado; with `chart`, the indices' bar chart
 /// after each output's table, in that character set.
-std::string SensitivityText(const SensitivitySummary& summary,
-                            const SensitivitySpec& spec, std::optional<plot::Charset> chart);
+std::string SensitivityText(const SensitivitySummary& summary, const SensitivitySpec& spec,
+                            std::optional<plot::Charset> chart);
 
 /// The bar chart of the indices: a panel per output that has them, a group
 /// per input, its first-order and its total index with their intervals.

@@ -38,8 +38,8 @@ SensitivityRuns::SensitivityRuns(const Event& event, const StudyMembers& members
       record_(event.uncertainty->recordBlock > 0),
       design_(static_cast<std::size_t>(event.sensitivity->base), DesignInputs(*event.uncertainty),
               event.sensitivity->seed),
-      tornadoLevel_(*std::max_element(event.uncertainty->levels.begin(),
-                                      event.uncertainty->levels.end())) {
+      tornadoLevel_(
+          *std::max_element(event.uncertainty->levels.begin(), event.uncertainty->levels.end())) {
   if (varied_.empty()) return;
   std::vector<double> nominal;
   std::vector<uncertainty::ErrorModel> errors;
@@ -90,8 +90,8 @@ SensitivitySummary SensitivityRuns::Summarise(const std::vector<MemberResult>& r
   SensitivitySummary summary;
   for (const InputError& input : varied_) summary.inputs.push_back(NameOf(input));
   if (record_) summary.inputs.emplace_back("record");
-  summary.tornadoInputs.assign(summary.inputs.begin(),
-                               summary.inputs.begin() + static_cast<std::ptrdiff_t>(varied_.size()));
+  summary.tornadoInputs.assign(
+      summary.inputs.begin(), summary.inputs.begin() + static_cast<std::ptrdiff_t>(varied_.size()));
   for (std::size_t i = 0; i < varied_.size(); ++i) {
     summary.tornadoEnds.push_back({tornado_[1 + 2 * i][i], tornado_[2 + 2 * i][i]});
   }

@@ -127,7 +127,8 @@ std::string UncertaintyJson(const Event& event, const UncertaintySummary& summar
       .Integer("seed", static_cast<long long>(spec.seed))
       .Raw("failed", FailedOf(summary.failures, summary.failed, "members", depth + 1));
   for (std::size_t k = 0; k < summary.model.size(); ++k) {
-    object.Raw(kModelResults[k], SummaryOf(summary.model[k], spec.levels, kModelUnits[k], depth + 1));
+    object.Raw(kModelResults[k],
+               SummaryOf(summary.model[k], spec.levels, kModelUnits[k], depth + 1));
   }
   std::vector<std::string> places;
   for (std::size_t p = 0; p < summary.places.size(); ++p) {

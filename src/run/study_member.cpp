@@ -22,8 +22,8 @@ struct PassClause {
 };
 constexpr PassClause kPassClauses[] = {
     {"the calibration failed in pass ", ": ", "the calibration failed: "},
-    {"the two-station derivation with the estimate of K of calibration pass ", " failed: ",
-     "the two-station derivation failed with a new estimate of K: "},
+    {"the two-station derivation with the estimate of K of calibration pass ",
+     " failed: ", "the two-station derivation failed with a new estimate of K: "},
 };
 
 std::string WithoutPass(std::string_view text) {
@@ -75,8 +75,7 @@ std::string FailureReason(const EventEvaluation& evaluation) {
   return WithoutPass(error.substr(0, error.find("; ")));
 }
 
-StudyMembers::StudyMembers(const Event& event, const EventRecords& records,
-                           const EventStudy& plain)
+StudyMembers::StudyMembers(const Event& event, const EventRecords& records, const EventStudy& plain)
     : event_(event), records_(records), nominal_(EventInputValues(event)) {
   for (const HydrographEntry& entry : event.hydrographs) {
     requests_.push_back({entry.place, entry.points, false});

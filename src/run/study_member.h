@@ -27,8 +27,8 @@ inline constexpr std::array<std::string_view, 6> kModelResults = {"K", "H", "x",
 
 /// One run of the event in a study: why it failed, or what it gave.
 struct MemberResult {
-  std::string failure;             // in words shared by like failures; empty: none
-  std::array<double, 6> model{};   // kModelResults, of a recorded event
+  std::string failure;              // in words shared by like failures; empty: none
+  std::array<double, 6> model{};    // kModelResults, of a recorded event
   std::vector<PlaceResult> places;  // one per [[hydrograph]], in order
   std::vector<uncertainty::Hydrograph> hydrographs;  // when kept: one per place, in time order
 };

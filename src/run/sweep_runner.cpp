@@ -8,8 +8,9 @@ namespace vardel::run {
 
 std::string RunSweep(const SweepContext& context, int jobs, bool progress) {
   std::vector<std::string> rows(static_cast<std::size_t>(context.members()));
-  RunMembers(context.members(), jobs, progress,
-             [&](std::int64_t member) { rows[static_cast<std::size_t>(member)] = context.Row(member); });
+  RunMembers(context.members(), jobs, progress, [&](std::int64_t member) {
+    rows[static_cast<std::size_t>(member)] = context.Row(member);
+  });
   std::string table = context.Header();
   std::size_t size = table.size();
   for (const std::string& row : rows) size += row.size();

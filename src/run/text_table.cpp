@@ -79,8 +79,8 @@ std::string TextTable(const std::string& nameHeader, const std::vector<std::stri
 
 std::string TableNumber(double value) {
   if (!std::isfinite(value)) return "n/a";
-  const int magnitude =
-      value == 0 ? 0 : static_cast<int>(std::floor(std::log10(std::fabs(value))));
+  if (value == 0) return "0";
+  const int magnitude = value == 0 ? 0 : static_cast<int>(std::floor(std::log10(std::fabs(value))));
   const int decimals = std::clamp(kSignificant - 1 - magnitude, 0, kMostDecimals);
   char text[64];
   const auto result =

@@ -13,8 +13,8 @@
 namespace vardel::run {
 namespace {
 
-constexpr std::string_view kUncertaintyKeys[] = {"members", "seed",   "levels",
-                                                 "record",  "band_files"};
+constexpr std::string_view kUncertaintyKeys[] = {"members", "seed", "levels", "record",
+                                                 "band_files"};
 constexpr std::string_view kErrorKeys[] = {"sd", "half_width"};
 constexpr std::string_view kRecordKeys[] = {"resample", "block"};
 constexpr std::string_view kSensitivityKeys[] = {"n", "seed", "resamples", "confidence", "svg"};
@@ -60,7 +60,8 @@ double Level(const EventTable& table, std::string_view key, const toml::node& no
 }
 
 std::vector<double> Levels(const EventTable& table, const toml::node& node) {
-  if (!node.is_array()) table.WrongType("levels", node, "a list of levels such as [0.5, 0.9, 0.95]");
+  if (!node.is_array())
+    table.WrongType("levels", node, "a list of levels such as [0.5, 0.9, 0.95]");
   const toml::array& values = *node.as_array();
   if (values.empty() || values.size() > kMostLevels) {
     table.source().Fail(node, "levels" + table.In() + " must hold from 1 to " +
@@ -121,8 +122,8 @@ InputError ReadError(const EventTable& table, SweepInput input, const toml::node
     error.source().Fail(*halfWidth, "the error of " + name + " takes sd or half_width, not both");
   }
   if (sd == nullptr && halfWidth == nullptr) {
-    error.source().Fail(node, "the error of " + name +
-                                  " needs sd (a normal error) or half_width (a uniform one)");
+    error.source().Fail(
+        node, "the error of " + name + " needs sd (a normal error) or half_width (a uniform one)");
   }
   InputError result{input, {}};
   result.error.shape =
@@ -134,8 +135,9 @@ InputError ReadError(const EventTable& table, SweepInput input, const toml::node
 
 std::size_t RecordBlock(const EventTable& table, const toml::node& node, EventMode mode) {
   if (mode != EventMode::kRecorded) {
-    table.source().Fail(node, "record in [uncertainty] needs a recorded event: an "
-                              "own-parameter event has no record");
+    table.source().Fail(node,
+                        "record in [uncertainty] needs a recorded event: an "
+                        "own-parameter event has no record");
   }
   if (!node.is_table()) table.WrongType("record", node, "{ resample = \"block\", block = ... }");
   const EventTable record(table.source(), *node.as_table(), "the record's resampling");
@@ -165,8 +167,9 @@ UncertaintySpec ReadUncertainty(const EventTable& table, EventMode mode, std::si
   if (const toml::node* bands = table.Find("band_files")) {
     spec.bandFiles = table.TextOf("band_files", *bands);
     if (hydrographs == 0) {
-      table.source().Fail(*bands, "band_files needs a [[hydrograph]]: the bands are those of the "
-                                  "hydrographs' places");
+      table.source().Fail(*bands,
+                          "band_files needs a [[hydrograph]]: the bands are those of the "
+                          "hydrographs' places");
     }
   }
   const auto given = FindInputKeys(table, kUncertaintyKeys, "uncertain input");
@@ -187,7 +190,8 @@ SensitivitySpec ReadSensitivity(const EventTable& table, const UncertaintySpec& 
   table.RefuseUnknownKeys(kSensitivityKeys);
   SensitivitySpec spec;
   spec.seed = uncertainty.seed;
-  if (const toml::node* n = table.Find("n")) spec.base = IntegerIn(table, "n", *n, 2, kMaxSensitivityBase);
+  if (const toml::node* n = table.Find("n"))
+    spec.base = IntegerIn(table, "n", *n, 2, kMaxSensitivityBase);
   if (const toml::node* seed = table.Find("seed")) spec.seed = Seed(table, *seed);
   if (const toml::node* resamples = table.Find("resamples")) {
     spec.resamples = IntegerIn(table, "resamples", *resamples, 1, kMostResamples);
@@ -196,12 +200,10 @@ SensitivitySpec ReadSensitivity(const EventTable& table, const UncertaintySpec& 
     spec.confidence = Level(table, "confidence", *confidence);
   }
   spec.svg = table.OptionalText("svg");
-  const bool varies = spec.base > 0 && (uncertainty.recordBlock > 0 ||
-                                        std::any_of(uncertainty.errors.begin(),
-                                                    uncertainty.errors.end(),
-                                                    [](const InputError& input) {
-                                                      return input.error.spread > 0;
-                                                    }));
+  const bool varies = spec.base > 0 &&
+                      (uncertainty.recordBlock > 0 ||
+                       std::any_of(uncertainty.errors.begin(), uncertainty.errors.end(),
+                                   [](const InputError& input) { return input.error.spread > 0; }));
   if (!varies) {
     table.source().Fail(table.table().source().begin,
                         "[sensitivity] needs an input whose error in [uncertainty] is above 0, "

@@ -56,21 +56,24 @@ UncertaintySummary SummariseUncertainty(const Event& event, std::vector<MemberRe
   std::erase_if(members, [](const MemberResult& member) { return !member.failure.empty(); });
   if (members.empty()) {
     throw RunFailure("every one of the " + std::to_string(summary.members) +
-                     " members of the uncertainty study failed (" +
-                     FailureList(summary.failures) + ")");
+                     " members of the uncertainty study failed (" + FailureList(summary.failures) +
+                     ")");
   }
   const std::vector<double>& levels = spec.levels;
   if (event.mode == EventMode::kRecorded) {
     for (std::size_t k = 0; k < kModelResults.size(); ++k) {
-      summary.model.push_back(
-          Summary(members, [k](const MemberResult& m) { return m.model[k]; }, levels));
+      summary.model.push_back(Summary(
+          members, [k](const MemberResult& m) { return m.model[k]; }, levels));
     }
   }
   for (std::size_t p = 0; p < event.hydrographs.size(); ++p) {
     summary.places.push_back(
-        {Summary(members, [p](const MemberResult& m) { return m.places[p].hp; }, levels),
-         Summary(members, [p](const MemberResult& m) { return m.places[p].peakTime; }, levels),
-         Summary(members, [p](const MemberResult& m) { return m.places[p].leadTime; }, levels)});
+        {Summary(
+             members, [p](const MemberResult& m) { return m.places[p].hp; }, levels),
+         Summary(
+             members, [p](const MemberResult& m) { return m.places[p].peakTime; }, levels),
+         Summary(
+             members, [p](const MemberResult& m) { return m.places[p].leadTime; }, levels)});
   }
   if (!spec.bandFiles.empty()) {
     const std::vector<double> probabilities = BandProbabilities(levels);

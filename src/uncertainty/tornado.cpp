@@ -35,8 +35,9 @@ Tornado MakeTornado(std::span<const double> outputs) {
     const double width = std::fabs(bar.high - bar.low);
     return std::isnan(width) ? -1.0 : width;
   };
-  std::stable_sort(tornado.bars.begin(), tornado.bars.end(),
-                   [&swing](const TornadoBar& x, const TornadoBar& y) { return swing(x) > swing(y); });
+  std::stable_sort(
+      tornado.bars.begin(), tornado.bars.end(),
+      [&swing](const TornadoBar& x, const TornadoBar& y) { return swing(x) > swing(y); });
   return tornado;
 }
 

@@ -149,13 +149,13 @@ TEST(SobolIndicesTest, RefusesOutputsThatDoNotFitTheDesign) {
 TEST(SobolIndicesTest, RowsLeftOutAreNotRead) {
   const SaltelliDesign design(512, 2, 5);
   const std::vector<ErrorModel> errors(2, {ErrorShape::kNormal, 1, false});
-  std::vector<double> outputs = Outputs(design, errors, {0, 0}, [](const std::vector<double>& x) {
-    return x[0] + x[1] * x[1];
-  });
+  std::vector<double> outputs = Outputs(
+      design, errors, {0, 0}, [](const std::vector<double>& x) { return x[0] + x[1] * x[1]; });
   std::vector<std::size_t> every(design.base());
   for (std::size_t j = 0; j < every.size(); ++j) every[j] = j;
   const SobolIndices all = EstimateSobolIndices(design, outputs, {50, 0.95, 3});
-  const SobolIndices overEvery = EstimateSobolIndicesOverRows(design, outputs, every, {50, 0.95, 3});
+  const SobolIndices overEvery =
+      EstimateSobolIndicesOverRows(design, outputs, every, {50, 0.95, 3});
   EXPECT_EQ(all.variance, overEvery.variance);
   EXPECT_EQ(all.total[1].value, overEvery.total[1].value);
   EXPECT_EQ(all.total[1].confidence.low, overEvery.total[1].confidence.low);
