@@ -19,7 +19,6 @@ using chart::CellText;
 using chart::Glyph;
 using chart::Grid;
 using chart::kNoOwner;
-using chart::TickColumn;
 
 constexpr int kMaxYSteps = 5;
 constexpr std::size_t kLegendNameWidth = 36;  // the most a name takes in the legend

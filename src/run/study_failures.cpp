@@ -11,6 +11,7 @@ std::vector<FailureCount> CountFailures(std::span<const MemberResult> runs) {
     if (!run.failure.empty()) ++byReason[run.failure];
   }
   std::vector<FailureCount> failures;
+  failures.reserve(byReason.size());
   for (const auto& [reason, count] : byReason) failures.push_back({reason, count});
   std::stable_sort(failures.begin(), failures.end(),
                    [](const FailureCount& x, const FailureCount& y) { return x.runs > y.runs; });

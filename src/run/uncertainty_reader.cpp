@@ -86,7 +86,7 @@ void ReadSpread(const EventTable& error, std::string_view key, const toml::node&
     const std::string text = **node.as_string();
     const std::optional<double> share = uncertainty::ParsePercent(text);
     if (!share) {
-      error.source().Fail(node, what + " must be a number or a percentage such as \"3 %\", not \"" +
+      error.source().Fail(node, what + R"( must be a number or a percentage such as "3 %", not ")" +
                                     VisibleText(text) + "\"");
     }
     model.spread = *share;
@@ -145,7 +145,7 @@ std::size_t RecordBlock(const EventTable& table, const toml::node& node, EventMo
   const toml::node& resample = record.Need("resample", "\"block\": a moving-block bootstrap");
   const std::string how = record.TextOf("resample", resample);
   if (how != "block") {
-    record.source().Fail(resample, "resample in the record's resampling must be \"block\", not \"" +
+    record.source().Fail(resample, R"(resample in the record's resampling must be "block", not ")" +
                                        VisibleText(how) + "\"");
   }
   const toml::node& block = record.Need("block", "the pairs of a block, 1 to 100");

@@ -103,17 +103,17 @@ SobolIndices EstimateSobolIndices(const SaltelliDesign& design, std::span<const 
 
 SobolIndices EstimateSobolIndicesOverRows(const SaltelliDesign& design,
                                           std::span<const double> outputs,
-                                          std::span<const std::size_t> used,
+                                          std::span<const std::size_t> rows,
                                           const BootstrapSettings& bootstrap) {
   if (bootstrap.resamples < 1) throw std::invalid_argument("a bootstrap of no resamples");
   if (!IsLevel(bootstrap.level)) throw std::invalid_argument("a confidence level outside (0, 1)");
   const Outputs f = Regroup(design, outputs);
-  CheckRows(f, used);
+  CheckRows(f, rows);
   const std::size_t d = f.inputs;
   std::vector<double> first(d), total(d);
-  std::vector<std::size_t> rows(used.begin(), used.end());
+  std::vector<std::size_t> drawn(rows.begin(), rows.end());
   SobolIndices indices;
-  indices.variance = Estimate(f, rows, first, total);
+  indices.variance = Estimate(f, drawn, first, total);
   for (std::size_t i = 0; i < d; ++i) {
     indices.firstOrder.push_back({first[i], {}});
     indices.total.push_back({total[i], {}});
@@ -123,8 +123,9 @@ SobolIndices EstimateSobolIndicesOverRows(const SaltelliDesign& design,
   std::vector<std::vector<double>> replicas(2 * d, std::vector<double>(bootstrap.resamples));
   for (std::size_t r = 0; r < bootstrap.resamples; ++r) {
     RandomStream stream(bootstrap.seed, r, StreamPurpose::kIndexBootstrap);
-    for (std::size_t& row : rows) row = used[stream.Below(static_cast<std::uint32_t>(used.size()))];
-    Estimate(f, rows, first, total);
+    for (std::size_t& row : drawn)
+      row = rows[stream.Below(static_cast<std::uint32_t>(rows.size()))];
+    Estimate(f, drawn, first, total);
     for (std::size_t i = 0; i < d; ++i) {
       replicas[i][r] = first[i];
       replicas[d + i][r] = total[i];
