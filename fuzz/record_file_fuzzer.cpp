@@ -33,7 +33,7 @@ namespace {
 constexpr int kChannel = 4;
 
 // A console nobody answers: the fatal report only writes to it.
-class SilentConsole : public ConsoleBackend {
+class SilentConsole final : public ConsoleBackend {
  public:
   void Bell() override {}
   InputEvent WaitForKey(const Screen&) override { return {InputEvent::Kind::kEndOfInput, {}}; }

@@ -183,7 +183,7 @@ class EditingRules {
   bool insert_ = false;
 };
 
-class KeyScript : public ConsoleBackend {
+class KeyScript final : public ConsoleBackend {
  public:
   explicit KeyScript(std::string_view keys) : keys_(keys) {}
 

@@ -11,7 +11,7 @@
 namespace vardel::cli {
 
 /// An output that could not be written; the message names the file.
-class OutputError : public std::runtime_error {
+class OutputError final : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
@@ -28,7 +28,7 @@ class OutputFile;
 /// (a FIFO, a device, /dev/stdout) is never replaced: its contents are kept
 /// in memory and written to it directly by Commit. A target that is one of
 /// the protected inputs, however it is spelled, is refused.
-class OutputSet {
+class OutputSet final {
  public:
   OutputSet();
   ~OutputSet();
@@ -57,7 +57,7 @@ class OutputSet {
 };
 
 /// One output of an OutputSet, written through a buffer.
-class OutputFile {
+class OutputFile final {
  public:
   ~OutputFile();
   OutputFile(const OutputFile&) = delete;

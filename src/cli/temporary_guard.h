@@ -10,7 +10,7 @@ namespace vardel::cli {
 /// that was ignored, or handled by the program itself, when the first one was
 /// registered is left as it was. When the last one goes, the dispositions
 /// found are put back.
-class TemporaryGuard {
+class TemporaryGuard final {
  public:
   explicit TemporaryGuard(const std::string& path);
   ~TemporaryGuard();

@@ -11,6 +11,7 @@
 
 #include "cli/file_identity.h"
 #include "cli/output_set.h"
+#include "cli/program_answer.h"
 #include "compare/command_line.h"
 #include "compare/hydrograph_figure.h"
 #include "compare/series_reader.h"
@@ -24,27 +25,16 @@ namespace {
 
 constexpr int kSuccess = 0;
 constexpr int kDataFault = 1;
-constexpr int kUsageError = 2;
 // The default figure's height with the residuals' panel below the hydrographs.
 constexpr double kHeightWithResidualsMm = 80;
 
-void Complain(const std::string& message) {
-  std::fprintf(stderr, "vardel-compare: %s\n", message.c_str());
-}
+constexpr std::string_view kProgram = "vardel-compare";
+
+void Complain(const std::string& message) { cli::Complain(kProgram, message); }
 
 // Standard output, all of it, or the reason why not: a failed write is an
 // error of the run, not a silent loss.
-bool WriteOutput(std::string_view text) {
-  if (!text.empty() && std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) {
-    Complain(std::string("write error: ") + std::strerror(errno));
-    return false;
-  }
-  if (std::fflush(stdout) != 0) {
-    Complain(std::string("write error: ") + std::strerror(errno));
-    return false;
-  }
-  return true;
-}
+bool WriteOutput(std::string_view text) { return cli::WriteStandardOutput(kProgram, text); }
 
 struct Inputs {
   std::vector<Series> curves;
@@ -167,15 +157,10 @@ int Compare(const CompareOptions& options) {
 
 int RunCompare(int argc, char** argv) {
   const CompareCommandLine parsed = ParseCommandLine(argc, argv);
-  if (const auto* error = std::get_if<cli::UsageError>(&parsed)) {
-    std::fputs(cli::UsageErrorText("vardel-compare", error->message).c_str(), stderr);
-    return kUsageError;
-  }
-  if (const auto* special = std::get_if<cli::Special>(&parsed)) {
-    const std::string text = *special == cli::Special::kHelp
-                                 ? std::string(kCompareUsage)
-                                 : std::string("vardel-compare ") + VARDEL_VERSION + "\n";
-    return WriteOutput(text) ? kSuccess : kDataFault;
+  const std::string version = std::string(kProgram) + " " + VARDEL_VERSION;
+  if (const std::optional<int> answered =
+          cli::AnswerCommandLine(parsed, {kProgram, kCompareUsage, version})) {
+    return *answered;
   }
   try {
     return Compare(std::get<CompareOptions>(parsed));

@@ -18,7 +18,7 @@ struct Series {
 
 /// A file that cannot be read or holds nothing usable; the message names the
 /// file and, for bad content, the item and its byte offset.
-class InputError : public std::runtime_error {
+class InputError final : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };

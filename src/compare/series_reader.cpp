@@ -133,7 +133,7 @@ void CheckText(std::string_view data, const std::string& name) {
 // ---- recorded files: the program's number items
 
 // The file's data for the item reader, which takes it byte by byte.
-class TextSource : public ItemSource {
+class TextSource final : public ItemSource {
  public:
   TextSource(std::string_view data, const std::string& name) : data_(data), name_(name) {}
 

@@ -19,7 +19,7 @@ enum class Suffix { kNone, kQuestionMark };
 /// The one console of the run: the 80 x 25 screen, its cursor and colours,
 /// prompted questions and single-key waits. Every operation first lets a
 /// pending break act (BreakCheck); waits act on it as soon as it arrives.
-class Console {
+class Console final {
  public:
   explicit Console(ConsoleBackend& backend) : backend_(backend) {}
 

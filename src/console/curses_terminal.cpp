@@ -25,6 +25,7 @@
 #include "console/terminal_palette.h"
 #include "errors/interruption.h"
 #include "textio/code_page.h"
+#include "textio/write_all.h"
 
 namespace vardel {
 namespace {
@@ -58,15 +59,6 @@ void LetControlKeysThrough() {
   modes.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF);
   modes.c_lflag |= ISIG | NOFLSH;
   tcsetattr(STDIN_FILENO, TCSANOW, &modes);
-}
-
-void WriteAll(int fd, std::string_view text) {
-  while (!text.empty()) {
-    ssize_t written = write(fd, text.data(), text.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;
-    text.remove_prefix(static_cast<std::size_t>(written));
-  }
 }
 
 }  // namespace

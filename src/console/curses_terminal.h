@@ -10,7 +10,7 @@ namespace vardel {
 /// painted at the terminal's top-left, keys decoded from what the terminal
 /// sends. Waits sleep in poll() on the terminal and the signal wake-up pipe.
 /// The program's signal handlers must be installed before Open().
-class CursesTerminal : public ConsoleBackend {
+class CursesTerminal final : public ConsoleBackend {
  public:
   /// Takes over the terminal on standard input and output; nullptr when it
   /// cannot be used (not a terminal, unknown TERM, no cursor addressing).

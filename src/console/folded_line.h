@@ -12,7 +12,7 @@ namespace vardel {
 /// acts at once on an editor, as the console's editor would take it, so that
 /// only the reply the line leaves is kept, with the line's first bytes for a
 /// key wait. Memory stays bounded however long the line is.
-class FoldedLine {
+class FoldedLine final {
  public:
   /// Takes the next bytes of the line (UTF-8), which end where a character ends.
   void Add(std::string_view bytes);

@@ -10,7 +10,7 @@ namespace vardel {
 /// The state of one reply being edited: its text, the cursor within it and
 /// the insert mode. Key handling only changes this state; drawing it on the
 /// screen is the console's business.
-class ReplyEditor {
+class ReplyEditor final {
  public:
   static constexpr std::size_t kMaxLength = 255;
 

@@ -11,7 +11,7 @@ namespace vardel {
 /// left the cursor, continuing on the next row past column 80. It remembers
 /// how much it has painted, so that a shorter reply blanks the rest, and
 /// follows the rows up when painting scrolls the screen.
-class ReplyView {
+class ReplyView final {
  public:
   /// The reply starts at the screen's cursor as it stands now.
   explicit ReplyView(Screen& screen);

@@ -29,7 +29,7 @@ struct Cell {
 /// The 80 x 25 text screen: the truth of what the program shows. Rows 1..24
 /// form the text region that scrolls; row 25 is reached only by placing the
 /// cursor there. Rows and columns count from 1.
-class Screen {
+class Screen final {
  public:
   static constexpr int kRows = 25;
   static constexpr int kColumns = 80;

@@ -10,7 +10,7 @@ namespace vardel {
 /// no line editing and no echo, one byte enough for a read; Ctrl+C still
 /// raises SIGINT. The modes found are put back when it goes. Nothing happens
 /// on a descriptor that is no terminal.
-class SingleKeyMode {
+class SingleKeyMode final {
  public:
   explicit SingleKeyMode(int fd);
   ~SingleKeyMode();

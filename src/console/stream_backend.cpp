@@ -13,6 +13,7 @@
 #include "errors/interruption.h"
 #include "textio/ascii.h"
 #include "textio/code_page.h"
+#include "textio/write_all.h"
 
 namespace vardel {
 
@@ -39,18 +40,9 @@ void StreamBackend::BreakLine() {
 }
 
 void StreamBackend::Flush() {
-  std::string_view rest = pendingOutput_;
   // After a lost piece the rest is dropped too: a transcript with a hole in it
   // would pass for a whole one. The run goes on; its files are still written.
-  while (!rest.empty() && outputError_ == 0) {
-    ssize_t written = write(output_, rest.data(), rest.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) {
-      outputError_ = written < 0 ? errno : EIO;
-      break;
-    }
-    rest.remove_prefix(static_cast<std::size_t>(written));
-  }
+  if (outputError_ == 0) outputError_ = WriteAll(output_, pendingOutput_);
   pendingOutput_.clear();
 }
 

@@ -15,7 +15,7 @@ namespace vardel {
 /// order written, and every reply or key is one line of the input. A clear or
 /// a cursor move ends the transcript's line when text stands on it, so that
 /// texts from different places of the screen never run together.
-class StreamBackend : public ConsoleBackend {
+class StreamBackend final : public ConsoleBackend {
  public:
   /// Reads `input` and writes `output` (file descriptors).
   StreamBackend(int input, int output);

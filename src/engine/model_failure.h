@@ -9,7 +9,7 @@ namespace vardel {
 /// event file ("the two-station derivation failed: square root of a negative
 /// number in H; with 0 < K < 1 the peak_height of station B (2.1 m) must be
 /// below that of station A (1.93 m)").
-class ModelFailure : public std::runtime_error {
+class ModelFailure final : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };

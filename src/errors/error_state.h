@@ -15,7 +15,7 @@ namespace vardel {
 ///
 /// An error met with no handler in force, or while the handler runs, is
 /// untrapped.
-class ErrorState {
+class ErrorState final {
  public:
   /// Puts a handler in force; the error number and line become 0.
   void PutHandlerInForce() { Reset(/*inForce=*/true); }

@@ -11,6 +11,7 @@
 
 #include "cli/file_identity.h"
 #include "cli/output_set.h"
+#include "cli/program_answer.h"
 #include "import/command_line.h"
 #include "import/event_file.h"
 #include "import/figure_text.h"
@@ -30,24 +31,13 @@ namespace fs = std::filesystem;
 
 constexpr int kSuccess = 0;
 constexpr int kDataFault = 1;
-constexpr int kUsageError = 2;
 
-void Complain(const std::string& message) {
-  std::fprintf(stderr, "vardel-import: %s\n", message.c_str());
-}
+constexpr std::string_view kProgram = "vardel-import";
+
+void Complain(const std::string& message) { cli::Complain(kProgram, message); }
 
 // Standard output, all of it, or the reason why not.
-bool WriteOutput(const std::string& text) {
-  if (!text.empty() && std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) {
-    Complain(std::string("write error: ") + std::strerror(errno));
-    return false;
-  }
-  if (std::fflush(stdout) != 0) {
-    Complain(std::string("write error: ") + std::strerror(errno));
-    return false;
-  }
-  return true;
-}
+bool WriteOutput(std::string_view text) { return cli::WriteStandardOutput(kProgram, text); }
 
 // ---- --check
 
@@ -211,15 +201,10 @@ int Import(const ImportOptions& options) {
 
 int RunImport(int argc, char** argv) {
   const ImportCommandLine parsed = ParseCommandLine(argc, argv);
-  if (const auto* error = std::get_if<cli::UsageError>(&parsed)) {
-    std::fputs(cli::UsageErrorText("vardel-import", error->message).c_str(), stderr);
-    return kUsageError;
-  }
-  if (const auto* special = std::get_if<cli::Special>(&parsed)) {
-    const std::string text = *special == cli::Special::kHelp
-                                 ? std::string(kImportUsage)
-                                 : std::string("vardel-import ") + VARDEL_VERSION + "\n";
-    return WriteOutput(text) ? kSuccess : kDataFault;
+  const std::string version = std::string(kProgram) + " " + VARDEL_VERSION;
+  if (const std::optional<int> answered =
+          cli::AnswerCommandLine(parsed, {kProgram, kImportUsage, version})) {
+    return *answered;
   }
   const ImportOptions& options = std::get<ImportOptions>(parsed);
   try {

@@ -16,7 +16,7 @@ namespace vardel::import {
 /// (NUL and the other control characters but tab, LF and CR) and for a line
 /// longer than kLongestLine: so that a device of endless zeros or a binary
 /// file ends in a message, with no more than one line kept.
-class LineSource {
+class LineSource final {
  public:
   static constexpr std::size_t kLongestLine = 64 * 1024;
 

@@ -10,7 +10,7 @@ namespace vardel::import {
 /// The least-squares line through a window of rows that only moves forward,
 /// its sums kept as rows enter and leave. Times count in seconds from
 /// `origin`, so that the sums stay small near it.
-class SlidingLineFit {
+class SlidingLineFit final {
  public:
   SlidingLineFit(const std::vector<Nanoseconds>& time, const std::vector<double>& height,
                  Nanoseconds origin);

@@ -9,7 +9,7 @@ namespace vardel::import {
 namespace {
 
 // The data for the item rules, byte by byte, with the place reached.
-class LocatingSource : public ItemSource {
+class LocatingSource final : public ItemSource {
  public:
   explicit LocatingSource(std::string_view data) : data_(data) {}
   int Peek() override { return at_ < data_.size() ? static_cast<unsigned char>(data_[at_]) : -1; }

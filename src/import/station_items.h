@@ -22,7 +22,7 @@ struct Item {
 std::vector<Item> LocateItems(std::string_view data, std::size_t most);
 
 /// The line of a byte of the data: lines end at each LF, as an editor shows them.
-class LineStarts {
+class LineStarts final {
  public:
   explicit LineStarts(std::string_view data);
   /// The line of the byte at `offset`, from 1.

@@ -17,7 +17,7 @@ namespace vardel {
 /// extended operation; division by zero raises 11 (0/0 raises 6), an invalid
 /// operation or a result beyond the extended range raises 6, with the place
 /// of the ModelStep running.
-class Ext {
+class Ext final {
  public:
   Ext() = default;
   Ext(long double value) : value_(value) {}
@@ -43,7 +43,7 @@ std::partial_ordering operator<=>(Ext left, Ext right);
 /// to `Ext` for reading; storing an `Ext` rounds once, to nearest, straight
 /// from the extended value, and raises 6 when the result is too large (with
 /// the place of the ModelStep running).
-class Single {
+class Single final {
  public:
   Single() = default;
 

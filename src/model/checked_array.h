@@ -11,7 +11,7 @@ namespace vardel {
 /// A fixed array with indices 0 to N - 1. An index outside them raises 9
 /// before anything is read or stored.
 template <typename T, std::size_t N>
-class CheckedArray {
+class CheckedArray final {
  public:
   T& operator[](std::int64_t index) { return elements_[Checked(index)]; }
   const T& operator[](std::int64_t index) const { return elements_[Checked(index)]; }

@@ -7,7 +7,7 @@ namespace vardel {
 /// Marks a step of the model for as long as it runs. The checked operators
 /// cannot take their caller's place, so an error they raise reports the place
 /// of the innermost step running instead of their own: each step its address.
-class ModelStep {
+class ModelStep final {
  public:
   explicit ModelStep(SourcePlace where = SourcePlace::Current());
   ~ModelStep();

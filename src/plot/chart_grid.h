@@ -68,7 +68,7 @@ int TickColumn(const RoundAxis& axis, double value, int columns);
 /// The plot area of one panel: `rows` rows of two levels each. Series are
 /// drawn in the order bands, lines, points, then the lines' marks, markers
 /// and thresholds; what lies outside the axes is not drawn.
-class Grid {
+class Grid final {
  public:
   Grid(int rows, int columns, RoundAxis x, RoundAxis y);
 

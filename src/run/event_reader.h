@@ -10,7 +10,7 @@ namespace vardel::run {
 /// A mistake in an event file. The message starts with the file, the line
 /// and the column of the mistake ("event.toml:7:1: ") and says what was
 /// expected.
-class EventError : public std::runtime_error {
+class EventError final : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };

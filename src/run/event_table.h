@@ -16,7 +16,7 @@ inline constexpr std::string_view kTopLevel = "the top level";
 std::string Quoted(std::string_view text);
 
 /// The event file being read, for the places of its mistakes.
-class EventSource {
+class EventSource final {
  public:
   explicit EventSource(std::string_view fileName) : fileName_(fileName) {}
 
@@ -31,7 +31,7 @@ class EventSource {
 /// One table of the event file, named as its messages name it
 /// ("[stations.a]"): its keys and values read with their checks, each
 /// mistake thrown as an EventError at its place.
-class EventTable {
+class EventTable final {
  public:
   EventTable(const EventSource& source, const toml::table& table, std::string name)
       : source_(source), table_(table), name_(std::move(name)) {}

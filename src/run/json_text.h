@@ -12,7 +12,7 @@ std::string JsonString(std::string_view text);
 
 /// A JSON object written member by member, with the layout of one member a
 /// line, indented by its depth.
-class JsonObject {
+class JsonObject final {
  public:
   explicit JsonObject(int depth = 0) : depth_(depth) {}
 

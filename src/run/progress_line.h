@@ -9,7 +9,7 @@ namespace vardel::run {
 /// The progress of a sweep on standard error, a terminal: one line written
 /// over and over ("1200 of 10000 members, 5300 a second, 2 s left"), and
 /// taken away at the end.
-class ProgressLine {
+class ProgressLine final {
  public:
   ProgressLine();
 

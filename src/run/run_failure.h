@@ -7,7 +7,7 @@ namespace vardel::run {
 /// A run that cannot be completed (exit status 1): a model failure, a record
 /// that cannot be read, an output that is refused or cannot be written. The
 /// message says what and where, without the program's name.
-class RunFailure : public std::runtime_error {
+class RunFailure final : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };

@@ -16,6 +16,7 @@
 
 #include "cli/file_identity.h"
 #include "cli/output_set.h"
+#include "cli/program_answer.h"
 #include "errors/basic_error.h"
 #include "errors/error_codes.h"
 #include "errors/interruption.h"
@@ -45,22 +46,13 @@ constexpr int kUsageError = 2;
 
 constexpr std::string_view kProgram = "vardel-run";
 
-void Complain(const std::string& message) {
-  std::fprintf(stderr, "%s: %s\n", kProgram.data(), message.c_str());
-  std::fflush(stderr);
-}
+void Complain(const std::string& message) { cli::Complain(kProgram, message); }
 
 // Standard output, all of it, or a message and status 1.
-bool WriteOutput(std::string_view text) {
-  if (const int err = WriteAll(STDOUT_FILENO, text); err != 0) {
-    Complain(std::string("write error: ") + std::strerror(err));
-    return false;
-  }
-  return true;
-}
+bool WriteOutput(std::string_view text) { return cli::WriteStandardOutput(kProgram, text); }
 
 // A mistake of the command line met after it was parsed.
-class UsageProblem : public std::runtime_error {
+class UsageProblem final : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
@@ -220,23 +212,17 @@ int Run(const RunOptions& options) {
 
 int RunProgram(int argc, const char* const* argv) {
   const RunCommandLine parsed = ParseRunCommandLine(argc, argv);
-  if (const auto* error = std::get_if<cli::UsageError>(&parsed)) {
-    std::fputs(cli::UsageErrorText(kProgram, error->message).c_str(), stderr);
-    return kUsageError;
-  }
-  if (const auto* special = std::get_if<cli::Special>(&parsed)) {
-    const std::string text = *special == cli::Special::kHelp
-                                 ? std::string(kRunUsage)
-                                 : std::string(kProgram) + " " + VARDEL_VERSION + "\n";
-    return WriteOutput(text) ? kSuccess : kRunFailed;
+  const std::string version = std::string(kProgram) + " " + VARDEL_VERSION;
+  if (const std::optional<int> answered =
+          cli::AnswerCommandLine(parsed, {kProgram, kRunUsage, version})) {
+    return *answered;
   }
   const RunOptions& options = std::get<RunOptions>(parsed);
   InstallSignalHandlers();
   try {
     return Run(options);
   } catch (const UsageProblem& problem) {
-    std::fputs(cli::UsageErrorText(kProgram, problem.what()).c_str(), stderr);
-    return kUsageError;
+    return cli::AnswerUsageError({problem.what()}, {kProgram, kRunUsage, ""});
   } catch (const EventError& error) {
     Complain(error.what());
     return kUsageError;

@@ -20,7 +20,7 @@ std::int64_t MemberCount(const SweepSpec& sweep);
 /// The values the members of a sweep give their inputs. A Latin hypercube
 /// is drawn when it is made: for each axis, in order, a random permutation
 /// of the members' strata and a uniform place in each stratum.
-class SweepMembers {
+class SweepMembers final {
  public:
   explicit SweepMembers(const SweepSpec& sweep);
 

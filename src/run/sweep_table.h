@@ -15,7 +15,7 @@ namespace vardel::run {
 /// What every member of a sweep shares: the event, its records read once,
 /// the hydrographs asked for and the members' values. Read only while the
 /// members run.
-class SweepContext {
+class SweepContext final {
  public:
   SweepContext(const Event& event, const EventRecords& records);
 

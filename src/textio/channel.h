@@ -29,7 +29,7 @@ std::optional<FileIdentity> IdentityOf(const std::string& completeName);
 
 /// One open channel: a disk file read or written through a 512-byte buffer,
 /// or the unbuffered printer.
-class Channel : public ItemSource {
+class Channel final : public ItemSource {
  public:
   /// Opens a disk file; raises the host's error for it. A file opened for
   /// writing is emptied only when data first reaches it or at the close.

@@ -23,7 +23,7 @@ struct FailedClose {
 /// The numbered channels of the run, 1 to 255: files read or written from
 /// start to end, and the printer "lpt1:". Every failure raises its numbered
 /// error and leaves the table as it was.
-class ChannelTable {
+class ChannelTable final {
  public:
   static constexpr int kFirstChannel = 1;
   static constexpr int kLastChannel = 255;

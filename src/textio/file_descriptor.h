@@ -8,7 +8,7 @@
 namespace vardel {
 
 /// An open host file descriptor, closed when it goes.
-class FileDescriptor {
+class FileDescriptor final {
  public:
   explicit FileDescriptor(int fd = -1) : fd_(fd) {}
   FileDescriptor(FileDescriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}

@@ -38,7 +38,7 @@ struct NumberText {
 
 /// Scans a number one character at a time, as the characters come: a text of
 /// any length is read in bounded memory.
-class NumberScanner {
+class NumberScanner final {
  public:
   /// With `bareAmpersandOctal`, "&" followed by octal digits is octal too.
   explicit NumberScanner(bool bareAmpersandOctal = false);

@@ -17,7 +17,7 @@ struct PrinterSettings {
 };
 
 /// The printer's column and its 80-column line rule.
-class PrinterLine {
+class PrinterLine final {
  public:
   static constexpr int kWidth = 80;
 

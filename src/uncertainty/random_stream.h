@@ -23,7 +23,7 @@ enum class StreamPurpose : std::uint32_t {
 /// function of (seed, member, purpose) alone, so members may run in any order
 /// on any number of threads and still draw the same numbers. A stream holds
 /// 2^34 words; a member draws a few hundred.
-class RandomStream {
+class RandomStream final {
  public:
   RandomStream(std::uint64_t seed, std::uint64_t member, StreamPurpose purpose);
 

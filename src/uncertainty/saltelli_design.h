@@ -23,7 +23,7 @@ struct SaltelliRun {
 /// power of 2 fills the cube evenly). Run r is row r / (inputs + 2); within a
 /// row, A first, then B, then A_B^0, A_B^1, ... Any run can be had alone, on
 /// any thread.
-class SaltelliDesign {
+class SaltelliDesign final {
  public:
   static constexpr std::size_t kMaxInputs = SobolSequence::kMaxDimensions / 2;
 

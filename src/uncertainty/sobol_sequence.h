@@ -13,7 +13,7 @@ namespace vardel::uncertainty {
 /// exclusive or of each coordinate's bits with a word of its own) drawn from
 /// the seed. The shift keeps every net property of the sequence; any point
 /// can be had alone, in any order.
-class SobolSequence {
+class SobolSequence final {
  public:
   static constexpr std::size_t kMaxDimensions = 32;
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "compare/series_reader.h"
+#include "support/temp_directory.h"
 
 namespace vardel::compare::testing {
 
@@ -28,11 +29,8 @@ inline Series FixtureRecord() {
 
 /// A file of the tests' golden outputs, as bytes.
 inline std::string GoldenFile(const std::string& name) {
-  std::ifstream in(std::filesystem::path(VARDEL_SOURCE_DIR) / "tests/compare/golden" / name,
-                   std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
+  return ::vardel::testing::ReadFile(std::filesystem::path(VARDEL_SOURCE_DIR) /
+                                     "tests/compare/golden" / name);
 }
 
 }  // namespace vardel::compare::testing

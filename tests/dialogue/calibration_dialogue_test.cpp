@@ -39,7 +39,7 @@ using testing::ReferencePower;
 using testing::Stored;
 using Record = testing::StationRecord;
 
-std::uint32_t Bits(Single value) { return std::bit_cast<std::uint32_t>(value.value()); }
+std::uint32_t Bits(Single value) { return testing::Bits(value.value()); }
 
 // The station data of the worked reach, and records of it made for a true K
 // (PowerLawRecord), so that the K the calibration finds is known.

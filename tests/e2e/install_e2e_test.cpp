@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/shell_quote.h"
 #include "support/temp_directory.h"
 
 namespace vardel::testing {
@@ -24,19 +25,10 @@ struct CommandResult {
   std::string errors;  // standard error
 };
 
-std::string Quote(const std::string& text) {
-  std::string quoted = "'";
-  for (char ch : text) quoted += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
-  return quoted + "'";
-}
-
 // The version the project declares, which the program and its page both show.
 std::string ProjectVersion() {
-  std::ifstream in(fs::path(VARDEL_SOURCE_DIR) / "CMakeLists.txt");
-  std::stringstream text;
-  text << in.rdbuf();
   std::smatch match;
-  const std::string cmake = text.str();
+  const std::string cmake = ReadFile(fs::path(VARDEL_SOURCE_DIR) / "CMakeLists.txt");
   std::regex_search(cmake, match, std::regex(R"(project\(vardel VERSION ([0-9.]+))"));
   return match.size() > 1 ? match[1].str() : "(no version)";
 }
@@ -46,8 +38,8 @@ class InstallTest : public ::testing::Test {
   static void SetUpTestSuite() {
     prefix_ = new TempDirectory;
     const fs::path buildDirectory = fs::path(VARDEL_BINARY).parent_path();
-    install_ = new CommandResult(Run("cmake --install " + Quote(buildDirectory.string()) +
-                                     " --prefix " + Quote(prefix_->path().string())));
+    install_ = new CommandResult(Run("cmake --install " + ShellQuote(buildDirectory.string()) +
+                                     " --prefix " + ShellQuote(prefix_->path().string())));
   }
   static void TearDownTestSuite() {
     delete install_;
@@ -60,8 +52,8 @@ class InstallTest : public ::testing::Test {
   static CommandResult Run(const std::string& command) {
     const fs::path out = prefix_->path() / "command.out";
     const fs::path err = prefix_->path() / "command.err";
-    const int status =
-        std::system((command + " >" + Quote(out.string()) + " 2>" + Quote(err.string())).c_str());
+    const int status = std::system(
+        (command + " >" + ShellQuote(out.string()) + " 2>" + ShellQuote(err.string())).c_str());
     CommandResult result;
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     result.output = prefix_->Read("command.out");
@@ -84,7 +76,7 @@ class InstallTest : public ::testing::Test {
 
   // The page reads with its texts and without a warning from man or groff.
   static void ExpectPageReads(const std::string& program, const std::vector<std::string>& texts) {
-    const std::string page = Quote(Page(program).string());
+    const std::string page = ShellQuote(Page(program).string());
     const CommandResult shown = Run("MANWIDTH=80 MANPAGER=cat man -l " + page);
     EXPECT_EQ(0, shown.status) << shown.errors;
     for (const std::string& text : texts) {
@@ -138,14 +130,14 @@ TEST_F(InstallTest, PutsTheExamplesInTheDocumentationFolder) {
 }
 
 TEST_F(InstallTest, InstalledBinaryAnswersVersionAndHelp) {
-  const CommandResult version = Run(Quote(Binary().string()) + " --version </dev/null");
+  const CommandResult version = Run(ShellQuote(Binary().string()) + " --version </dev/null");
   EXPECT_EQ(0, version.status) << version.errors;
   EXPECT_EQ("vardel " + ProjectVersion() + "\n", version.output);
-  const CommandResult help = Run(Quote(Binary().string()) + " --help </dev/null");
+  const CommandResult help = Run(ShellQuote(Binary().string()) + " --help </dev/null");
   EXPECT_EQ(0, help.status) << help.errors;
   EXPECT_TRUE(help.output.starts_with("Usage: vardel\n")) << help.output;
   for (const std::string& program : Programs()) {
-    const CommandResult shown = Run(Quote(Binary(program).string()) + " --version </dev/null");
+    const CommandResult shown = Run(ShellQuote(Binary(program).string()) + " --version </dev/null");
     EXPECT_EQ(0, shown.status) << shown.errors;
     EXPECT_EQ(program + " " + ProjectVersion() + "\n", shown.output);
   }

@@ -6,17 +6,11 @@
 #include <sstream>
 #include <utility>
 
+#include "support/temp_directory.h"
 #include "support/tmux_session.h"
 
 namespace vardel::testing {
 namespace {
-
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
 
 class OwnModeTerminalTest : public ::testing::Test {
  protected:

@@ -11,16 +11,7 @@
 #include "support/temp_directory.h"
 
 namespace vardel::testing {
-namespace {
-
-std::string Contents(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-}  // namespace
+namespace {}  // namespace
 
 CompareRun RunCompareProgram(const std::vector<std::string>& arguments,
                              const std::filesystem::path& directory,
@@ -51,8 +42,8 @@ CompareRun RunCompareProgram(const std::vector<std::string>& arguments,
   waitpid(pid, &status, 0);
   CompareRun run;
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  if (outputPath.empty()) run.output = Contents(out);
-  run.errors = Contents(err);
+  if (outputPath.empty()) run.output = ReadFile(out);
+  run.errors = ReadFile(err);
   return run;
 }
 

@@ -13,7 +13,7 @@ namespace vardel::testing {
 /// A console backend for tests: keys are queued in advance, the screen is
 /// read from the console's model. When the queue runs dry the input ends, so
 /// a test that asks for more keys than it gave ends instead of hanging.
-class ScriptedBackend : public ConsoleBackend {
+class ScriptedBackend final : public ConsoleBackend {
  public:
   /// Queues every character of `text` as a key.
   void Type(std::string_view text);

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "support/pane_styles.h"
+#include "support/shell_quote.h"
 
 extern char** environ;
 
@@ -26,18 +27,6 @@ constexpr const char* kStartChannel = "vardel-start";
 constexpr const char* kDoneChannel = "vardel-done";
 
 using Clock = std::chrono::steady_clock;
-
-std::string ShellQuote(std::string_view text) {
-  std::string quoted = "'";
-  for (char ch : text) {
-    if (ch == '\'') {
-      quoted += "'\\''";
-    } else {
-      quoted += ch;
-    }
-  }
-  return quoted + "'";
-}
 
 // The environment for tmux itself: without TMUX, so that a test run inside a
 // tmux session does not talk to that one.

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "support/single_bits.h"
 #include "textio/digit_string.h"
 #include "textio/number_template.h"
 
@@ -71,7 +72,7 @@ struct Decimal {
 Decimal ExactDecimal(float value) {
   static const std::vector<BigNumber> kPowersOf5 = PowerTable(5, 150);
   static const std::vector<BigNumber> kPowersOf2 = PowerTable(2, 105);
-  const auto bits = std::bit_cast<std::uint32_t>(value);
+  const auto bits = testing::Bits(value);
   const int biased = static_cast<int>(bits >> 23 & 0xff);
   std::uint32_t m = bits & 0x7fffff;
   int e = -149;
@@ -317,7 +318,7 @@ const std::vector<TestValue>& Values() {
 
 std::string Describe(float value) {
   char text[64];
-  std::snprintf(text, sizeof text, "%.9g (0x%08x)", value, std::bit_cast<std::uint32_t>(value));
+  std::snprintf(text, sizeof text, "%.9g (0x%08x)", value, testing::Bits(value));
   return text;
 }
 
