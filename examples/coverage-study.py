@@ -238,7 +238,7 @@ def report(rows, arguments):
         for what in ("reference", "truth"):
             cells = [share(sum(holds(row["intervals"][name][key], row[what][name])
                                for row in complete), len(complete)) for name in RESULTS]
-            lines.append(f"| {level:.0%} | the {what} | " + " | ".join(cells) + " |")
+            lines.append(f"| {level * 100:g} % | the {what} | " + " | ".join(cells) + " |")
     log_log = [row for row in complete if "log_log" in row]
     lines.append(f"| 95 % | the reference, the log-log fit's standard error of K | "
                  f"{share(sum(holds(row['log_log'], row['reference']['K']) for row in log_log), len(log_log))}"
@@ -256,7 +256,7 @@ def report(rows, arguments):
                                    for end in row["intervals"][name][key]], row["truth"][name])
                             for row in replicas)
                 cells.append(share(count, len(replicas)))
-            lines.append(f"| {level:.0%} | the truth, moved by the replica's bias | " +
+            lines.append(f"| {level * 100:g} % | the truth, moved by the replica's bias | " +
                          " | ".join(cells) + " |")
     lines.append("")
     lines.append("The calibration's own bias, the reference less the truth:")

@@ -32,7 +32,7 @@ EventStudies RunEventStudies(const Event& event, const EventRecords& records,
           sensitivity->Run(run - memberCount);
     }
   });
-  EventStudies studies{SummariseUncertainty(event, std::move(memberResults)), std::nullopt};
+  EventStudies studies{SummariseUncertainty(event, std::move(memberResults), jobs), std::nullopt};
   if (sensitivity) studies.sensitivity = sensitivity->Summarise(sensitivityResults);
   return studies;
 }

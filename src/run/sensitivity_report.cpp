@@ -110,10 +110,14 @@ std::string SensitivityText(const SensitivitySummary& summary, const Sensitivity
       if (chart) {
         plot::BarPanel panel = PanelOf(output, summary);
         panel.title.clear();  // the table's title stands above it
-        text += "\n" + plot::RenderBarChart(ChartOf({std::move(panel)}), *chart);
+        text += '\n';  // appended: g++ 12 at -O3 takes a literal + a temporary for an overlap
+        text += plot::RenderBarChart(ChartOf({std::move(panel)}), *chart);
       }
     }
-    if (output.tornado) text += "\n" + TornadoTable(output, summary);
+    if (output.tornado) {
+      text += '\n';
+      text += TornadoTable(output, summary);
+    }
   }
   return text;
 }

@@ -18,7 +18,15 @@ std::string Number(double value) {
   return std::isfinite(single) ? ShortestDecimal(single) : "null";
 }
 
-std::string Pair(double low, double high) { return "[" + Number(low) + ", " + Number(high) + "]"; }
+// Built by appending: g++ 12 at -O3 takes a literal + a temporary string for
+// an overlapping copy (-Wrestrict).
+std::string Pair(double low, double high) {
+  std::string pair(1, '[');
+  pair += Number(low);
+  pair += ", ";
+  pair += Number(high);
+  return pair + "]";
+}
 
 std::string Texts(const std::vector<std::string>& texts) {
   std::string json = "[";

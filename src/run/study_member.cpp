@@ -103,21 +103,38 @@ RecordedSeries StudyMembers::Resampled(uncertainty::RandomStream& stream) const 
   return record;
 }
 
-MemberResult StudyMembers::Member(std::int64_t member, bool keepHydrographs) const {
+InputValues StudyMembers::DrawnInputs(std::int64_t member) const {
   const UncertaintySpec& spec = *event_.uncertainty;
-  const auto index = static_cast<std::uint64_t>(member);
-  uncertainty::RandomStream inputs(spec.seed, index, uncertainty::StreamPurpose::kMemberInputs);
+  uncertainty::RandomStream inputs(spec.seed, static_cast<std::uint64_t>(member),
+                                   uncertainty::StreamPurpose::kMemberInputs);
   InputValues values = nominal_;
   for (const InputError& input : spec.errors) {
     float& value = values[static_cast<std::size_t>(input.input)];
     value = static_cast<float>(uncertainty::DrawInput(input.error, value, inputs));
   }
-  uncertainty::RandomStream record(spec.seed, index, uncertainty::StreamPurpose::kMemberRecord);
-  return Run(values, spec.recordBlock > 0 ? &record : nullptr, keepHydrographs);
+  return values;
+}
+
+RecordedSeries StudyMembers::MemberRecord(std::int64_t member) const {
+  const UncertaintySpec& spec = *event_.uncertainty;
+  if (event_.mode != EventMode::kRecorded || spec.recordBlock == 0) return records_.stationA;
+  uncertainty::RandomStream record(spec.seed, static_cast<std::uint64_t>(member),
+                                   uncertainty::StreamPurpose::kMemberRecord);
+  return Resampled(record);
+}
+
+MemberResult StudyMembers::Member(std::int64_t member, bool keepHydrographs) const {
+  return RunOn(DrawnInputs(member), MemberRecord(member), keepHydrographs);
 }
 
 MemberResult StudyMembers::Run(const InputValues& values, uncertainty::RandomStream* record,
                                bool keepHydrographs) const {
+  if (record == nullptr) return RunOn(values, records_.stationA, keepHydrographs);
+  return RunOn(values, Resampled(*record), keepHydrographs);
+}
+
+MemberResult StudyMembers::RunOn(const InputValues& values, const RecordedSeries& record,
+                                 bool keepHydrographs) const {
   MemberResult result;
   for (std::size_t i = 0; i < values.size(); ++i) {
     const auto input = static_cast<SweepInput>(i);
@@ -130,8 +147,7 @@ MemberResult StudyMembers::Run(const InputValues& values, uncertainty::RandomStr
   for (HydrographRequest& request : requests) request.keepPoints = keepHydrographs;
   const bool recorded = event_.mode == EventMode::kRecorded;
   const EventEvaluation evaluation =
-      recorded ? EvaluateRecordedEvent(RecordedInputsOf(values),
-                                       record ? Resampled(*record) : records_.stationA, requests)
+      recorded ? EvaluateRecordedEvent(RecordedInputsOf(values), record, requests)
                : EvaluateOwnEvent(OwnInputsOf(values), requests);
   if (!evaluation.error.empty()) {
     result.failure = FailureReason(evaluation);

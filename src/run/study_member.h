@@ -47,6 +47,11 @@ class StudyMembers {
   /// hydrographs' points too.
   MemberResult Member(std::int64_t member, bool keepHydrographs) const;
 
+  /// The inputs and the station-A record of member `member`, as Member
+  /// draws them.
+  InputValues DrawnInputs(std::int64_t member) const;
+  RecordedSeries MemberRecord(std::int64_t member) const;
+
   /// The event with the inputs `values` and the record resampled from
   /// `record` (none: the record as read).
   MemberResult Run(const InputValues& values, uncertainty::RandomStream* record,
@@ -62,6 +67,8 @@ class StudyMembers {
   std::vector<double> logHeights_, fittedLogHeights_;  // of the station-A record's pairs
 
   RecordedSeries Resampled(uncertainty::RandomStream& stream) const;
+  MemberResult RunOn(const InputValues& values, const RecordedSeries& record,
+                     bool keepHydrographs) const;
 };
 
 /// The words that a failure of a run shares with failures like it, for

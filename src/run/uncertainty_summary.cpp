@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "run/band_files.h"
+#include "run/member_runner.h"
 #include "run/run_failure.h"
 #include "uncertainty/central_interval.h"
 
@@ -47,7 +48,8 @@ std::vector<double> BandProbabilities(const std::vector<double>& levels) {
   return probabilities;
 }
 
-UncertaintySummary SummariseUncertainty(const Event& event, std::vector<MemberResult> members) {
+UncertaintySummary SummariseUncertainty(const Event& event, std::vector<MemberResult> members,
+                                        int jobs) {
   const UncertaintySpec& spec = *event.uncertainty;
   UncertaintySummary summary;
   summary.members = static_cast<std::int64_t>(members.size());
@@ -77,9 +79,12 @@ UncertaintySummary SummariseUncertainty(const Event& event, std::vector<MemberRe
   }
   if (!spec.bandFiles.empty()) {
     const std::vector<double> probabilities = BandProbabilities(levels);
-    for (std::size_t p = 0; p < event.hydrographs.size(); ++p) {
-      summary.bands.push_back(Band(members, p, BandPoints(event.hydrographs[p]), probabilities));
-    }
+    summary.bands.resize(event.hydrographs.size());
+    RunMembers(static_cast<std::int64_t>(summary.bands.size()), jobs, false, [&](std::int64_t p) {
+      const auto place = static_cast<std::size_t>(p);
+      summary.bands[place] =
+          Band(members, place, BandPoints(event.hydrographs[place]), probabilities);
+    });
   }
   return summary;
 }

@@ -33,8 +33,10 @@ struct UncertaintySummary {
 /// high end of each level's central interval.
 std::vector<double> BandProbabilities(const std::vector<double>& levels);
 
-/// The summary of the members of the event's uncertainty study. Throws
-/// RunFailure when every member failed, with the reasons.
-UncertaintySummary SummariseUncertainty(const Event& event, std::vector<MemberResult> members);
+/// The summary of the members of the event's uncertainty study, the places'
+/// bands on `jobs` threads. Throws RunFailure when every member failed, with
+/// the reasons.
+UncertaintySummary SummariseUncertainty(const Event& event, std::vector<MemberResult> members,
+                                        int jobs = 1);
 
 }  // namespace vardel::run
