@@ -41,19 +41,6 @@ std::string ValueText(double value) {
   return shown == "-0.00" ? "0.00" : shown;
 }
 
-Range ValueRange(const BarChart& chart) {
-  Range range = chart.values;
-  for (const BarPanel& panel : chart.panels) {
-    for (const BarGroup& group : panel.groups) {
-      for (const Bar& bar : group.bars) {
-        range.low = std::min(range.low, bar.value);
-        range.high = std::max(range.high, bar.value);
-      }
-    }
-  }
-  return range;
-}
-
 // The cells of a bar from 0 to `value`, in half columns of the plot area.
 std::string BarCells(const RoundAxis& axis, int columns, std::size_t slot, double value,
                      Charset charset) {
@@ -87,6 +74,19 @@ std::string Legend(const BarChart& chart, Charset charset) {
 
 }  // namespace
 
+Range BarValueRange(const BarChart& chart) {
+  Range range = chart.values;
+  for (const BarPanel& panel : chart.panels) {
+    for (const BarGroup& group : panel.groups) {
+      for (const Bar& bar : group.bars) {
+        range.low = std::min(range.low, bar.value);
+        range.high = std::max(range.high, bar.value);
+      }
+    }
+  }
+  return range;
+}
+
 std::string RenderBarChart(const BarChart& chart, Charset charset) {
   std::size_t labelWidth = 1;
   for (const BarPanel& panel : chart.panels) {
@@ -97,7 +97,7 @@ std::string RenderBarChart(const BarChart& chart, Charset charset) {
   }
   const int left = static_cast<int>(labelWidth) + 2;  // labels, a blank, the axis
   const int columns = kChartColumns - left - static_cast<int>(kValueWidth);
-  const Range range = ValueRange(chart);
+  const Range range = BarValueRange(chart);
   const RoundAxis axis = chart::SpacedAxis(
       [&](int steps) { return MakeRoundAxisWithin(range.low, range.high, steps); }, columns, left);
 

@@ -40,6 +40,9 @@ struct BarChart {
   Range values{0, 1};
 };
 
+/// The values the value axis must hold: the chart's `values` and every bar.
+Range BarValueRange(const BarChart& chart);
+
 /// The chart in 80 columns: each panel's title (when it has one), then a line per bar (the
 /// group's label on its first) of full blocks, or shades for the second
 /// series, to its value with half blocks at the ends, the value after it;

@@ -45,15 +45,7 @@ double LabelColumn(const BarChart& chart) {
 }
 
 RoundAxis ValueAxis(const BarChart& chart, double width) {
-  Range range = chart.values;
-  for (const BarPanel& panel : chart.panels) {
-    for (const BarGroup& group : panel.groups) {
-      for (const Bar& bar : group.bars) {
-        range.low = std::min(range.low, bar.value);
-        range.high = std::max(range.high, bar.value);
-      }
-    }
-  }
+  const Range range = BarValueRange(chart);
   for (int steps = kMaxXSteps;; --steps) {
     RoundAxis axis = MakeRoundAxisWithin(range.low, range.high, steps);
     double widest = 0;

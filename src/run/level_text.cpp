@@ -3,18 +3,15 @@
 #include <charconv>
 
 namespace vardel::run {
-namespace {
 
-std::string Shortest(double value) {
+std::string DoubleText(double value) {
   char text[32];
   const auto result = std::to_chars(text, text + sizeof text, value);
   return std::string(text, result.ptr);
 }
 
-}  // namespace
+std::string LevelText(double level) { return DoubleText(level); }
 
-std::string LevelText(double level) { return Shortest(level); }
-
-std::string PercentText(double level) { return Shortest(level * 100) + " %"; }
+std::string PercentText(double level) { return DoubleText(level * 100) + " %"; }
 
 }  // namespace vardel::run

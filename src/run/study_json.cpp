@@ -5,6 +5,7 @@
 
 #include "run/json_text.h"
 #include "run/level_text.h"
+#include "run/summary_json.h"
 #include "textio/shortest_decimal.h"
 
 namespace vardel::run {
@@ -59,20 +60,7 @@ std::string PlaceOf(const Event& event, const UncertaintySummary& summary, std::
   const std::vector<double>& levels = event.uncertainty->levels;
   const HydrographPlace& place = event.hydrographs[p].place;
   JsonObject item(depth);
-  switch (place.kind) {
-    case HydrographPlace::Kind::kStationA:
-      item.Text("at", "a");
-      break;
-    case HydrographPlace::Kind::kStationB:
-      item.Text("at", "b");
-      break;
-    case HydrographPlace::Kind::kDistance:
-      item.Quantity("distance", place.distance, "m");
-      break;
-    case HydrographPlace::Kind::kBelowStationA:
-      item.Quantity("below_a", place.distance, "m");
-      break;
-  }
+  AddPlace(item, place);
   item.Raw("peak_height", SummaryOf(summary.places[p].hp, levels, "m", depth + 1));
   item.Raw("peak_time", SummaryOf(summary.places[p].peakTime, levels, "s", depth + 1));
   if (event.mode == EventMode::kRecorded) {

@@ -43,20 +43,7 @@ std::string CalibrationJson(const EventStudy& study) {
 
 std::string HydrographJson(const HydrographEntry& entry, const EventHydrograph& hydrograph) {
   JsonObject item(2);
-  switch (entry.place.kind) {
-    case HydrographPlace::Kind::kStationA:
-      item.Text("at", "a");
-      break;
-    case HydrographPlace::Kind::kStationB:
-      item.Text("at", "b");
-      break;
-    case HydrographPlace::Kind::kDistance:
-      item.Quantity("distance", entry.place.distance, "m");
-      break;
-    case HydrographPlace::Kind::kBelowStationA:
-      item.Quantity("below_a", entry.place.distance, "m");
-      break;
-  }
+  AddPlace(item, entry.place);
   item.Integer("points", entry.points)
       .Quantity("hp", hydrograph.hp, "m")
       .Quantity("xi", hydrograph.xi, kNone)
@@ -67,6 +54,23 @@ std::string HydrographJson(const HydrographEntry& entry, const EventHydrograph& 
 }
 
 }  // namespace
+
+void AddPlace(JsonObject& item, const HydrographPlace& place) {
+  switch (place.kind) {
+    case HydrographPlace::Kind::kStationA:
+      item.Text("at", "a");
+      break;
+    case HydrographPlace::Kind::kStationB:
+      item.Text("at", "b");
+      break;
+    case HydrographPlace::Kind::kDistance:
+      item.Quantity("distance", place.distance, "m");
+      break;
+    case HydrographPlace::Kind::kBelowStationA:
+      item.Quantity("below_a", place.distance, "m");
+      break;
+  }
+}
 
 std::string SummaryJson(std::string_view eventName, const Event& event, const EventStudy& study,
                         const EventStudies* studies) {

@@ -6,6 +6,7 @@
 #include "run/event.h"
 #include "run/event_studies.h"
 #include "run/event_study.h"
+#include "run/json_text.h"
 
 namespace vardel::run {
 
@@ -14,6 +15,10 @@ namespace vardel::run {
 /// its fit's slope, intercept and r; each hydrograph's hp, xi and time of
 /// the peak), each number the shortest decimal that reads back to its single;
 /// then the uncertainty and the sensitivity studies, when there are any.
+/// Where a [[hydrograph]] stands, as its JSON object's first member: "at"
+/// ("a", "b"), "distance" or "below_a" (m).
+void AddPlace(JsonObject& item, const HydrographPlace& place);
+
 std::string SummaryJson(std::string_view eventName, const Event& event, const EventStudy& study,
                         const EventStudies* studies);
 

@@ -1,12 +1,12 @@
 #include "run/uncertainty_reader.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <string>
 
 #include "records/recorded_series.h"
 #include "run/input_keys.h"
+#include "run/level_text.h"
 #include "textio/visible_text.h"
 #include "uncertainty/central_interval.h"
 
@@ -22,12 +22,6 @@ constexpr std::string_view kSensitivityKeys[] = {"n", "seed", "resamples", "conf
 constexpr std::size_t kMostLevels = 10;
 constexpr std::int64_t kMostBlock = RecordedSeries::kCapacity;
 constexpr std::int64_t kMostResamples = 10'000;
-
-std::string NumberText(double value) {
-  char text[32];
-  const auto result = std::to_chars(text, text + sizeof text, value);
-  return std::string(text, result.ptr);
-}
 
 // A whole number of `key` from `low` to `high`, or the mistake that says so.
 std::int64_t IntegerIn(const EventTable& table, std::string_view key, const toml::node& node,
@@ -54,7 +48,7 @@ double Level(const EventTable& table, std::string_view key, const toml::node& no
   if (!uncertainty::IsLevel(level)) {
     table.source().Fail(node, std::string(key) + table.In() +
                                   " must lie between 0 and 1 (both excluded), not " +
-                                  NumberText(level));
+                                  DoubleText(level));
   }
   return level;
 }
@@ -71,7 +65,7 @@ std::vector<double> Levels(const EventTable& table, const toml::node& node) {
   for (const toml::node& value : values) {
     const double level = Level(table, "a level of levels", value);
     if (std::find(levels.begin(), levels.end(), level) != levels.end()) {
-      table.source().Fail(value, "the level " + NumberText(level) + " is given twice");
+      table.source().Fail(value, "the level " + DoubleText(level) + " is given twice");
     }
     levels.push_back(level);
   }
@@ -97,8 +91,8 @@ void ReadSpread(const EventTable& error, std::string_view key, const toml::node&
   }
   if (!uncertainty::IsSpread(model.spread)) {
     error.source().Fail(node, what + " must be 0 or above, not " +
-                                  (model.relative ? NumberText(model.spread * 100) + " %"
-                                                  : NumberText(model.spread)));
+                                  (model.relative ? DoubleText(model.spread * 100) + " %"
+                                                  : DoubleText(model.spread)));
   }
 }
 

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "run/event_text.h"
+
 namespace vardel::run {
 namespace {
 
@@ -41,25 +43,6 @@ distance = 20
 points = 150
 file = "h.dat"
 )";
-
-// `text` with the line that starts with `from` replaced by `to` (removed when
-// `to` is empty).
-std::string With(std::string text, const std::string& from, const std::string& to) {
-  const std::size_t at = text.find(from);
-  EXPECT_NE(std::string::npos, at) << from;
-  const std::size_t end = text.find('\n', at);
-  text.replace(at, end - at + 1, to.empty() ? "" : to + "\n");
-  return text;
-}
-
-std::string MessageOf(const std::string& text) {
-  try {
-    ReadEvent(text, "event.toml");
-  } catch (const EventError& error) {
-    return error.what();
-  }
-  return "(read)";
-}
 
 TEST(EventReaderTest, RecordedEventGivesItsValues) {
   const Event event = ReadEvent(kRecorded, "event.toml");

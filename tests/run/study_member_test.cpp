@@ -6,6 +6,7 @@
 #include <string>
 
 #include "run/event_reader.h"
+#include "run/event_text.h"
 #include "run/record_file.h"
 #include "run/run_failure.h"
 #include "run/uncertainty_summary.h"
@@ -13,29 +14,11 @@
 namespace vardel::run {
 namespace {
 
-const std::string kEvent = R"(slope = 0.2
-[stations]
-distance = 450
-mean_velocity = 6.7
-attempt_k = 0.5
-[stations.a]
-peak_height = 3.12
-record = "station-a.dat"
-[stations.b]
-peak_height = 1.93
-[[hydrograph]]
-at = "a"
-points = 120
-[[hydrograph]]
-below_a = 1000
-points = 40
-)";
-
 // The example event and its record, run once as given.
 class StudyMemberTest : public ::testing::Test {
  protected:
   void Load(const std::string& study) {
-    event_ = ReadEvent(kEvent + study, "event.toml");
+    event_ = ReadEvent(kExampleEvent + study, "event.toml");
     records_.stationA = ReadRecordFile(
         (std::filesystem::path(VARDEL_SOURCE_DIR) / "examples" / "station-a.dat").string());
     plain_ = RunEventStudy(event_, records_);
@@ -137,8 +120,8 @@ TEST(FailureReasonTest, LikeFailuresShareTheirWords) {
 // The members that failed are counted by reason, the most frequent first,
 // and left out of every summary, which says over how many it stands.
 TEST(UncertaintySummaryTest, FailedMembersAreCountedAndLeftOut) {
-  Event event =
-      ReadEvent(kEvent + "[uncertainty]\nlevels = [0.5]\nslope = { sd = 0.01 }\n", "event.toml");
+  Event event = ReadEvent(kExampleEvent + "[uncertainty]\nlevels = [0.5]\nslope = { sd = 0.01 }\n",
+                          "event.toml");
   std::vector<MemberResult> members;
   for (int i = 0; i < 10; ++i) {
     MemberResult member;

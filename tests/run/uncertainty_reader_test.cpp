@@ -5,24 +5,17 @@
 #include <string>
 
 #include "run/event_reader.h"
+#include "run/event_text.h"
 
 namespace vardel::run {
 namespace {
 
-const std::string kRecorded = R"(slope = 0.2
-[stations]
-distance = 450
-mean_velocity = 6.7
-attempt_k = 0.5
-[stations.a]
-peak_height = 3.12
-record = "station-a.dat"
-[stations.b]
-peak_height = 1.93
-[[hydrograph]]
-below_a = 1000
-points = 120
-)";
+// The example event with its hydrograph 1 km below station A alone.
+const std::string kRecorded = [] {
+  std::string text = kExampleEvent;
+  const std::string atA = "[[hydrograph]]\nat = \"a\"\npoints = 120\n";
+  return text.erase(text.find(atA), atA.size());
+}();
 
 // From line 14: the study.
 const std::string kStudy = R"([uncertainty]
@@ -38,23 +31,6 @@ band_files = "band"
 n = 256
 svg = "s.svg"
 )";
-
-std::string MessageOf(const std::string& text) {
-  try {
-    ReadEvent(text, "event.toml");
-  } catch (const EventError& error) {
-    return error.what();
-  }
-  return "(no mistake)";
-}
-
-std::string With(std::string text, const std::string& from, const std::string& to) {
-  const std::size_t at = text.find(from);
-  EXPECT_NE(std::string::npos, at) << from;
-  const std::size_t end = text.find('\n', at);
-  text.replace(at, end - at + 1, to.empty() ? "" : to + "\n");
-  return text;
-}
 
 TEST(UncertaintyReaderTest, TableGivesItsStudy) {
   const Event event = ReadEvent(kRecorded + kStudy, "event.toml");
