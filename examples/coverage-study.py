@@ -28,7 +28,7 @@ come back to an earlier K) is run again from other attempt values; the events
 and references that settle from none are counted and left out of the
 coverage, and the members that fail are counted as vardel-run reports them.
 
-Usage: python3 coverage-study.py [--seeds 1001-1200] [--members 1000]
+Usage: python3 coverage-study.py [--seeds 1001-1200] [--members 2000]
        [--jobs N] [--further] [--vardel-run PATH] [--keep DIR] [--json FILE]
 """
 
@@ -282,7 +282,7 @@ def seed_range(text):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--seeds", default="1001-1200", help="first-last (default 1001-1200)")
-    parser.add_argument("--members", type=int, default=1000)
+    parser.add_argument("--members", type=int, default=2000)
     parser.add_argument("--block", type=int, default=5, help="the record's bootstrap block")
     parser.add_argument("--jobs", type=int, default=os.cpu_count() or 1,
                         help="events run at once (each vardel-run on one thread)")

@@ -12,6 +12,7 @@
 
 #include "support/compare_run.h"
 #include "support/piped_run.h"
+#include "support/readme_block.h"
 #include "support/temp_directory.h"
 #include "support/tmux_session.h"
 #include "support/vardel_run.h"
@@ -233,9 +234,15 @@ TEST_F(UncertaintyRunTest, BadTablesAreRefusedWithNothingWritten) {
   }
 }
 
-// The README's example: the station-B band as vardel-compare scores it, and
-// the peak 1 km below station A, whose variance the two peak heights make.
+// The README's example: the tables the README shows are the example file's,
+// the station-B band as vardel-compare scores it, and the peak 1 km below
+// station A, whose variance the two peak heights make.
 TEST_F(UncertaintyRunTest, ExampleBandAndIndices) {
+  std::string shown;
+  for (const std::string& line : ReadmeBlock("uncertainty-event")) shown += line + "\n";
+  ASSERT_FALSE(shown.empty());
+  EXPECT_TRUE(ReadFile(kExamples / "uncertainty-run.toml").ends_with(shown)) << shown;
+
   const PipedResult run = Run(
       {"-q", "--summary", "study.json", (kExamples / "uncertainty-run.toml").string(), "-o", "."});
   ASSERT_EQ(0, run.status) << run.errors;
