@@ -163,7 +163,7 @@ void ReadStudies(const EventTable& top, Event& event) {
   }
   if (uncertainty == nullptr) return;
   event.uncertainty = ReadUncertainty(top.SubTable("uncertainty", "the uncertainty study"),
-                                      event.mode, event.hydrographs.size());
+                                      event.mode, event.hydrographs);
   if (sensitivity != nullptr) {
     event.sensitivity =
         ReadSensitivity(top.SubTable("sensitivity", "the sensitivity study"), *event.uncertainty);

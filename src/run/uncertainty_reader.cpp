@@ -148,7 +148,8 @@ std::size_t RecordBlock(const EventTable& table, const toml::node& node, EventMo
 
 }  // namespace
 
-UncertaintySpec ReadUncertainty(const EventTable& table, EventMode mode, std::size_t hydrographs) {
+UncertaintySpec ReadUncertainty(const EventTable& table, EventMode mode,
+                                const std::vector<HydrographEntry>& hydrographs) {
   UncertaintySpec spec;
   if (const toml::node* members = table.Find("members")) {
     spec.members = IntegerIn(table, "members", *members, 1, kMaxUncertaintyMembers);
@@ -160,10 +161,18 @@ UncertaintySpec ReadUncertainty(const EventTable& table, EventMode mode, std::si
   }
   if (const toml::node* bands = table.Find("band_files")) {
     spec.bandFiles = table.TextOf("band_files", *bands);
-    if (hydrographs == 0) {
+    if (hydrographs.empty()) {
       table.source().Fail(*bands,
                           "band_files needs a [[hydrograph]]: the bands are those of the "
                           "hydrographs' places");
+    }
+    std::int64_t points = 0;
+    for (const HydrographEntry& entry : hydrographs) points += entry.points;
+    if (points * spec.members > kMostBandPoints) {
+      table.source().Fail(
+          *bands, "band_files keeps every member's hydrographs: " + std::to_string(spec.members) +
+                      " members of " + std::to_string(points) + " points are more than " +
+                      std::to_string(kMostBandPoints) + " points");
     }
   }
   const auto given = FindInputKeys(table, kUncertaintyKeys, "uncertain input");

@@ -5,13 +5,18 @@
 
 namespace vardel::run {
 
-/// The [uncertainty] table of an event of `mode` that has `hydrographs`
-/// [[hydrograph]] tables: its members, seed and levels, the error of each
+/// The [uncertainty] table of an event of `mode` with the [[hydrograph]]
+/// tables `hydrographs`: its members, seed and levels, the error of each
 /// measured input (normal { sd = ... } or uniform { half_width = ... }, in
 /// the input's unit or as a percentage "3 %" of its value), written as a
 /// quoted dotted key or in nested tables, the station-A record's resampling
-/// and the band files. Throws EventError.
-UncertaintySpec ReadUncertainty(const EventTable& table, EventMode mode, std::size_t hydrographs);
+/// and the band files, for which every member's hydrographs are kept: at most
+/// kMostBandPoints points in all. Throws EventError.
+UncertaintySpec ReadUncertainty(const EventTable& table, EventMode mode,
+                                const std::vector<HydrographEntry>& hydrographs);
+
+/// The most points of the members' hydrographs that band files may keep.
+inline constexpr std::int64_t kMostBandPoints = 20'000'000;
 
 /// The [sensitivity] table: the base samples, the bootstrap of the
 /// confidence intervals, the figure; its seed is that of `uncertainty`

@@ -107,6 +107,10 @@ TEST(UncertaintyReaderTest, EachMistakeIsNamed) {
            "[uncertainty]\nslope = { sd = 1 }\nband_files = \"band\"\n",
        "event.toml:13:14: band_files needs a [[hydrograph]]: the bands are those of the "
        "hydrographs' places"},
+      {With(study, "members", "members = 100000") +
+           "[[hydrograph]]\nat = \"b\"\npoints = 150\n[[hydrograph]]\nat = \"b\"\npoints = 150\n",
+       "event.toml:22:14: band_files keeps every member's hydrographs: 100000 members of 340 "
+       "points are more than 20000000 points"},
       {With(study, "n = 256", "n = 1"),
        "event.toml:24:5: n in [sensitivity] must be from 2 to 65536, not 1"},
       {kRecorded + "[sensitivity]\nn = 8\n",
