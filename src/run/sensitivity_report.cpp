@@ -30,11 +30,12 @@ std::string DesignText(const SensitivitySummary& summary, const SensitivitySpec&
   }
   text += "; first order by Saltelli 2010, total by Jansen, " + PercentText(spec.confidence) +
           " intervals from " + std::to_string(spec.resamples) + " bootstrap resamples; " +
-          std::to_string(summary.runs) + " runs with the tornado's.\n";
+          std::to_string(summary.runs) + " runs with the tornado's.";
+  text = Wrapped(text);
   if (summary.failed > 0) {
-    text += std::to_string(summary.failed) + " runs failed, and " +
-            std::to_string(summary.base - summary.rowsUsed) +
-            " rows of the design with them are left out of the indices:\n" +
+    text += Wrapped(std::to_string(summary.failed) + " runs failed, and " +
+                    std::to_string(summary.base - summary.rowsUsed) +
+                    " rows of the design with them are left out of the indices:") +
             FailureLines(summary.failures, "run");
   }
   return text;

@@ -77,6 +77,30 @@ std::string TextTable(const std::string& nameHeader, const std::vector<std::stri
   return text;
 }
 
+std::string Wrapped(const std::string& text, std::size_t indent) {
+  // The first line keeps the paragraph's own leading blanks.
+  std::size_t from = text.find_first_not_of(' ');
+  if (from == std::string::npos) return "\n";
+  std::string wrapped, line(from, ' ');
+  bool first = true;
+  while (from < text.size()) {
+    std::size_t end = text.find(' ', from);
+    if (end == std::string::npos) end = text.size();
+    const std::string word = text.substr(from, end - from);
+    from = end + 1;
+    if (word.empty()) continue;
+    if (!first && line.size() + 1 + word.size() > kWidth) {
+      wrapped += line + '\n';
+      line = std::string(indent, ' ');
+    } else if (!first) {
+      line += ' ';
+    }
+    line += word;
+    first = false;
+  }
+  return wrapped + line + '\n';
+}
+
 std::string TableNumber(double value) {
   if (!std::isfinite(value)) return "n/a";
   if (value == 0) return "0";

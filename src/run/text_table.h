@@ -20,6 +20,11 @@ struct TextColumn {
 std::string TextTable(const std::string& nameHeader, const std::vector<std::string>& names,
                       const std::vector<TextColumn>& columns);
 
+/// `text` (one paragraph) in lines of at most 80 columns, broken at blanks,
+/// the lines after the first indented by `indent` blanks; a word longer than
+/// a line stands alone on its line.
+std::string Wrapped(const std::string& text, std::size_t indent = 0);
+
 /// A number for such a table: four significant digits, at most ten
 /// decimals, in fixed notation ("0.5819", "17.48", "1150", "12345"), with no
 /// "-0"; "n/a" for a value that is not finite.

@@ -28,22 +28,24 @@ std::string Plural(std::int64_t count, const char* noun) {
 std::string FailureLines(const std::vector<FailureCount>& failures, const char* noun) {
   std::string text;
   for (const FailureCount& failure : failures) {
-    text += "  " + Plural(failure.runs, noun) + ": " + failure.reason + "\n";
+    text += Wrapped("  " + Plural(failure.runs, noun) + ": " + failure.reason, 4);
   }
   return text;
 }
 
 std::string UncertaintyText(const Event& event, const UncertaintySummary& summary) {
   const UncertaintySpec& spec = *event.uncertainty;
+  const std::int64_t through = summary.members - summary.failed;
   std::string text = "\nUncertainty: " + Plural(summary.members, "member") + " drawn from seed " +
-                     std::to_string(spec.seed) + "; the intervals stand over the " +
-                     std::to_string(summary.members - summary.failed) + " that ran through";
+                     std::to_string(spec.seed);
   if (summary.failed == 0) {
-    text += ".\n";
+    text += "; all ran through.\n";
   } else {
-    text += ", " + std::to_string(summary.failed) + " failed:\n" +
+    text += "; " + std::to_string(summary.failed) + " failed:\n" +
             FailureLines(summary.failures, "member");
   }
+  text += "The medians and central intervals over the " + Plural(through, "member") +
+          " that ran through:\n";
   std::vector<TextColumn> columns{{"median", {}, 0}};
   for (std::size_t i = 0; i < spec.levels.size(); ++i) {
     const std::string level = PercentText(spec.levels[i]);

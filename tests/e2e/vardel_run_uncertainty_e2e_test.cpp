@@ -149,8 +149,9 @@ TEST_F(UncertaintyRunTest, MembersWithoutErrorsAreThePlainRun) {
   EXPECT_EQ(directory().Read("band-a+1000-median.dat"),
             directory().Read("band-a+1000-0.9-high.dat"));
   EXPECT_NE(std::string::npos,
-            study.output.find("Uncertainty: 50 members drawn from seed 1; the intervals stand "
-                              "over the 50 that ran through.\n"))
+            study.output.find("Uncertainty: 50 members drawn from seed 1; all ran through.\n"
+                              "The medians and central intervals over the 50 members that ran "
+                              "through:\n"))
       << study.output;
   EXPECT_NE(std::string::npos,
             study.output.find("band-a+1000-0.9-high.dat: the high end of the 90 % band at 1000 m "
@@ -201,9 +202,12 @@ TEST_F(UncertaintyRunTest, FailedMembersAreCountedAndSaySo) {
                       failed));
   EXPECT_EQ(std::to_string(200 - count),
             MemberText(json, "members", json.find("\"K\": {", failed)));
+  EXPECT_NE(std::string::npos, run.output.find("Uncertainty: 200 members drawn from seed 1; " +
+                                               std::to_string(count) + " failed:\n"))
+      << run.output;
   EXPECT_NE(std::string::npos,
-            run.output.find("the intervals stand over the " + std::to_string(200 - count) +
-                            " that ran through, " + std::to_string(count) + " failed:\n"))
+            run.output.find("The medians and central intervals over the " +
+                            std::to_string(200 - count) + " members that ran through:\n"))
       << run.output;
 }
 

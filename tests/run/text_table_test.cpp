@@ -38,5 +38,14 @@ TEST(TextTableTest, GroupsWrapTogether) {
       TextTable("result", names, columns));
 }
 
+TEST(WrappedTest, LinesOfEightyColumnsBrokenAtBlanks) {
+  const std::string words = "  12 members: " + std::string(70, 'a') + " " + std::string(20, 'b') +
+                            " c " + std::string(90, 'd');
+  EXPECT_EQ("  12 members:\n    " + std::string(70, 'a') + "\n    " + std::string(20, 'b') +
+                " c\n    " + std::string(90, 'd') + "\n",
+            Wrapped(words, 4));
+  EXPECT_EQ("short\n", Wrapped("short"));
+}
+
 }  // namespace
 }  // namespace vardel::run
