@@ -72,9 +72,10 @@ std::string TornadoTable(const OutputSensitivity& output, const SensitivitySumma
     columns[3].cells.push_back(TableNumber(bar.high));
     columns[4].cells.push_back(TableNumber(bar.high - bar.low));
   }
-  return "Tornado of " + Titled(output.output) + ", " + TableNumber(tornado.nominal) +
-         " as given: each input at the ends of its " + PercentText(summary.tornadoLevel) +
-         " interval\n" + TextTable("input", names, columns);
+  return Wrapped("Tornado of " + Titled(output.output) + ", " + TableNumber(tornado.nominal) +
+                 " as given: each input at the ends of its " + PercentText(summary.tornadoLevel) +
+                 " interval") +
+         TextTable("input", names, columns);
 }
 
 plot::BarPanel PanelOf(const OutputSensitivity& output, const SensitivitySummary& summary) {
