@@ -167,15 +167,51 @@ std::string DataOf(const Figure& figure, const Layout& layout) {
   for (std::size_t p = 0; p < figure.panels.size(); ++p) {
     svg += "<g clip-path=\"url(#plot-area-" + std::to_string(p) + ")\">\n";
     for (const Series& series : figure.panels[p].series) {
-      if (series.mark == Mark::kBand) svg += Band(layout, layout.panels[p], series);
+      if (series.mark == Mark::kBand) svg += Band(layout, FrameOf(layout.panels[p], series), series);
     }
     for (const Series& series : figure.panels[p].series) {
-      if (series.mark != Mark::kBand) svg += SeriesOf(layout, layout.panels[p], series);
+      if (series.mark != Mark::kBand)
+        svg += SeriesOf(layout, FrameOf(layout.panels[p], series), series);
     }
     svg += "</g>\n";
   }
   return svg;
 }
+
+// The markers' labels along the top of the first plot area, each right of its
+// line (left of it at the right edge), on the first row where it runs into
+// no label before it.
+class GuideLabels {
+ public:
+  explicit GuideLabels(const Layout& layout) : layout_(layout) {}
+
+  std::string Place(double x, const std::string& label) {
+    const double width = TextWidth(label, kGuideLabelSize);
+    const bool fitsRight = x + 2 + width <= layout_.right;
+    const double start = fitsRight ? x + 2 : std::max(layout_.left, x - 2 - width);
+    std::size_t row = 0;
+    while (row < kMostRows - 1 && row < taken_.size() && Overlaps(taken_[row], start, width)) ++row;
+    if (row == taken_.size()) taken_.emplace_back();
+    taken_[row].push_back({start - kGap, start + width + kGap});
+    const double y = layout_.panels.front().top + kGuideLabelSize * (1 + kRowSpacing * static_cast<double>(row));
+    return Text(start, y, "start", kGuideLabelSize, label);
+  }
+
+ private:
+  static constexpr std::size_t kMostRows = 6;
+  static constexpr double kRowSpacing = 1.25;  // label heights from one row to the next
+  static constexpr double kGap = 2;            // points between two labels of a row
+
+  static bool Overlaps(const std::vector<std::pair<double, double>>& spans, double start,
+                       double width) {
+    return std::any_of(spans.begin(), spans.end(), [&](const auto& span) {
+      return start < span.second && start + width > span.first;
+    });
+  }
+
+  const Layout& layout_;
+  std::vector<std::vector<std::pair<double, double>>> taken_;
+};
 
 // Markers across every panel, labelled at the top of the first; thresholds
 // across their panel, labelled above their right end.
@@ -188,13 +224,13 @@ std::string Guides(const Figure& figure, const Layout& layout) {
   const std::string dashed =
       std::string("stroke=\"") + kGuideColour + R"(" stroke-width="0.6" stroke-dasharray="3 2")";
   std::string svg = std::string(R"(<g fill=")") + kGuideColour + "\">\n";
+  GuideLabels labels(layout);
   for (const Marker& marker : figure.markers) {
     if (marker.x < layout.x.low || marker.x > layout.x.high) continue;
     const double x = layout.PixelX(marker.x);
     for (const PanelFrame& panel : layout.panels)
       svg += Line(x, panel.top, x, panel.bottom, dashed);
-    svg += Text(x + 2, layout.panels.front().top + kGuideLabelSize, "start", kGuideLabelSize,
-                marker.label);
+    svg += labels.Place(x, marker.label);
   }
   for (std::size_t p = 0; p < figure.panels.size(); ++p) {
     const PanelFrame& panel = layout.panels[p];
@@ -234,6 +270,14 @@ std::string Axes(const Figure& figure, const Layout& layout) {
       svg += Text(layout.left - kTickLength - kPad, y + kTickSize * 0.35, "end", kTickSize,
                   panel.y.Label(tick));
     }
+    if (!panel.right) continue;
+    for (double tick : panel.right->ticks) {
+      const double y = panel.bottom - panel.right->Fraction(tick) * (panel.bottom - panel.top);
+      svg += Line(layout.right, y, layout.right + kTickLength, y,
+                  R"(stroke="#000000" stroke-width="0.6")");
+      svg += Text(layout.right + kTickLength + kPad, y + kTickSize * 0.35, "start", kTickSize,
+                  panel.right->Label(tick));
+    }
   }
   svg += Text((layout.left + layout.right) / 2, layout.height - kPad - kAxisTitleSize * 0.25,
               "middle", kAxisTitleSize, figure.xTitle.Text());
@@ -242,6 +286,10 @@ std::string Axes(const Figure& figure, const Layout& layout) {
     const double middle = (layout.panels[p].top + layout.panels[p].bottom) / 2;
     svg += Text(titleX, middle, "middle", kAxisTitleSize, figure.panels[p].yTitle.Text(),
                 " transform=\"rotate(-90 " + Number(titleX) + " " + Number(middle) + ")\"");
+    if (!layout.panels[p].right) continue;
+    const double rightX = layout.rightTitleX;
+    svg += Text(rightX, middle, "middle", kAxisTitleSize, figure.panels[p].rightTitle.Text(),
+                " transform=\"rotate(-90 " + Number(rightX) + " " + Number(middle) + ")\"");
   }
   if (!figure.title.empty())
     svg += Text(layout.width / 2, kTitleSize * 1.3, "middle", kTitleSize, figure.title);

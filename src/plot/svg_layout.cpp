@@ -38,7 +38,6 @@ Layout MakeLayout(const Figure& figure, const Page& page, const Reserve& reserve
   Layout layout;
   layout.width = page.widthMm * kPointsPerMm;
   layout.height = page.heightMm * kPointsPerMm;
-  const double outside = reserve.right;
   const double top = (figure.title.empty() ? kTickSize : kTitleSize * 2) + reserve.top;
   const double bottom =
       layout.height - (kTickLength + kPad + kTickSize * 1.2 + kPad + kAxisTitleSize * 1.2 + kPad);
@@ -47,6 +46,7 @@ Layout MakeLayout(const Figure& figure, const Page& page, const Reserve& reserve
   const double room = bottom - top - kPanelGap * static_cast<double>(figure.panels.size() - 1);
   const Range x = XBounds(figure);
   double widestY = 0;
+  double widestRight = 0;
   double at = top;
   for (const Panel& panel : figure.panels) {
     PanelFrame frame;
@@ -58,9 +58,18 @@ Layout MakeLayout(const Figure& figure, const Page& page, const Reserve& reserve
         static_cast<int>((frame.bottom - frame.top) / (kTickSize * kYTickSpacing)), 2, kMaxYSteps);
     frame.y = PanelAxis(panel, YBounds(panel, x), steps, panel.logarithmic ? 0 : kHeadroom);
     widestY = std::max(widestY, WidestLabel(frame.y, kTickSize));
+    if (HasRightAxis(panel)) {
+      frame.right = PanelAxis(panel, YBounds(panel, x, Side::kRight), steps, kHeadroom,
+                              Side::kRight);
+      widestRight = std::max(widestRight, WidestLabel(*frame.right, kTickSize));
+    }
     layout.panels.push_back(frame);
   }
   layout.left = kPad + kAxisTitleSize * 1.2 + kPad + widestY + kPad + kTickLength;
+  // The right-hand axes mirror the left: ticks, labels, a title.
+  const double rightAxes =
+      widestRight > 0 ? kTickLength + kPad + widestRight + kPad + kAxisTitleSize * 1.2 + kPad : 0;
+  const double outside = reserve.right + rightAxes;
   // The end labels of the x axis are centred on the plot's edges: room for
   // their halves inside the page.
   double margin = kPad * 2;
@@ -75,6 +84,7 @@ Layout MakeLayout(const Figure& figure, const Page& page, const Reserve& reserve
     layout.left = left;
     margin = std::max(margin, needed);
   }
+  layout.rightTitleX = layout.right + kTickLength + kPad + widestRight + kPad + kAxisTitleSize * 0.8;
   return layout;
 }
 
@@ -82,8 +92,8 @@ Layout MakeLayout(const Figure& figure, const Page& page, const Reserve& reserve
 // the lines and the bands' edges, for finding a corner that they leave free.
 std::vector<std::pair<double, double>> DataSamples(const Figure& figure, const Layout& layout) {
   std::vector<std::pair<double, double>> samples;
-  const PanelFrame& frame = layout.panels.front();
-  auto along = [&](const std::vector<double>& xs, const std::vector<double>& ys) {
+  auto along = [&](const PanelFrame& frame, const std::vector<double>& xs,
+                   const std::vector<double>& ys) {
     for (std::size_t i = 0; i < xs.size() && i < ys.size(); ++i) {
       if (frame.y.logarithmic && ys[i] <= 0) continue;
       const double px = layout.PixelX(xs[i]), py = Layout::PixelY(frame, ys[i]);
@@ -99,6 +109,7 @@ std::vector<std::pair<double, double>> DataSamples(const Figure& figure, const L
     }
   };
   for (const Series& series : figure.panels.front().series) {
+    const PanelFrame frame = FrameOf(layout.panels.front(), series);
     if (series.mark == Mark::kPoints) {
       for (std::size_t i = 0; i < series.x.size() && i < series.y.size(); ++i) {
         if (frame.y.logarithmic && series.y[i] <= 0) continue;
@@ -106,9 +117,9 @@ std::vector<std::pair<double, double>> DataSamples(const Figure& figure, const L
       }
       continue;
     }
-    along(series.x, series.y);
+    along(frame, series.x, series.y);
     if (series.mark != Mark::kBand) continue;
-    along(series.x, series.yHigh);
+    along(frame, series.x, series.yHigh);
     // Its inside too, every 3 points up each of its own points.
     for (std::size_t i = 0; i < series.x.size() && i < series.yHigh.size(); ++i) {
       if (frame.y.logarithmic && series.yHigh[i] <= 0) continue;
@@ -151,6 +162,12 @@ std::optional<Box> FreeCorner(const Layout& layout, double width, double height,
 }
 
 }  // namespace
+
+PanelFrame FrameOf(const PanelFrame& panel, const Series& series) {
+  PanelFrame frame = panel;
+  if (series.rightAxis && panel.right) frame.y = *panel.right;
+  return frame;
+}
 
 std::vector<const Series*> LegendEntries(const Figure& figure) {
   std::vector<const Series*> entries;

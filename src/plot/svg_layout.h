@@ -39,18 +39,25 @@ struct Box {
   }
 };
 
-/// Where one panel lies on the page, with its y axis.
+/// Where one panel lies on the page, with its y axis (and its right-hand
+/// one, when a series is on it).
 struct PanelFrame {
   RoundAxis y;
   double top = 0;
   double bottom = 0;
+  std::optional<RoundAxis> right;
 };
+
+/// The frame that `series` of the panel is drawn in: the panel's, with the
+/// right-hand axis as its y axis for a series on that axis.
+PanelFrame FrameOf(const PanelFrame& panel, const Series& series);
 
 /// The page's parts: the x axis, the plot areas, the boxes of the legend
 /// and of the first panel's note.
 struct Layout {
   double width = 0, height = 0;  // of the page
   double left = 0, right = 0;    // of the plot areas
+  double rightTitleX = 0;        // the right-hand axes' titles, when there are any
   RoundAxis x;
   std::vector<PanelFrame> panels;
   std::optional<Box> legend, note;

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+namespace vardel::run {
+
+/// A free text as one cell of a tab-separated table: each tab or line end
+/// a blank, so that no text splits its row.
+std::string TsvCell(std::string text);
+
+/// Appends a tab and `cell` to `row`.
+void AddTsvCell(std::string& row, const std::string& cell);
+
+}  // namespace vardel::run
