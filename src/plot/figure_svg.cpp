@@ -178,41 +178,6 @@ std::string DataOf(const Figure& figure, const Layout& layout) {
   return svg;
 }
 
-// The markers' labels along the top of the first plot area, each right of its
-// line (left of it at the right edge), on the first row where it runs into
-// no label before it.
-class GuideLabels {
- public:
-  explicit GuideLabels(const Layout& layout) : layout_(layout) {}
-
-  std::string Place(double x, const std::string& label) {
-    const double width = TextWidth(label, kGuideLabelSize);
-    const bool fitsRight = x + 2 + width <= layout_.right;
-    const double start = fitsRight ? x + 2 : std::max(layout_.left, x - 2 - width);
-    std::size_t row = 0;
-    while (row < kMostRows - 1 && row < taken_.size() && Overlaps(taken_[row], start, width)) ++row;
-    if (row == taken_.size()) taken_.emplace_back();
-    taken_[row].push_back({start - kGap, start + width + kGap});
-    const double y = layout_.panels.front().top + kGuideLabelSize * (1 + kRowSpacing * static_cast<double>(row));
-    return Text(start, y, "start", kGuideLabelSize, label);
-  }
-
- private:
-  static constexpr std::size_t kMostRows = 6;
-  static constexpr double kRowSpacing = 1.25;  // label heights from one row to the next
-  static constexpr double kGap = 2;            // points between two labels of a row
-
-  static bool Overlaps(const std::vector<std::pair<double, double>>& spans, double start,
-                       double width) {
-    return std::any_of(spans.begin(), spans.end(), [&](const auto& span) {
-      return start < span.second && start + width > span.first;
-    });
-  }
-
-  const Layout& layout_;
-  std::vector<std::vector<std::pair<double, double>>> taken_;
-};
-
 // Markers across every panel, labelled at the top of the first; thresholds
 // across their panel, labelled above their right end.
 std::string Guides(const Figure& figure, const Layout& layout) {
@@ -224,13 +189,14 @@ std::string Guides(const Figure& figure, const Layout& layout) {
   const std::string dashed =
       std::string("stroke=\"") + kGuideColour + R"(" stroke-width="0.6" stroke-dasharray="3 2")";
   std::string svg = std::string(R"(<g fill=")") + kGuideColour + "\">\n";
-  GuideLabels labels(layout);
   for (const Marker& marker : figure.markers) {
     if (marker.x < layout.x.low || marker.x > layout.x.high) continue;
     const double x = layout.PixelX(marker.x);
     for (const PanelFrame& panel : layout.panels)
       svg += Line(x, panel.top, x, panel.bottom, dashed);
-    svg += labels.Place(x, marker.label);
+  }
+  for (const PlacedLabel& label : layout.markerLabels) {
+    svg += Text(label.x, label.y, "start", kGuideLabelSize, label.text);
   }
   for (std::size_t p = 0; p < figure.panels.size(); ++p) {
     const PanelFrame& panel = layout.panels[p];

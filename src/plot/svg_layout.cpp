@@ -134,6 +134,54 @@ std::vector<std::pair<double, double>> DataSamples(const Figure& figure, const L
   return samples;
 }
 
+// Rows of labels along the top of the first plot area, each label on the
+// first row where it keeps kLabelGap from those before it.
+class LabelRows {
+ public:
+  /// The row for a label from `start`, `width` wide, and takes its room.
+  std::size_t Take(double start, double width) {
+    std::size_t row = 0;
+    while (row + 1 < kMostLabelRows && row < taken_.size() && Overlaps(taken_[row], start, width))
+      ++row;
+    if (row == taken_.size()) taken_.emplace_back();
+    taken_[row].emplace_back(start - kLabelGap, start + width + kLabelGap);
+    return row;
+  }
+
+ private:
+  static constexpr std::size_t kMostLabelRows = 6;
+  static constexpr double kLabelGap = 2;  // points between two labels of a row
+
+  static bool Overlaps(const std::vector<std::pair<double, double>>& spans, double start,
+                       double width) {
+    return std::any_of(spans.begin(), spans.end(), [&](const auto& span) {
+      return start < span.second && start + width > span.first;
+    });
+  }
+
+  std::vector<std::vector<std::pair<double, double>>> taken_;
+};
+
+constexpr double kLabelRowSpacing = 1.25;  // label heights from one row's baseline to the next
+
+void PlaceMarkerLabels(const Figure& figure, Layout& layout) {
+  layout.markerLabels.clear();
+  const double top = layout.panels.front().top;
+  layout.labelsBottom = top;
+  LabelRows rows;
+  for (const Marker& marker : figure.markers) {
+    if (marker.x < layout.x.low || marker.x > layout.x.high) continue;
+    const double x = layout.PixelX(marker.x);
+    const double width = TextWidth(marker.label, kGuideLabelSize);
+    const double start =
+        x + 2 + width <= layout.right ? x + 2 : std::max(layout.left, x - 2 - width);
+    const auto row = static_cast<double>(rows.Take(start, width));
+    const double y = top + kGuideLabelSize * (1 + kLabelRowSpacing * row);
+    layout.markerLabels.push_back({start, y, marker.label});
+    layout.labelsBottom = std::max(layout.labelsBottom, y + kGuideLabelSize * 0.3);
+  }
+}
+
 bool IsFree(const Box& box, const std::vector<std::pair<double, double>>& samples,
             const std::optional<Box>& taken) {
   const Box around{box.x - 2, box.y - 2, box.width + 4, box.height + 4};
@@ -153,7 +201,10 @@ std::optional<Box> FreeCorner(const Layout& layout, double width, double height,
   const Box area = layout.PlotArea(0);
   if (width > area.width - 2 * kBoxInset || height > area.height - 2 * kBoxInset) return {};
   const double left = area.x + kBoxInset, right = area.x + area.width - kBoxInset - width;
-  const double top = area.y + kBoxInset, bottom = area.y + area.height - kBoxInset - height;
+  // The top corners lie below the markers' labels.
+  const double top = std::max(area.y, layout.labelsBottom) + kBoxInset;
+  const double bottom = area.y + area.height - kBoxInset - height;
+  if (top > bottom) return {};
   for (const Box& corner : {Box{right, top, width, height}, Box{left, top, width, height},
                             Box{right, bottom, width, height}, Box{left, bottom, width, height}}) {
     if (IsFree(corner, samples, taken)) return corner;
@@ -233,6 +284,7 @@ Layout Arrange(const Figure& figure, const Page& page) {
   // the others: again until nothing more goes outside.
   for (int pass = 0; pass < 3; ++pass) {
     layout = MakeLayout(figure, page, reserve);
+    PlaceMarkerLabels(figure, layout);
     const std::vector<std::pair<double, double>> samples = DataSamples(figure, layout);
     layout.legend.reset();
     layout.note.reset();

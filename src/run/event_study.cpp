@@ -2,7 +2,10 @@
 
 #include "engine/event_station_b.h"
 #include "engine/model_failure.h"
+#include "plot/figure_svg.h"
 #include "records/results_report.h"
+#include "run/profile_figure.h"
+#include "run/profile_table.h"
 #include "run/run_failure.h"
 #include "textio/ascii.h"
 #include "textio/printer.h"
@@ -46,6 +49,17 @@ void DrawHydrographs(const Event& event, EventStudy& study) {
   }
 }
 
+// Places without a peak are rows of the profile, never a failure of the run.
+void DrawProfile(const Event& event, EventStudy& study) {
+  const ProfileSpec& spec = *event.profile;
+  study.profile =
+      ComputeProfile(study.model, event.mode == EventMode::kRecorded, spec.request);
+  study.profileTable = ProfileTable(*study.profile, spec.request);
+  if (!spec.svg.empty()) {
+    study.profileSvg = plot::FigureSvg(ProfileFigure(*study.profile, spec.request), kProfilePage);
+  }
+}
+
 }  // namespace
 
 EventStudy RunEventStudy(const Event& event, const EventRecords& records) {
@@ -59,6 +73,7 @@ EventStudy RunEventStudy(const Event& event, const EventRecords& records) {
     DrawHydrographs(event, study);
     if (!event.correctedB.empty())
       study.correctedB = CorrectedStationB(study.model, records.stationB);
+    if (event.profile) DrawProfile(event, study);
   } catch (const ModelFailure& failure) {
     throw RunFailure(failure.what());
   }

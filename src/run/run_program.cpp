@@ -20,10 +20,14 @@
 #include "errors/error_codes.h"
 #include "errors/interruption.h"
 #include "errors/program_end.h"
+#include "plot/chart.h"
+#include "plot/locale_charset.h"
+#include "plot/terminal_colours.h"
 #include "run/command_line.h"
 #include "run/event_file.h"
 #include "run/event_reader.h"
 #include "run/event_study.h"
+#include "run/profile_figure.h"
 #include "run/record_file.h"
 #include "run/run_failure.h"
 #include "run/summary_json.h"
@@ -104,6 +108,13 @@ struct RunContext {
   const EventRecords& records;
 };
 
+// The profile's chart, on a terminal or when asked for.
+std::string ProfileChartText(const RunContext& run, const EventStudy& study) {
+  if (!study.profile || !(run.options.chart || isatty(STDOUT_FILENO) == 1)) return "";
+  const plot::ChartOptions chart{plot::LocaleCharset(), plot::TerminalColours(STDOUT_FILENO)};
+  return plot::RenderChart(ProfileChart(*study.profile, run.event.profile->request), chart);
+}
+
 int RunSingle(const RunContext& run, std::vector<cli::OutputFile*>& files, cli::OutputSet& set) {
   const EventStudy study = RunEventStudy(run.event, run.records);
   for (std::size_t i = 0; i < run.planned.size(); ++i) {
@@ -116,8 +127,10 @@ int RunSingle(const RunContext& run, std::vector<cli::OutputFile*>& files, cli::
   }
   set.Commit();
   if (run.options.quiet) return kSuccess;
-  return WriteOutput(study.resultsScreen + Listing(run.planned, run.event, &study, 0)) ? kSuccess
-                                                                                       : kRunFailed;
+  return WriteOutput(study.resultsScreen + ProfileChartText(run, study) +
+                     Listing(run.planned, run.event, &study, 0))
+             ? kSuccess
+             : kRunFailed;
 }
 
 int RunSweepEvent(const RunContext& run, std::vector<cli::OutputFile*>& files,
