@@ -26,9 +26,13 @@ std::vector<float> ReadStepped(const EventTable& profile) {
   const toml::node& fromNode = profile.Need("from", "the first distance, m from the inception");
   const toml::node& toNode = profile.Need("to", "the last distance, m from the inception");
   const toml::node& stepNode = profile.Need("step", "the distance between two rows, m");
-  const double from = profile.SingleOf("from", fromNode);
-  const double to = profile.SingleOf("to", toNode);
-  const double step = profile.Positive("step", stepNode);
+  // Checked as singles, stepped from the numbers as written.
+  profile.SingleOf("from", fromNode);
+  profile.SingleOf("to", toNode);
+  profile.Positive("step", stepNode);
+  const double from = NumberOf(fromNode);
+  const double to = NumberOf(toNode);
+  const double step = NumberOf(stepNode);
   if (to < from) {
     profile.source().Fail(toNode, "to in [profile] (" + Metres(to) + ") is below from (" +
                                       Metres(from) + ")");
@@ -56,6 +60,12 @@ std::vector<float> ReadListed(const EventTable& profile, const toml::node& node)
 
 std::vector<float> ReadDistances(const EventTable& profile) {
   const toml::node* listed = profile.Find("distances");
+  if (listed == nullptr && profile.Find("from") == nullptr && profile.Find("to") == nullptr &&
+      profile.Find("step") == nullptr) {
+    profile.source().Fail(profile.table().source().begin,
+                          "missing the distances of [profile]: 'from', 'to' and 'step', or "
+                          "'distances' (m from the theoretical point of inception)");
+  }
   if (listed == nullptr) return ReadStepped(profile);
   for (std::string_view key : {"from", "to", "step"}) {
     if (profile.Find(key) != nullptr) {
