@@ -42,10 +42,12 @@ HydrographPlace At(float distance) { return {HydrographPlace::Kind::kDistance, d
 const HydrographPlace kStationA{HydrographPlace::Kind::kStationA, 0};
 const HydrographPlace kStationB{HydrographPlace::Kind::kStationB, 0};
 
+// The last line of a file, with its line end.
 std::string LastLine(const std::string& text) {
   const std::size_t end = text.rfind("\r\n");
-  const std::size_t start = text.rfind("\r\n", end - 1);
-  return text.substr(start == std::string::npos ? 0 : start + 2, end - start);
+  const std::size_t before = end == 0 ? std::string::npos : text.rfind("\r\n", end - 1);
+  const std::size_t start = before == std::string::npos ? 0 : before + 2;
+  return text.substr(start, end + 2 - start);
 }
 
 TEST(ProfileTest, WorkedDistancesGiveThePeakThatTheGeneratorWrites) {
