@@ -8,7 +8,7 @@ namespace vardel::run {
 
 /// The printed size of a profile's figure: two panels and their labels
 /// across a page's text width.
-inline constexpr plot::Page kProfilePage{160, 120};
+inline constexpr plot::Page kProfilePage{160, 130};
 
 /// The profile for the terminal: the peak height above and the time of the
 /// peak below, against the distance from the theoretical point of
