@@ -55,14 +55,22 @@ ProfileQuantities QuantitiesOf(const ModelState& model, bool calibrated,
 }
 
 EventProfile ComputeProfile(const ModelState& model, bool calibrated,
-                            const ProfileRequest& request) {
+                            const ProfileRequest& request, const RowLoop& loop) {
   EventProfile profile;
   const ProfileQuantities quantities = QuantitiesOf(model, calibrated, request);
   profile.leadTimes = calibrated;
   profile.stationATime = quantities.stationATime;
   for (ProfileRowPlace& at : ProfileRowPlaces(model, calibrated, request)) {
-    ProfilePeak peak = ProfilePeakAt(model, at.place, quantities);
-    profile.rows.push_back({std::move(at), std::move(peak)});
+    profile.rows.push_back({std::move(at), {}});
+  }
+  std::vector<ProfileRow>& rows = profile.rows;
+  const auto row = [&](std::size_t i) {
+    rows[i].peak = ProfilePeakAt(model, rows[i].at.place, quantities);
+  };
+  if (loop) {
+    loop(rows.size(), row);
+  } else {
+    for (std::size_t i = 0; i < rows.size(); ++i) row(i);
   }
   profile.volumePerWidth = VolumePerWidth(model);
   if (request.thresholdHeight) profile.heightReach = HeightReach(model, *request.thresholdHeight);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -65,11 +66,18 @@ std::vector<ProfileRowPlace> ProfileRowPlaces(const ModelState& model, bool cali
 ProfileQuantities QuantitiesOf(const ModelState& model, bool calibrated,
                                const ProfileRequest& request);
 
+/// How a profile's rows are worked out: `row(i)` once for every i from 0 to
+/// `count` - 1, in any order, on any threads (each row is its own); by
+/// default one after the other.
+using RowLoop =
+    std::function<void(std::size_t count, const std::function<void(std::size_t)>& row)>;
+
 /// The profile of `model` (calibrated, with its stations, or of own
 /// parameters): a row for each place, each through ProfilePeakAt (a place
-/// without a peak is a row with its note), the reaches of the thresholds and
-/// the event's volume per metre of width.
+/// without a peak is a row with its note) in `loop`, the reaches of the
+/// thresholds and the event's volume per metre of width. The same, whatever
+/// the loop.
 EventProfile ComputeProfile(const ModelState& model, bool calibrated,
-                            const ProfileRequest& request);
+                            const ProfileRequest& request, const RowLoop& loop = {});
 
 }  // namespace vardel

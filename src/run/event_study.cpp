@@ -4,6 +4,7 @@
 #include "engine/model_failure.h"
 #include "plot/figure_svg.h"
 #include "records/results_report.h"
+#include "run/parallel_work.h"
 #include "run/profile_figure.h"
 #include "run/profile_table.h"
 #include "run/run_failure.h"
@@ -49,11 +50,21 @@ void DrawHydrographs(const Event& event, EventStudy& study) {
   }
 }
 
+// Rows are cheap: each thread takes this many at a time.
+constexpr std::int64_t kRowsAtATime = 128;
+
+RowLoop RowsOnThreads(int jobs) {
+  return [jobs](std::size_t count, const std::function<void(std::size_t)>& row) {
+    RunInParallel(static_cast<std::int64_t>(count), jobs, kRowsAtATime, false,
+                  [&row](std::int64_t i) { row(static_cast<std::size_t>(i)); });
+  };
+}
+
 // Places without a peak are rows of the profile, never a failure of the run.
-void DrawProfile(const Event& event, EventStudy& study) {
+void DrawProfile(const Event& event, int jobs, EventStudy& study) {
   const ProfileSpec& spec = *event.profile;
-  study.profile =
-      ComputeProfile(study.model, event.mode == EventMode::kRecorded, spec.request);
+  study.profile = ComputeProfile(study.model, event.mode == EventMode::kRecorded, spec.request,
+                                 RowsOnThreads(jobs));
   study.profileTable = ProfileTable(*study.profile, spec.request);
   if (!spec.svg.empty()) {
     study.profileSvg = plot::FigureSvg(ProfileFigure(*study.profile, spec.request), kProfilePage);
@@ -62,7 +73,7 @@ void DrawProfile(const Event& event, EventStudy& study) {
 
 }  // namespace
 
-EventStudy RunEventStudy(const Event& event, const EventRecords& records) {
+EventStudy RunEventStudy(const Event& event, const EventRecords& records, int jobs) {
   EventStudy study;
   try {
     if (event.mode == EventMode::kRecorded) {
@@ -73,7 +84,7 @@ EventStudy RunEventStudy(const Event& event, const EventRecords& records) {
     DrawHydrographs(event, study);
     if (!event.correctedB.empty())
       study.correctedB = CorrectedStationB(study.model, records.stationB);
-    if (event.profile) DrawProfile(event, study);
+    if (event.profile) DrawProfile(event, jobs, study);
   } catch (const ModelFailure& failure) {
     throw RunFailure(failure.what());
   }

@@ -35,8 +35,9 @@ struct EventStudy {
 
 /// Runs the event through the engine: the calibration (or the own model),
 /// the results, the corrected records and the hydrographs, in the
-/// dialogue's order, then the profile. Throws RunFailure when the model cannot complete it or
-/// the calibration does not settle.
-EventStudy RunEventStudy(const Event& event, const EventRecords& records);
+/// dialogue's order, then the profile, its rows on up to `jobs` threads
+/// (the same bytes whatever their number). Throws RunFailure when the model
+/// cannot complete it or the calibration does not settle.
+EventStudy RunEventStudy(const Event& event, const EventRecords& records, int jobs = 1);
 
 }  // namespace vardel::run

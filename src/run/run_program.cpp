@@ -62,6 +62,10 @@ int ProcessorCount() {
   return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
 
+int JobsOf(const RunOptions& options) {
+  return options.jobs > 0 ? options.jobs : ProcessorCount();
+}
+
 void CheckOutputDirectory(const std::string& directory) {
   struct stat info {};
   if (stat(directory.c_str(), &info) != 0) {
@@ -116,7 +120,7 @@ std::string ProfileChartText(const RunContext& run, const EventStudy& study) {
 }
 
 int RunSingle(const RunContext& run, std::vector<cli::OutputFile*>& files, cli::OutputSet& set) {
-  const EventStudy study = RunEventStudy(run.event, run.records);
+  const EventStudy study = RunEventStudy(run.event, run.records, JobsOf(run.options));
   for (std::size_t i = 0; i < run.planned.size(); ++i) {
     const PlannedOutput& output = run.planned[i];
     if (output.kind == OutputKind::kSummary) {
@@ -136,7 +140,7 @@ int RunSingle(const RunContext& run, std::vector<cli::OutputFile*>& files, cli::
 int RunSweepEvent(const RunContext& run, std::vector<cli::OutputFile*>& files,
                   cli::OutputSet& set) {
   const SweepContext context(run.event, run.records);
-  const int jobs = run.options.jobs > 0 ? run.options.jobs : ProcessorCount();
+  const int jobs = JobsOf(run.options);
   const bool progress = !run.options.quiet && isatty(STDERR_FILENO) == 1;
   files.front()->Write(RunSweep(context, jobs, progress));
   set.Commit();
