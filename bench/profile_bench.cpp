@@ -1,11 +1,13 @@
 // The hazard profile's two figures, each against its baseline in the same run:
 //   1. 100,000 distances of the example's profile (examples/profile-run.toml
-//      with a finer step), worked out, written as its table and saved,
-//      against 100,000 in-process calls of the engine's peak at a distance
-//      for the same places (twice: the peak alone, and the peak with the
-//      quantities the example asks for);
+//      with a finer step), run as vardel-run runs it and its table saved, on
+//      one thread and on one a processor, against 100,000 in-process calls
+//      of the engine's peak at a distance for the same places, on one thread
+//      (twice: the peak alone, and the peak with the quantities the example
+//      asks for);
 //   2. vardel-run of that event with 1,000 distances and its SVG against
-//      vardel-run of the same event without its [profile], whole processes.
+//      vardel-run of the same event without its [profile], whole processes
+//      (the profile's rows on the threads that vardel-run takes by default).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -14,12 +16,13 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/event_model.h"
 #include "engine/event_profile.h"
 #include "run/event_reader.h"
-#include "run/profile_table.h"
+#include "run/event_study.h"
 #include "run/record_file.h"
 #include "timed_process.h"
 
@@ -71,20 +74,26 @@ class BenchDirectory {
 };
 
 // The calibrated example and its profile: 99,998 distances and its two places
-// (100,000, the most a profile takes), and its two stations.
+// (100,000, the most a profile takes), and its two stations; the table alone.
 struct LongProfile {
-  run::Event event = run::ReadEvent(
-      ExampleEvent("from = 500\nto = 5499.85\nstep = 0.05"), "profile-run.toml");
-  ModelState model =
-      CalibrateEvent(event.recorded, run::ReadRecordFile((kExamples / "station-a.dat").string()))
-          .model;
+  run::Event event = WithoutFigure(run::ReadEvent(
+      ExampleEvent("from = 500\nto = 5499.85\nstep = 0.05"), "profile-run.toml"));
+  run::EventRecords records{run::ReadRecordFile((kExamples / "station-a.dat").string()), {}};
+  ModelState model = CalibrateEvent(event.recorded, records.stationA).model;
   const ProfileRequest& request = event.profile->request;
+
+  static run::Event WithoutFigure(run::Event event) {
+    event.profile->svg.clear();
+    return event;
+  }
 };
 
-double WrittenProfile(const LongProfile& profile, const fs::path& file) {
+// The study as vardel-run runs it (the calibration, the rows on `jobs`
+// threads, the table), and the table saved.
+double WrittenProfile(const LongProfile& profile, int jobs, const fs::path& file) {
   const Clock::time_point start = Clock::now();
-  const EventProfile rows = ComputeProfile(profile.model, true, profile.request);
-  std::ofstream(file, std::ios::binary) << run::ProfileTable(rows, profile.request);
+  const run::EventStudy study = run::RunEventStudy(profile.event, profile.records, jobs);
+  std::ofstream(file, std::ios::binary) << study.profileTable;
   return Seconds(start);
 }
 
@@ -97,27 +106,32 @@ double PeakCalls(const LongProfile& profile, const std::vector<ProfileRowPlace>&
   return Seconds(start);
 }
 
-// The three take turns in every iteration, so that all see the same load.
+// The four take turns in every iteration, so that all see the same load.
 void BM_ProfileAgainstPeakCalls(benchmark::State& state) {
   const LongProfile profile;
   const BenchDirectory directory;
   const std::vector<ProfileRowPlace> places =
       ProfileRowPlaces(profile.model, true, profile.request);
   const ProfileQuantities wanted = QuantitiesOf(profile.model, true, profile.request);
-  std::vector<double> profiles, peaks, quantities;
+  const int processors = static_cast<int>(std::thread::hardware_concurrency());
+  std::vector<double> oneThread, threads, peaks, quantities;
   for (auto _ : state) {
     peaks.push_back(PeakCalls(profile, places, {}));
     quantities.push_back(PeakCalls(profile, places, wanted));
-    profiles.push_back(WrittenProfile(profile, directory.path() / "profile.tsv"));
-    state.SetIterationTime(profiles.back());
+    oneThread.push_back(WrittenProfile(profile, 1, directory.path() / "profile.tsv"));
+    threads.push_back(WrittenProfile(profile, processors, directory.path() / "profile.tsv"));
+    state.SetIterationTime(oneThread.back());
   }
   state.counters["rows"] = static_cast<double>(places.size());
-  state.counters["profile_s"] = bench::Median(profiles);
+  state.counters["threads"] = processors;
+  state.counters["profile_one_thread_s"] = bench::Median(oneThread);
+  state.counters["profile_threads_s"] = bench::Median(threads);
   state.counters["peak_calls_s"] = bench::Median(peaks);
   state.counters["peak_with_quantities_calls_s"] = bench::Median(quantities);
-  state.counters["ratio_to_peak_calls"] = bench::Median(profiles) / bench::Median(peaks);
-  state.counters["ratio_to_calls_with_quantities"] =
-      bench::Median(profiles) / bench::Median(quantities);
+  state.counters["ratio_one_thread_to_peak_calls"] = bench::Median(oneThread) / bench::Median(peaks);
+  state.counters["ratio_one_thread_to_calls_with_quantities"] =
+      bench::Median(oneThread) / bench::Median(quantities);
+  state.counters["ratio_threads_to_peak_calls"] = bench::Median(threads) / bench::Median(peaks);
 }
 BENCHMARK(BM_ProfileAgainstPeakCalls)->Iterations(9)->UseManualTime()->Unit(benchmark::kSecond);
 
@@ -131,9 +145,11 @@ void BM_ProfileRunAgainstPlainRun(benchmark::State& state) {
   for (auto _ : state) {
     double plainMs = 0;
     double profileMs = 0;
+    // Written afresh each time, as the first run of an event writes them.
+    for (const char* output : {"profile.tsv", "profile.svg"}) fs::remove(directory.path() / output);
     if (bench::RunTimed(directory.path(), {VARDEL_RUN_BINARY, "-q", "plain.toml"}, "", plainMs) !=
             0 ||
-        bench::RunTimed(directory.path(), {VARDEL_RUN_BINARY, "-q", "-f", "profile.toml"}, "",
+        bench::RunTimed(directory.path(), {VARDEL_RUN_BINARY, "-q", "profile.toml"}, "",
                         profileMs) != 0) {
       state.SkipWithError("a run did not end as expected");
       return;

@@ -41,16 +41,17 @@ void TargetPlace(ModelState& m, const HydrographPlace& place) {
   }
 }
 
-// The generator's own run of one point: its one point is its peak point, and
-// the peak point of n points is the same (its height step is taken n - n = 0
-// times).
+// The generator's point of a hydrograph of one point, its peak point: the
+// peak point of n points is the same, its height step taken n - n = 0 times.
 float PeakPointTime(const ModelState& targeted) {
   ModelState m = targeted;
   m.n = 1;
-  PeakLine peak(nullptr);
-  HydrographTable table;
-  ComputeHydrograph(m, HeightStep(m), table, {nullptr, &peak});
-  return peak.time();
+  CheckedArray<Single, 3> row;
+  Single first;
+  first = Ext(1);
+  ComputePoint(m, HeightStep(m), first, row);
+  return ToDimensional(m, row[HydrographTable::kTauColumn], row[HydrographTable::kEtaColumn])
+      .time.value();
 }
 
 std::string PlaceName(const HydrographPlace& place) {

@@ -65,9 +65,9 @@ std::string Points(const std::vector<std::pair<double, double>>& pixels) {
   std::string points;
   for (std::size_t i = 0; i < pixels.size(); ++i) {
     if (i > 0) points += ' ';
-    points += Number(pixels[i].first);
+    AppendNumber(points, pixels[i].first);
     points += ',';
-    points += Number(pixels[i].second);
+    AppendNumber(points, pixels[i].second);
   }
   return points;
 }

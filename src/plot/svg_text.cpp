@@ -41,40 +41,47 @@ constexpr double kTieMargin = 1e-6;
 
 // Two decimals at most, trailing zeros and the point dropped, no "-0": from
 // a count of hundredths.
-std::string Hundredths(long long count) {
-  std::string number = count < 0 ? "-" : "";
-  const unsigned long long magnitude =
-      count < 0 ? 0ULL - static_cast<unsigned long long>(count) : static_cast<unsigned long long>(count);
-  number += std::to_string(magnitude / 100);
+void AppendHundredths(std::string& number, long long count) {
+  if (count < 0) number += '-';
+  const unsigned long long magnitude = count < 0 ? 0ULL - static_cast<unsigned long long>(count)
+                                                 : static_cast<unsigned long long>(count);
+  char digits[24];
+  const auto whole = std::to_chars(digits, digits + sizeof digits, magnitude / 100);
+  number.append(digits, whole.ptr);
   const auto cents = static_cast<unsigned>(magnitude % 100);
   if (cents != 0) {
     number += '.';
     number += static_cast<char>('0' + cents / 10);
     if (cents % 10 != 0) number += static_cast<char>('0' + cents % 10);
   }
-  return number;
 }
 
 }  // namespace
 
 // Most coordinates are no tie at two decimals: those are rounded from their
 // count of hundredths, the rest by the library's exact fixed form.
-std::string Number(double value) {
+void AppendNumber(std::string& text, double value) {
   const double scaled = value * 100;
   if (std::fabs(scaled) < kLargestFastHundredths) {
     const double whole = std::floor(scaled);
     const double fraction = scaled - whole;
     if (std::fabs(fraction - 0.5) > kTieMargin) {
-      const auto count = static_cast<long long>(fraction < 0.5 ? whole : whole + 1);
-      return Hundredths(count);
+      AppendHundredths(text, static_cast<long long>(fraction < 0.5 ? whole : whole + 1));
+      return;
     }
   }
-  char text[320];  // the fixed form of the largest double, 309 digits, and two decimals
-  auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 2);
-  std::string number(text, result.ptr);
+  char digits[320];  // the fixed form of the largest double, 309 digits, and two decimals
+  const auto result = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 2);
+  std::string number(digits, result.ptr);
   while (number.ends_with('0')) number.pop_back();
   if (number.ends_with('.')) number.pop_back();
-  return number == "-0" ? "0" : number;
+  text += number == "-0" ? "0" : number;
+}
+
+std::string Number(double value) {
+  std::string text;
+  AppendNumber(text, value);
+  return text;
 }
 
 std::string Escaped(std::string_view text) {

@@ -50,13 +50,16 @@ void DrawHydrographs(const Event& event, EventStudy& study) {
   }
 }
 
-// Rows are cheap: each thread takes this many at a time.
-constexpr std::int64_t kRowsAtATime = 128;
+// A row takes microseconds, a thread's start more than a hundred rows: a
+// thread takes this many rows at a time, so that a short profile runs on the
+// calling thread alone.
+constexpr std::int64_t kRowsAtATime = 2048;
 
-RowLoop RowsOnThreads(int jobs) {
-  return [jobs](std::size_t count, const std::function<void(std::size_t)>& row) {
-    RunInParallel(static_cast<std::int64_t>(count), jobs, kRowsAtATime, false,
-                  [&row](std::int64_t i) { row(static_cast<std::size_t>(i)); });
+// Each of `count` pieces of work in `grain`s, on up to `jobs` threads.
+RowLoop OnThreads(int jobs, std::int64_t grain) {
+  return [jobs, grain](std::size_t count, const std::function<void(std::size_t)>& piece) {
+    RunInParallel(static_cast<std::int64_t>(count), jobs, grain, false,
+                  [&piece](std::int64_t i) { piece(static_cast<std::size_t>(i)); });
   };
 }
 
@@ -64,8 +67,9 @@ RowLoop RowsOnThreads(int jobs) {
 void DrawProfile(const Event& event, int jobs, EventStudy& study) {
   const ProfileSpec& spec = *event.profile;
   study.profile = ComputeProfile(study.model, event.mode == EventMode::kRecorded, spec.request,
-                                 RowsOnThreads(jobs));
-  study.profileTable = ProfileTable(*study.profile, spec.request);
+                                 OnThreads(jobs, kRowsAtATime));
+  // The table's blocks are of a thousand rows: one a thread at a time.
+  study.profileTable = ProfileTable(*study.profile, spec.request, OnThreads(jobs, 1));
   if (!spec.svg.empty()) {
     study.profileSvg = plot::FigureSvg(ProfileFigure(*study.profile, spec.request), kProfilePage);
   }

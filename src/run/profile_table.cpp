@@ -1,5 +1,6 @@
 #include "run/profile_table.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -35,30 +36,57 @@ constexpr std::array<PeakColumn, 9> kPeakColumns = {{
      [](const EventProfile&, const ProfileRequest& r) { return r.density.has_value(); }},
 }};
 
-std::string Number(float value) { return ShortestDecimal(value); }
+// A row's text is about this long: its reserve.
+constexpr std::size_t kRowBytes = 128;
+// Rows written together, on one thread.
+constexpr std::size_t kBlockRows = 1024;
+
+struct TableColumns {
+  std::vector<const PeakColumn*> peak;
+  bool leadKnown;  // station A's time of the peak, which the lead times count from
+};
+
+void AppendRow(std::string& text, const ProfileRow& row, const TableColumns& columns) {
+  AppendShortestDecimal(text, row.at.distance);
+  AddTsvCell(text, TsvCell(row.at.name));
+  for (const PeakColumn* column : columns.peak) {
+    text += '\t';
+    const bool lead = column->value == &ProfilePeak::leadTime;
+    if (row.peak.computed && (!lead || columns.leadKnown)) {
+      AppendShortestDecimal(text, row.peak.*(column->value));
+    }
+  }
+  AddTsvCell(text, TsvCell(row.peak.note));
+  text += '\n';
+}
 
 }  // namespace
 
-std::string ProfileTable(const EventProfile& profile, const ProfileRequest& request) {
-  std::vector<const PeakColumn*> columns;
+std::string ProfileTable(const EventProfile& profile, const ProfileRequest& request,
+                         const RowLoop& loop) {
+  TableColumns columns{{}, profile.stationATime.has_value()};
   for (const PeakColumn& column : kPeakColumns) {
-    if (column.wanted(profile, request)) columns.push_back(&column);
+    if (column.wanted(profile, request)) columns.peak.push_back(&column);
   }
   std::string table = "distance_m\tplace";
-  for (const PeakColumn* column : columns) AddTsvCell(table, std::string(column->name));
+  for (const PeakColumn* column : columns.peak) AddTsvCell(table, std::string(column->name));
   table += "\tnote\n";
-  // Station A's time of the peak is what the lead times count from.
-  const bool leadKnown = profile.stationATime.has_value();
-  for (const ProfileRow& row : profile.rows) {
-    table += Number(row.at.distance);
-    AddTsvCell(table, TsvCell(row.at.name));
-    for (const PeakColumn* column : columns) {
-      const bool known = row.peak.computed && (column->value != &ProfilePeak::leadTime || leadKnown);
-      AddTsvCell(table, known ? Number(row.peak.*(column->value)) : std::string());
-    }
-    AddTsvCell(table, TsvCell(row.peak.note));
-    table += '\n';
+  const std::vector<ProfileRow>& rows = profile.rows;
+  std::vector<std::string> blocks((rows.size() + kBlockRows - 1) / kBlockRows);
+  const auto block = [&](std::size_t b) {
+    const std::size_t end = std::min(rows.size(), (b + 1) * kBlockRows);
+    blocks[b].reserve((end - b * kBlockRows) * kRowBytes);
+    for (std::size_t i = b * kBlockRows; i < end; ++i) AppendRow(blocks[b], rows[i], columns);
+  };
+  if (loop) {
+    loop(blocks.size(), block);
+  } else {
+    for (std::size_t b = 0; b < blocks.size(); ++b) block(b);
   }
+  std::size_t size = table.size();
+  for (const std::string& text : blocks) size += text.size();
+  table.reserve(size);
+  for (const std::string& text : blocks) table += text;
   return table;
 }
 

@@ -14,6 +14,9 @@ namespace vardel::run {
 /// threshold_height) and pressure_kpa (with a density), and note. Every
 /// number is the shortest decimal that reads back to its single; a place
 /// without a peak has empty cells and its note.
-std::string ProfileTable(const EventProfile& profile, const ProfileRequest& request);
+/// The rows are written in blocks, each in `loop` (so on threads, where it
+/// runs them so); the same text whatever the loop.
+std::string ProfileTable(const EventProfile& profile, const ProfileRequest& request,
+                         const RowLoop& loop = {});
 
 }  // namespace vardel::run

@@ -230,6 +230,21 @@ TEST_F(ProfileRunTest, FigureIsWellFormedAndTheSameEveryRun) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
+// A long profile runs on several threads; its bytes do not depend on them.
+TEST_F(ProfileRunTest, TheSameBytesWhateverTheJobs) {
+  std::string event = Event();
+  event.replace(event.find("to = 5000"), 9, "to = 30000");
+  event.replace(event.find("step = 50"), 9, "step = 1");
+  Write("long.toml", event);
+  ASSERT_EQ(0, Run({"-q", "-j", "1", "long.toml"}).status);
+  const std::string table = Read("profile.tsv");
+  const std::string figure = Read("profile.svg");
+  ASSERT_EQ(0, Run({"-q", "-f", "-j", "8", "long.toml"}).status);
+  EXPECT_EQ(29505u, Table(table).rows.size());
+  EXPECT_TRUE(table == Read("profile.tsv"));
+  EXPECT_TRUE(figure == Read("profile.svg"));
+}
+
 TEST_F(ProfileRunTest, BadProfileWritesNothing) {
   std::string event = Event();
   event.replace(event.find("density = 2000"), 14, "density = 0");
