@@ -76,8 +76,8 @@ class BenchDirectory {
 // The calibrated example and its profile: 99,998 distances and its two places
 // (100,000, the most a profile takes), and its two stations; the table alone.
 struct LongProfile {
-  run::Event event = WithoutFigure(run::ReadEvent(
-      ExampleEvent("from = 500\nto = 5499.85\nstep = 0.05"), "profile-run.toml"));
+  run::Event event = WithoutFigure(
+      run::ReadEvent(ExampleEvent("from = 500\nto = 5499.85\nstep = 0.05"), "profile-run.toml"));
   run::EventRecords records{run::ReadRecordFile((kExamples / "station-a.dat").string()), {}};
   ModelState model = CalibrateEvent(event.recorded, records.stationA).model;
   const ProfileRequest& request = event.profile->request;
@@ -128,7 +128,8 @@ void BM_ProfileAgainstPeakCalls(benchmark::State& state) {
   state.counters["profile_threads_s"] = bench::Median(threads);
   state.counters["peak_calls_s"] = bench::Median(peaks);
   state.counters["peak_with_quantities_calls_s"] = bench::Median(quantities);
-  state.counters["ratio_one_thread_to_peak_calls"] = bench::Median(oneThread) / bench::Median(peaks);
+  state.counters["ratio_one_thread_to_peak_calls"] =
+      bench::Median(oneThread) / bench::Median(peaks);
   state.counters["ratio_one_thread_to_calls_with_quantities"] =
       bench::Median(oneThread) / bench::Median(quantities);
   state.counters["ratio_threads_to_peak_calls"] = bench::Median(threads) / bench::Median(peaks);

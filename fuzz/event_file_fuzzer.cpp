@@ -122,8 +122,8 @@ void CheckProfile(const run::Event& event) {
       Check(static_cast<unsigned char>(ch) >= 0x20 && ch != 0x7F, "a name holds no control");
     }
   }
-  for (const std::optional<float>& value : {request.width, request.density,
-                                            request.thresholdHeight, request.thresholdPressure}) {
+  for (const std::optional<float>& value :
+       {request.width, request.density, request.thresholdHeight, request.thresholdPressure}) {
     if (value) Check(Positive(*value), "a profile's quantity is above 0");
   }
   Check(!request.thresholdPressure || request.density, "a pressure threshold has its density");

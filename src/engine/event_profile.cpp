@@ -25,7 +25,8 @@ std::vector<ProfileRowPlace> ProfileRowPlaces(const ModelState& model, bool cali
     places.push_back({distance, "", {HydrographPlace::Kind::kDistance, distance}});
   }
   for (const ProfilePlace& place : request.places) {
-    places.push_back({place.distance, place.name, {HydrographPlace::Kind::kDistance, place.distance}});
+    places.push_back(
+        {place.distance, place.name, {HydrographPlace::Kind::kDistance, place.distance}});
   }
   if (calibrated) {
     places.push_back({model.x.value(), "station A", {HydrographPlace::Kind::kStationA, 0}});
@@ -54,8 +55,8 @@ ProfileQuantities QuantitiesOf(const ModelState& model, bool calibrated,
   return quantities;
 }
 
-EventProfile ComputeProfile(const ModelState& model, bool calibrated,
-                            const ProfileRequest& request, const RowLoop& loop) {
+EventProfile ComputeProfile(const ModelState& model, bool calibrated, const ProfileRequest& request,
+                            const RowLoop& loop) {
   EventProfile profile;
   const ProfileQuantities quantities = QuantitiesOf(model, calibrated, request);
   profile.leadTimes = calibrated;

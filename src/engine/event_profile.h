@@ -20,8 +20,8 @@ struct ProfilePlace {
 
 /// What a profile asks for: where, and what beyond the peak.
 struct ProfileRequest {
-  std::vector<float> distances;      // m from the theoretical point of inception
-  std::vector<ProfilePlace> places;  // rows of their own, with their names
+  std::vector<float> distances;            // m from the theoretical point of inception
+  std::vector<ProfilePlace> places;        // rows of their own, with their names
   std::optional<float> width;              // m
   std::optional<float> density;            // kg/m³
   std::optional<float> thresholdHeight;    // m
@@ -46,10 +46,10 @@ struct ProfileRow {
 
 /// A profile of an event along the channel.
 struct EventProfile {
-  std::vector<ProfileRow> rows;        // in order of distance
-  bool leadTimes = false;              // the rows hold lead times (a calibrated event)
-  std::optional<float> stationATime;   // s, the peak's time at station A
-  std::optional<float> volumePerWidth;  // m³/m
+  std::vector<ProfileRow> rows;               // in order of distance
+  bool leadTimes = false;                     // the rows hold lead times (a calibrated event)
+  std::optional<float> stationATime;          // s, the peak's time at station A
+  std::optional<float> volumePerWidth;        // m³/m
   std::optional<ProfileReach> heightReach;    // with thresholdHeight
   std::optional<ProfileReach> pressureReach;  // with density and thresholdPressure
 };
@@ -69,15 +69,14 @@ ProfileQuantities QuantitiesOf(const ModelState& model, bool calibrated,
 /// How a profile's rows are worked out: `row(i)` once for every i from 0 to
 /// `count` - 1, in any order, on any threads (each row is its own); by
 /// default one after the other.
-using RowLoop =
-    std::function<void(std::size_t count, const std::function<void(std::size_t)>& row)>;
+using RowLoop = std::function<void(std::size_t count, const std::function<void(std::size_t)>& row)>;
 
 /// The profile of `model` (calibrated, with its stations, or of own
 /// parameters): a row for each place, each through ProfilePeakAt (a place
 /// without a peak is a row with its note) in `loop`, the reaches of the
 /// thresholds and the event's volume per metre of width. The same, whatever
 /// the loop.
-EventProfile ComputeProfile(const ModelState& model, bool calibrated,
-                            const ProfileRequest& request, const RowLoop& loop = {});
+EventProfile ComputeProfile(const ModelState& model, bool calibrated, const ProfileRequest& request,
+                            const RowLoop& loop = {});
 
 }  // namespace vardel

@@ -87,8 +87,7 @@ void ComputeQuantities(const ModelState& m, const ProfileQuantities& wanted, Pro
   }
   if (wanted.thresholdHeight && *wanted.thresholdHeight < peak.hp) {
     step = kDuration;
-    peak.durationAbove =
-        Difference(LimbTime(m, Stored(*wanted.thresholdHeight)), peakTime).value();
+    peak.durationAbove = Difference(LimbTime(m, Stored(*wanted.thresholdHeight)), peakTime).value();
   }
   if (wanted.density) {
     step = kPressure;

@@ -78,7 +78,8 @@ RoundAxis XAxisOf(const Figure& figure, const Range& bounds, int maxSteps) {
 
 RoundAxis PanelAxis(const Panel& panel, const Range& bounds, int maxSteps, double headroom,
                     Side side) {
-  if (panel.logarithmic && side == Side::kLeft) return MakeLogAxis(bounds.low, bounds.high, maxSteps);
+  if (panel.logarithmic && side == Side::kLeft)
+    return MakeLogAxis(bounds.low, bounds.high, maxSteps);
   return MakeRoundAxis(bounds.low, bounds.high + (bounds.high - bounds.low) * headroom, maxSteps);
 }
 

@@ -167,7 +167,8 @@ std::string DataOf(const Figure& figure, const Layout& layout) {
   for (std::size_t p = 0; p < figure.panels.size(); ++p) {
     svg += "<g clip-path=\"url(#plot-area-" + std::to_string(p) + ")\">\n";
     for (const Series& series : figure.panels[p].series) {
-      if (series.mark == Mark::kBand) svg += Band(layout, FrameOf(layout.panels[p], series), series);
+      if (series.mark == Mark::kBand)
+        svg += Band(layout, FrameOf(layout.panels[p], series), series);
     }
     for (const Series& series : figure.panels[p].series) {
       if (series.mark != Mark::kBand)

@@ -59,8 +59,8 @@ Layout MakeLayout(const Figure& figure, const Page& page, const Reserve& reserve
     frame.y = PanelAxis(panel, YBounds(panel, x), steps, panel.logarithmic ? 0 : kHeadroom);
     widestY = std::max(widestY, WidestLabel(frame.y, kTickSize));
     if (HasRightAxis(panel)) {
-      frame.right = PanelAxis(panel, YBounds(panel, x, Side::kRight), steps, kHeadroom,
-                              Side::kRight);
+      frame.right =
+          PanelAxis(panel, YBounds(panel, x, Side::kRight), steps, kHeadroom, Side::kRight);
       widestRight = std::max(widestRight, WidestLabel(*frame.right, kTickSize));
     }
     layout.panels.push_back(frame);
@@ -84,7 +84,8 @@ Layout MakeLayout(const Figure& figure, const Page& page, const Reserve& reserve
     layout.left = left;
     margin = std::max(margin, needed);
   }
-  layout.rightTitleX = layout.right + kTickLength + kPad + widestRight + kPad + kAxisTitleSize * 0.8;
+  layout.rightTitleX =
+      layout.right + kTickLength + kPad + widestRight + kPad + kAxisTitleSize * 0.8;
   return layout;
 }
 

@@ -71,7 +71,8 @@ void AppendNumber(std::string& text, double value) {
     }
   }
   char digits[320];  // the fixed form of the largest double, 309 digits, and two decimals
-  const auto result = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 2);
+  const auto result =
+      std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 2);
   std::string number(digits, result.ptr);
   while (number.ends_with('0')) number.pop_back();
   if (number.ends_with('.')) number.pop_back();

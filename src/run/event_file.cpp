@@ -46,8 +46,8 @@ std::string ProfileDescription(const EventProfile& profile) {
   const auto without = static_cast<std::size_t>(
       std::count_if(profile.rows.begin(), profile.rows.end(),
                     [](const ProfileRow& row) { return !row.peak.computed; }));
-  std::string text = "the profile along the channel, " + std::to_string(rows) +
-                     (rows == 1 ? " row" : " rows");
+  std::string text =
+      "the profile along the channel, " + std::to_string(rows) + (rows == 1 ? " row" : " rows");
   if (without > 0) text += " (" + std::to_string(without) + " without a peak)";
   return text;
 }

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/event_hydrograph.h"
-#include "engine/event_profile.h"
 #include "engine/event_model.h"
+#include "engine/event_profile.h"
 #include "records/recorded_series.h"
 #include "run/event.h"
 

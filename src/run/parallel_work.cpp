@@ -24,8 +24,7 @@ constexpr int kProgressIntervalMs = 200;
 // What the threads share. Each index is run by the one thread that took it.
 class SharedWork {
  public:
-  SharedWork(std::int64_t count, std::int64_t grain,
-             const std::function<void(std::int64_t)>& work)
+  SharedWork(std::int64_t count, std::int64_t grain, const std::function<void(std::int64_t)>& work)
       : count_(count), grain_(grain), work_(work) {
     int ends[2];
     if (pipe2(ends, O_CLOEXEC) != 0) throw std::system_error(errno, std::generic_category());
@@ -124,7 +123,8 @@ void RunInParallel(std::int64_t count, int jobs, std::int64_t grain, bool progre
                    const std::function<void(std::int64_t)>& work) {
   grain = std::max<std::int64_t>(grain, 1);
   const std::int64_t shares = (count + grain - 1) / grain;
-  const auto threads = static_cast<int>(std::max<std::int64_t>(1, std::min<std::int64_t>(jobs, shares)));
+  const auto threads =
+      static_cast<int>(std::max<std::int64_t>(1, std::min<std::int64_t>(jobs, shares)));
   if (threads == 1 && !progress) {
     // Nothing to wait for but the work itself: it runs here.
     for (std::int64_t i = 0; i < count; ++i) work(i);

@@ -8,9 +8,17 @@
 namespace vardel::run {
 namespace {
 
-constexpr std::string_view kProfileKeys[] = {
-    "from",    "to",     "step",  "distances",        "places",           "width",
-    "density", "table",  "svg",   "threshold_height", "threshold_pressure"};
+constexpr std::string_view kProfileKeys[] = {"from",
+                                             "to",
+                                             "step",
+                                             "distances",
+                                             "places",
+                                             "width",
+                                             "density",
+                                             "table",
+                                             "svg",
+                                             "threshold_height",
+                                             "threshold_pressure"};
 constexpr std::string_view kPlaceKeys[] = {"name", "distance"};
 
 // A step count that the rounding of (to - from) / step leaves a hair below a
@@ -34,15 +42,15 @@ std::vector<float> ReadStepped(const EventTable& profile) {
   const double to = NumberOf(toNode);
   const double step = NumberOf(stepNode);
   if (to < from) {
-    profile.source().Fail(toNode, "to in [profile] (" + Metres(to) + ") is below from (" +
-                                      Metres(from) + ")");
+    profile.source().Fail(
+        toNode, "to in [profile] (" + Metres(to) + ") is below from (" + Metres(from) + ")");
   }
-  std::optional<std::vector<float>> distances =
-      SteppedDistances(from, to, step, kMostProfileRows);
+  std::optional<std::vector<float>> distances = SteppedDistances(from, to, step, kMostProfileRows);
   if (!distances) {
     profile.source().Fail(stepNode, "from " + Metres(from) + " to " + Metres(to) + " by " +
                                         Metres(step) + " makes more than " +
-                                        std::to_string(kMostProfileRows) + " distances: " + kTooMany);
+                                        std::to_string(kMostProfileRows) +
+                                        " distances: " + kTooMany);
   }
   return std::move(*distances);
 }
@@ -84,8 +92,9 @@ std::string PlaceName(const EventTable& place) {
   for (char ch : name) {
     const auto byte = static_cast<unsigned char>(ch);
     if (byte < 0x20 || byte == 0x7F) {
-      place.source().Fail(node, "name in [[profile.places]] holds a control character (a tab, a "
-                                "line end, ...)");
+      place.source().Fail(node,
+                          "name in [[profile.places]] holds a control character (a tab, a "
+                          "line end, ...)");
     }
   }
   return name;
@@ -129,7 +138,8 @@ std::optional<std::vector<float>> SteppedDistances(double from, double to, doubl
     distances.push_back(static_cast<float>(from + static_cast<double>(i) * step));
   }
   // The steps that reach `to` end on `to` itself, not on what they add up to.
-  if (span - steps <= kStepTolerance * std::max(1.0, span)) distances.back() = static_cast<float>(to);
+  if (span - steps <= kStepTolerance * std::max(1.0, span))
+    distances.back() = static_cast<float>(to);
   return distances;
 }
 

@@ -62,9 +62,7 @@ int ProcessorCount() {
   return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
 
-int JobsOf(const RunOptions& options) {
-  return options.jobs > 0 ? options.jobs : ProcessorCount();
-}
+int JobsOf(const RunOptions& options) { return options.jobs > 0 ? options.jobs : ProcessorCount(); }
 
 void CheckOutputDirectory(const std::string& directory) {
   struct stat info {};

@@ -127,7 +127,8 @@ std::string SummaryJson(std::string_view eventName, const Event& event, const Ev
     hydrographs.push_back(HydrographJson(event.hydrographs[i], study.hydrographs[i]));
   }
   summary.Raw("hydrographs", JsonArray(hydrographs.data(), hydrographs.size(), 1));
-  if (event.profile && study.profile) summary.Raw("profile", ProfileJson(*event.profile, *study.profile));
+  if (event.profile && study.profile)
+    summary.Raw("profile", ProfileJson(*event.profile, *study.profile));
   return summary.Close() + "\n";
 }
 

@@ -52,7 +52,8 @@ void AddModelCells(std::string& row, EventMode mode, const EventEvaluation& eval
     return known ? ShortestDecimal(value.value()) : std::string();
   };
   if (mode == EventMode::kRecorded) {
-    for (const Single* value : {&m.K, &m.H, &m.x, &m.L, &m.t, &m.C}) AddTsvCell(row, number(*value));
+    for (const Single* value : {&m.K, &m.H, &m.x, &m.L, &m.t, &m.C})
+      AddTsvCell(row, number(*value));
     AddTsvCell(row, known ? std::to_string(evaluation.outcome.passes) : std::string());
     AddTsvCell(row, known ? (evaluation.outcome.settled ? "yes" : "no") : std::string());
   } else {

@@ -110,11 +110,11 @@ TEST_F(ProfileRunTest, RowsAgreeWithTheHydrographsOfTheSameRun) {
   Write("event.toml", event);
   const PipedResult run = Run({"--summary", "summary.json", "event.toml"});
   ASSERT_EQ(0, run.status) << run.errors;
-  EXPECT_TRUE(run.output.ends_with(
-      "at-fan.dat: the hydrograph at 3200 m, 1 point\n"
-      "profile.tsv: the profile along the channel, 95 rows\n"
-      "profile.svg: the profile's figure (SVG)\n"
-      "summary.json: the summary (JSON)\n"))
+  EXPECT_TRUE(
+      run.output.ends_with("at-fan.dat: the hydrograph at 3200 m, 1 point\n"
+                           "profile.tsv: the profile along the channel, 95 rows\n"
+                           "profile.svg: the profile's figure (SVG)\n"
+                           "summary.json: the summary (JSON)\n"))
       << run.output;
 
   const Table table(Read("profile.tsv"));
@@ -220,13 +220,14 @@ TEST_F(ProfileRunTest, FigureIsWellFormedAndTheSameEveryRun) {
   const std::string first = Read("profile.svg");
   ASSERT_EQ(0, Run({"-q", "-f", "profile-run.toml"}, {{"LC_ALL", "de_DE.UTF-8"}}).status);
   EXPECT_EQ(first, Read("profile.svg"));
-  for (const char* part : {">Peak height (m)</text>", ">Peak discharge (m\xc2\xb3/s)</text>",
-                           ">Time (s)</text>", ">lead time after station A</text>",
-                           ">hp &lt; 0.5 m</text>", ">pressure &lt; 30 kPa</text>",
-                           ">threshold_height 0.5 m</text>", ">fan apex</text>"}) {
+  for (const char* part :
+       {">Peak height (m)</text>", ">Peak discharge (m\xc2\xb3/s)</text>", ">Time (s)</text>",
+        ">lead time after station A</text>", ">hp &lt; 0.5 m</text>",
+        ">pressure &lt; 30 kPa</text>", ">threshold_height 0.5 m</text>", ">fan apex</text>"}) {
     EXPECT_NE(std::string::npos, first.find(part)) << part;
   }
-  const int status = std::system(("xmllint --noout '" + (path() / "profile.svg").string() + "'").c_str());
+  const int status =
+      std::system(("xmllint --noout '" + (path() / "profile.svg").string() + "'").c_str());
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 

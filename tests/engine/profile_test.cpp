@@ -1,8 +1,6 @@
 // The hazard profile held to the physics it stands for: the peak relation at
 // worked distances, the hydrographs the generator writes there, the volume
 // of the initial wedge, and an independent numerical solution of the wave.
-#include "engine/event_profile.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,6 +9,7 @@
 
 #include "engine/event_hydrograph.h"
 #include "engine/event_model.h"
+#include "engine/event_profile.h"
 #include "model/two_stations.h"
 #include "support/single_bits.h"
 #include "support/wave_solver.h"
@@ -197,8 +196,9 @@ TEST(ProfileTest, RowsComeInOrderOfDistanceWithTheStationsAndPlaces) {
     EXPECT_TRUE(row.peak.computed) << row.peak.note;
   }
   const float stationB = m.x.value() + m.D.value();
-  EXPECT_EQ((std::vector<std::string>{"", "", "bridge", "station A", "", "station B", "", "fan apex"}),
-            names);
+  EXPECT_EQ(
+      (std::vector<std::string>{"", "", "bridge", "station A", "", "station B", "", "fan apex"}),
+      names);
   EXPECT_EQ((std::vector<float>{0, 720, 720, m.x.value(), 1170, stationB, 2000, 3200}), distances);
   ASSERT_TRUE(profile.leadTimes);
   EXPECT_EQ(0.0f, profile.rows[3].peak.leadTime);
@@ -278,9 +278,10 @@ TEST(ProfileTest, ReachesLieWhereThePeakFallsBelowItsThreshold) {
   // With K > 1 no peak passes sqrt((K + 1) / (K - 1)) H, about 4.47 m here.
   const ProfileReach above = HeightReach(steep, 5);
   EXPECT_FALSE(above.distance);
-  EXPECT_EQ("the peak height stays below 5 m wherever the peak relation has a root (K = 1.5 is "
-            "above 1)",
-            above.note);
+  EXPECT_EQ(
+      "the peak height stays below 5 m wherever the peak relation has a root (K = 1.5 is "
+      "above 1)",
+      above.note);
 }
 
 }  // namespace

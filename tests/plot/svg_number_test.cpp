@@ -24,10 +24,10 @@ std::string ExactFixed(double value) {
 
 TEST(SvgNumberTest, EveryCoordinateReadsAsItsExactFixedForm) {
   // Ties and near-ties of the hundredths, signs, zeros, large and odd values.
-  const double cases[] = {0,        -0.0,      0.125,    0.375,     2.675,    -2.675,
-                          0.005,    -0.005,    0.015,    1.005,     12.5,     -0.004,
-                          -0.006,   99.995,    1e-300,   1e8,       9999999.995, 1e9,
-                          1.5e10,   -3e12,     453.54330708661416, 1e300, NAN,      INFINITY};
+  const double cases[] = {0,      -0.0,  0.125,       0.375, 2.675,  -2.675, 0.005,
+                          -0.005, 0.015, 1.005,       12.5,  -0.004, -0.006, 99.995,
+                          1e-300, 1e8,   9999999.995, 1e9,   1.5e10, -3e12,  453.54330708661416,
+                          1e300,  NAN,   INFINITY};
   for (double value : cases) EXPECT_EQ(ExactFixed(value), Number(value)) << value;
   std::mt19937_64 random(7);
   std::uniform_real_distribution<double> page(-2000, 2000);

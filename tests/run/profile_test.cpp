@@ -70,14 +70,15 @@ TEST(ProfileReaderTest, ReadsEveryKeyOfTheTable) {
   EXPECT_EQ("profile.tsv", spec.table);
   EXPECT_EQ("profile.svg", spec.svg);
 
-  const Event listed = ReadEvent(
-      kOwn + "[profile]\ndistances = [300, -20, 1e3]\ntable = \"p.tsv\"\n", "event.toml");
+  const Event listed =
+      ReadEvent(kOwn + "[profile]\ndistances = [300, -20, 1e3]\ntable = \"p.tsv\"\n", "event.toml");
   EXPECT_EQ((std::vector<float>{300, -20, 1000}), listed.profile->request.distances);
   EXPECT_FALSE(listed.profile->request.width);
   EXPECT_EQ("", listed.profile->svg);
   // Nested tables hold the places as well as inline ones.
-  const Event nested = ReadEvent(kOwn + "[profile]\ndistances = [1]\ntable = \"p.tsv\"\n"
-                                          "[[profile.places]]\nname = \"road\"\ndistance = 7\n",
+  const Event nested = ReadEvent(kOwn +
+                                     "[profile]\ndistances = [1]\ntable = \"p.tsv\"\n"
+                                     "[[profile.places]]\nname = \"road\"\ndistance = 7\n",
                                  "event.toml");
   EXPECT_EQ("road", nested.profile->request.places.at(0).name);
 }
@@ -89,8 +90,9 @@ TEST(ProfileReaderTest, StepsEndOnTheLastDistanceAndAreBounded) {
     float last;
   };
   const Case cases[] = {
-      {0, 5000, 50, 101, 5000},  {0, 1, 0.1, 11, 1},         {-20, 20, 40, 2, 20},
-      {7, 7, 1, 1, 7},           {0, 1.05, 0.1, 11, 1.0f},   {0, 0.3, 0.1, 4, 0.3f},
+      {0, 5000, 50, 101, 5000},     {0, 1, 0.1, 11, 1},
+      {-20, 20, 40, 2, 20},         {7, 7, 1, 1, 7},
+      {0, 1.05, 0.1, 11, 1.0f},     {0, 0.3, 0.1, 4, 0.3f},
       {0, 99999, 1, 100000, 99999},
   };
   for (const Case& c : cases) {

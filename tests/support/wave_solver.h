@@ -14,8 +14,8 @@ struct WaveChannel {
   double K;
   double C;
   double H;
-  double cell = 0.5;     // m
-  double courant = 0.9;  // of the fastest wave speed (K+1)·C·S^0.5·H^K
+  double cell = 0.5;       // m
+  double courant = 0.9;    // of the fastest wave speed (K+1)·C·S^0.5·H^K
   double aboveHeight = 0;  // m: the gauges time how long they stand above it (0: not asked)
 };
 
