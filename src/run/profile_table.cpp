@@ -83,11 +83,7 @@ std::string ProfileTable(const EventProfile& profile, const ProfileRequest& requ
   } else {
     for (std::size_t b = 0; b < blocks.size(); ++b) block(b);
   }
-  std::size_t size = table.size();
-  for (const std::string& text : blocks) size += text.size();
-  table.reserve(size);
-  for (const std::string& text : blocks) table += text;
-  return table;
+  return JoinedTable(std::move(table), blocks);
 }
 
 }  // namespace vardel::run

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "run/parallel_work.h"
+#include "run/tsv_cells.h"
 
 namespace vardel::run {
 
@@ -12,12 +13,7 @@ std::string RunSweep(const SweepContext& context, int jobs, bool progress) {
   RunInParallel(context.members(), jobs, 1, progress, [&context, &rows](std::int64_t member) {
     rows[static_cast<std::size_t>(member)] = context.Row(member);
   });
-  std::string table = context.Header();
-  std::size_t size = table.size();
-  for (const std::string& row : rows) size += row.size();
-  table.reserve(size);
-  for (const std::string& row : rows) table += row;
-  return table;
+  return JoinedTable(context.Header(), rows);
 }
 
 }  // namespace vardel::run

@@ -14,4 +14,12 @@ void AddTsvCell(std::string& row, const std::string& cell) {
   row += cell;
 }
 
+std::string JoinedTable(std::string header, const std::vector<std::string>& rows) {
+  std::size_t size = header.size();
+  for (const std::string& row : rows) size += row.size();
+  header.reserve(size);
+  for (const std::string& row : rows) header += row;
+  return header;
+}
+
 }  // namespace vardel::run

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "support/piped_run.h"
+#include "support/split_text.h"
 #include "support/temp_directory.h"
 #include "support/tmux_session.h"
 #include "support/vardel_run.h"
@@ -24,14 +25,6 @@ namespace fs = std::filesystem;
 
 const fs::path kExamples = fs::path(VARDEL_SOURCE_DIR) / "examples";
 
-std::vector<std::string> Split(const std::string& text, char separator) {
-  std::vector<std::string> parts;
-  std::string part;
-  std::istringstream in(text);
-  while (std::getline(in, part, separator)) parts.push_back(part);
-  return parts;
-}
-
 // The table as rows of cells, the header's names for the columns.
 struct Table {
   std::vector<std::string> header;
@@ -42,7 +35,7 @@ struct Table {
     if (lines.empty()) return;
     header = Split(lines.front(), '\t');
     for (std::size_t i = 1; i < lines.size(); ++i) {
-      std::vector<std::string> cells = Split(lines[i] + "\t", '\t');
+      std::vector<std::string> cells = Split(lines[i], '\t');
       rows.push_back(cells);
     }
   }

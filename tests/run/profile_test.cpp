@@ -9,9 +9,13 @@
 #include "run/event_reader.h"
 #include "run/profile_reader.h"
 #include "run/profile_table.h"
+#include "support/event_text.h"
 
 namespace vardel::run {
 namespace {
+
+using testing::MessageOf;
+using testing::With;
 
 const std::string kOwn = R"(slope = 0.1
 [model]
@@ -32,25 +36,6 @@ threshold_pressure = 100
 table = "profile.tsv"
 svg = "profile.svg"
 )";
-
-// `text` with the line that starts with `from` replaced by `to` (removed
-// when `to` is empty).
-std::string With(std::string text, const std::string& from, const std::string& to) {
-  const std::size_t at = text.find(from);
-  EXPECT_NE(std::string::npos, at) << from;
-  const std::size_t end = text.find('\n', at);
-  text.replace(at, end - at + 1, to.empty() ? "" : to + "\n");
-  return text;
-}
-
-std::string MessageOf(const std::string& text) {
-  try {
-    ReadEvent(text, "event.toml");
-  } catch (const EventError& error) {
-    return error.what();
-  }
-  return "(read)";
-}
 
 TEST(ProfileReaderTest, ReadsEveryKeyOfTheTable) {
   const Event event = ReadEvent(kOwn + kProfile, "event.toml");
