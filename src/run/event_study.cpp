@@ -50,10 +50,10 @@ void DrawHydrographs(const Event& event, EventStudy& study) {
   }
 }
 
-// A row takes microseconds, a thread's start more than a hundred rows: a
-// thread takes this many rows at a time, so that a short profile runs on the
-// calling thread alone.
-constexpr std::int64_t kRowsAtATime = 2048;
+// A row takes a microsecond or two, a thread's start about as long as fifty
+// rows: a thread takes this many rows at a time, so that a short profile runs
+// on the calling thread alone and one of a thousand rows on four.
+constexpr std::int64_t kRowsAtATime = 256;
 
 // Each of `count` pieces of work in `grain`s, on up to `jobs` threads.
 RowLoop OnThreads(int jobs, std::int64_t grain) {
