@@ -26,7 +26,6 @@ namespace {
 
 constexpr int kSuccess = 0;
 constexpr int kDataFault = 1;
-constexpr int kUsageError = 2;
 // The default figure's height with the residuals' panel below the hydrographs.
 constexpr double kHeightWithResidualsMm = 80;
 

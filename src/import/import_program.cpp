@@ -31,7 +31,6 @@ namespace fs = std::filesystem;
 
 constexpr int kSuccess = 0;
 constexpr int kDataFault = 1;
-constexpr int kUsageError = 2;
 
 constexpr std::string_view kProgram = "vardel-import";
 
