@@ -1,6 +1,8 @@
 // vardel-run's event reader and its checks on arbitrary bytes: either an
 // event every value of which the model can take, or a message that names the
-// file, a line and a column of the text; nothing else may come out.
+// file, a line and a column of the text; nothing else may come out. A small
+// profile of an own-parameter event is also worked out and written: a row
+// for each place, each with finite numbers or a note.
 #include <charconv>
 #include <cmath>
 #include <cstddef>
@@ -8,8 +10,11 @@
 #include <string>
 #include <string_view>
 
+#include "engine/event_model.h"
+#include "engine/model_failure.h"
 #include "fuzz_check.h"
 #include "run/event_reader.h"
+#include "run/profile_table.h"
 #include "run/sweep_members.h"
 
 namespace vardel::fuzz {
@@ -69,6 +74,66 @@ void CheckSweep(const run::SweepSpec& sweep) {
   }
 }
 
+bool Finite(float value) { return std::isfinite(value); }
+
+void CheckProfileRows(const run::Event& event) {
+  const ProfileRequest& request = event.profile->request;
+  ModelState model;
+  try {
+    model = OwnParameterModel(event.own);
+  } catch (const ModelFailure&) {
+    return;  // the run ends before its profile
+  }
+  const EventProfile profile = ComputeProfile(model, false, request);
+  Check(profile.rows.size() == request.distances.size() + request.places.size(),
+        "a row for each distance and place");
+  for (std::size_t i = 0; i < profile.rows.size(); ++i) {
+    const ProfilePeak& peak = profile.rows[i].peak;
+    if (i > 0) {
+      Check(!(profile.rows[i].at.distance < profile.rows[i - 1].at.distance),
+            "rows in order of distance");
+    }
+    Check(peak.computed == peak.note.empty(), "a row has its numbers or a note");
+    if (!peak.computed) continue;
+    for (float value : {peak.xi, peak.hp, peak.peakTime, peak.velocity, peak.unitDischarge,
+                        peak.discharge, peak.durationAbove, peak.pressure}) {
+      Check(Finite(value), "a row's numbers are finite");
+    }
+  }
+  const std::string table = run::ProfileTable(profile, request);
+  std::size_t lines = 0;
+  for (char ch : table) lines += ch == '\n';
+  Check(lines == profile.rows.size() + 1, "the table has a header and a line a row");
+}
+
+void CheckProfile(const run::Event& event) {
+  const run::ProfileSpec& spec = *event.profile;
+  const ProfileRequest& request = spec.request;
+  Check(!event.sweep, "a profile is not swept");
+  Check(!spec.table.empty(), "a profile has its table");
+  Check(!request.distances.empty(), "a profile has distances");
+  Check(request.distances.size() + request.places.size() <= kMostProfileRows,
+        "distances and places are bounded");
+  for (float distance : request.distances) Check(Finite(distance), "a distance is finite");
+  for (const ProfilePlace& place : request.places) {
+    Check(Finite(place.distance), "a place's distance is finite");
+    Check(!place.name.empty(), "a place has a name");
+    for (char ch : place.name) {
+      Check(static_cast<unsigned char>(ch) >= 0x20 && ch != 0x7F, "a name holds no control");
+    }
+  }
+  for (const std::optional<float>& value :
+       {request.width, request.density, request.thresholdHeight, request.thresholdPressure}) {
+    if (value) Check(Positive(*value), "a profile's quantity is above 0");
+  }
+  Check(!request.thresholdPressure || request.density, "a pressure threshold has its density");
+  // Small profiles are worked out, and every row checked.
+  if (event.mode == run::EventMode::kOwnParameters &&
+      request.distances.size() + request.places.size() <= 200) {
+    CheckProfileRows(event);
+  }
+}
+
 // "fuzz.toml:LINE:COLUMN: ...", the line within the text.
 void CheckMessage(std::string_view message, std::string_view text) {
   Check(message.starts_with(std::string(kName) + ":"), "a message names the file", message);
@@ -97,6 +162,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     vardel::fuzz::CheckInputs(event);
     vardel::fuzz::CheckHydrographs(event);
     if (event.sweep) vardel::fuzz::CheckSweep(*event.sweep);
+    if (event.profile) vardel::fuzz::CheckProfile(event);
   } catch (const vardel::run::EventError& error) {
     vardel::fuzz::CheckMessage(error.what(), text);
   }

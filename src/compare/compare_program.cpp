@@ -1,11 +1,9 @@
 #include "compare/compare_program.h"
 
-#include <langinfo.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -20,6 +18,7 @@
 #include "compare/statistics_table.h"
 #include "plot/chart.h"
 #include "plot/figure_svg.h"
+#include "plot/locale_charset.h"
 #include "plot/terminal_colours.h"
 
 namespace vardel::compare {
@@ -37,12 +36,6 @@ void Complain(const std::string& message) { cli::Complain(kProgram, message); }
 // Standard output, all of it, or the reason why not: a failed write is an
 // error of the run, not a silent loss.
 bool WriteOutput(std::string_view text) { return cli::WriteStandardOutput(kProgram, text); }
-
-bool LocaleIsUtf8() {
-  std::setlocale(LC_CTYPE, "");  // the character set only: numbers stay as C writes them
-  const char* codeset = nl_langinfo(CODESET);
-  return codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
-}
 
 struct Inputs {
   std::vector<Series> curves;
@@ -115,8 +108,7 @@ std::string OutputText(const CompareOptions& options, const Inputs& inputs,
                        const std::vector<CurveResult>& results,
                        const std::optional<BandResult>& band) {
   if (options.tsv) return StatisticsTsv(results, band);
-  const plot::Charset charset =
-      !options.ascii && LocaleIsUtf8() ? plot::Charset::kUtf8 : plot::Charset::kAscii;
+  const plot::Charset charset = options.ascii ? plot::Charset::kAscii : plot::LocaleCharset();
   std::string text;
   if (options.chart) {
     FigureChoices choices = ChoicesOf(options);

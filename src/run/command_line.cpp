@@ -9,7 +9,7 @@
 namespace vardel::run {
 namespace {
 
-enum OptionId { kOutput, kForce, kQuiet, kSummary, kJobs };
+enum OptionId { kOutput, kForce, kQuiet, kSummary, kJobs, kChart };
 
 constexpr std::array kOptions = {
     cli::OptionSpec{"output-directory", 'o', cli::Value::kRequired, kOutput},
@@ -17,6 +17,7 @@ constexpr std::array kOptions = {
     cli::OptionSpec{"quiet", 'q', cli::Value::kNone, kQuiet},
     cli::OptionSpec{"summary", 0, cli::Value::kRequired, kSummary},
     cli::OptionSpec{"jobs", 'j', cli::Value::kRequired, kJobs},
+    cli::OptionSpec{"chart", 0, cli::Value::kNone, kChart},
     cli::OptionSpec{"help", 'h', cli::Value::kNone, cli::kHelpId},
     cli::kVersionOption,
 };
@@ -36,8 +37,9 @@ const char* const kRunUsage =
     "Run the event study that the TOML file EVENT describes, without the dialogue:\n"
     "a recorded event (the calibration of K from two gauging stations) or one of\n"
     "own parameters, its theoretical hydrographs, corrected records and printed\n"
-    "results, or a sweep of it over many inputs. The files are byte for byte those\n"
-    "that vardel writes for the same answers.\n"
+    "results and its hazard profile along the channel, or a sweep of it over many\n"
+    "inputs. The files are byte for byte those that vardel writes for the same\n"
+    "answers.\n"
     "\n"
     "  -o, --output-directory DIR  where the outputs' names start (default: the\n"
     "                              current directory); the records' names start\n"
@@ -46,15 +48,18 @@ const char* const kRunUsage =
     "  -q, --quiet                 write nothing on standard output, and no\n"
     "                              progress line\n"
     "      --summary FILE          also write every derived quantity as JSON\n"
-    "  -j, --jobs N                run a sweep's members on N threads (default:\n"
-    "                              one a processor); the table does not depend on N\n"
+    "  -j, --jobs N                run a sweep's members or a profile's rows on N\n"
+    "                              threads (default: one a processor); the tables\n"
+    "                              do not depend on N\n"
+    "      --chart                 draw the profile's chart on standard output even\n"
+    "                              when it is no terminal\n"
     "  -h, --help                  show this text and end\n"
     "      --version               show the version and end\n"
     "\n"
-    "Standard output: the results table as vardel's results screen shows it, then\n"
-    "one line per file written. Every output is written only when the whole run\n"
-    "has succeeded; an output that exists is refused unless --force, one that is\n"
-    "an input of the run always.\n"
+    "Standard output: the results table as vardel's results screen shows it, the\n"
+    "profile's chart on a terminal, then one line per file written. Every output\n"
+    "is written only when the whole run has succeeded; an output that exists is\n"
+    "refused unless --force, one that is an input of the run always.\n"
     "\n"
     "Exit status: 0 on success, 1 when the model cannot complete the run, a record\n"
     "cannot be read or an output cannot be written (nothing is written then),\n"
@@ -77,6 +82,9 @@ RunCommandLine ParseRunCommandLine(int argc, const char* const* argv) {
         break;
       case kQuiet:
         options.quiet = true;
+        break;
+      case kChart:
+        options.chart = true;
         break;
       case kSummary:
         if (given.value.empty()) return cli::UsageError{"the summary's file name is empty"};

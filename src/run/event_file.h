@@ -18,7 +18,7 @@ std::string ReadEventText(const std::string& path);
 /// file's directory, the outputs from the output directory.
 struct EventPaths {
   std::string recordA, recordB;  // empty: none
-  std::string correctedA, correctedB, results, sweepTable;
+  std::string correctedA, correctedB, results, sweepTable, profileTable, profileSvg;
   std::vector<std::string> hydrographs, dimensionless;  // by [[hydrograph]]; empty: none
 };
 
@@ -33,6 +33,8 @@ enum class OutputKind {
   kCorrectedB,
   kResults,
   kSweepTable,
+  kProfileTable,
+  kProfileSvg,
   kSummary
 };
 
@@ -43,7 +45,8 @@ struct PlannedOutput {
 };
 
 /// Every output the run writes, in the order they are listed on standard
-/// output: a sweep writes its table alone.
+/// output (the dialogue's files, then the profile's): a sweep writes its
+/// table alone.
 std::vector<PlannedOutput> PlanOutputs(const Event& event, const EventPaths& paths,
                                        const std::optional<std::string>& summary);
 

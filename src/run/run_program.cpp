@@ -20,10 +20,14 @@
 #include "errors/error_codes.h"
 #include "errors/interruption.h"
 #include "errors/program_end.h"
+#include "plot/chart.h"
+#include "plot/locale_charset.h"
+#include "plot/terminal_colours.h"
 #include "run/command_line.h"
 #include "run/event_file.h"
 #include "run/event_reader.h"
 #include "run/event_study.h"
+#include "run/profile_figure.h"
 #include "run/record_file.h"
 #include "run/run_failure.h"
 #include "run/summary_json.h"
@@ -57,6 +61,8 @@ int ProcessorCount() {
   if (sched_getaffinity(0, sizeof set, &set) == 0) return CPU_COUNT(&set);
   return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
+
+int JobsOf(const RunOptions& options) { return options.jobs > 0 ? options.jobs : ProcessorCount(); }
 
 void CheckOutputDirectory(const std::string& directory) {
   struct stat info {};
@@ -104,8 +110,15 @@ struct RunContext {
   const EventRecords& records;
 };
 
+// The profile's chart, on a terminal or when asked for.
+std::string ProfileChartText(const RunContext& run, const EventStudy& study) {
+  if (!study.profile || !(run.options.chart || isatty(STDOUT_FILENO) == 1)) return "";
+  const plot::ChartOptions chart{plot::LocaleCharset(), plot::TerminalColours(STDOUT_FILENO)};
+  return plot::RenderChart(ProfileChart(*study.profile, run.event.profile->request), chart);
+}
+
 int RunSingle(const RunContext& run, std::vector<cli::OutputFile*>& files, cli::OutputSet& set) {
-  const EventStudy study = RunEventStudy(run.event, run.records);
+  const EventStudy study = RunEventStudy(run.event, run.records, JobsOf(run.options));
   for (std::size_t i = 0; i < run.planned.size(); ++i) {
     const PlannedOutput& output = run.planned[i];
     if (output.kind == OutputKind::kSummary) {
@@ -116,14 +129,16 @@ int RunSingle(const RunContext& run, std::vector<cli::OutputFile*>& files, cli::
   }
   set.Commit();
   if (run.options.quiet) return kSuccess;
-  return WriteOutput(study.resultsScreen + Listing(run.planned, run.event, &study, 0)) ? kSuccess
-                                                                                       : kRunFailed;
+  return WriteOutput(study.resultsScreen + ProfileChartText(run, study) +
+                     Listing(run.planned, run.event, &study, 0))
+             ? kSuccess
+             : kRunFailed;
 }
 
 int RunSweepEvent(const RunContext& run, std::vector<cli::OutputFile*>& files,
                   cli::OutputSet& set) {
   const SweepContext context(run.event, run.records);
-  const int jobs = run.options.jobs > 0 ? run.options.jobs : ProcessorCount();
+  const int jobs = JobsOf(run.options);
   const bool progress = !run.options.quiet && isatty(STDERR_FILENO) == 1;
   files.front()->Write(RunSweep(context, jobs, progress));
   set.Commit();

@@ -4,8 +4,13 @@
 
 #include <string>
 
+#include "support/event_text.h"
+
 namespace vardel::run {
 namespace {
+
+using testing::MessageOf;
+using testing::With;
 
 // A recorded event with every key; the cases below change one line of it.
 const std::string kRecorded = R"(slope = 0.2
@@ -41,25 +46,6 @@ distance = 20
 points = 150
 file = "h.dat"
 )";
-
-// `text` with the line that starts with `from` replaced by `to` (removed when
-// `to` is empty).
-std::string With(std::string text, const std::string& from, const std::string& to) {
-  const std::size_t at = text.find(from);
-  EXPECT_NE(std::string::npos, at) << from;
-  const std::size_t end = text.find('\n', at);
-  text.replace(at, end - at + 1, to.empty() ? "" : to + "\n");
-  return text;
-}
-
-std::string MessageOf(const std::string& text) {
-  try {
-    ReadEvent(text, "event.toml");
-  } catch (const EventError& error) {
-    return error.what();
-  }
-  return "(read)";
-}
 
 TEST(EventReaderTest, RecordedEventGivesItsValues) {
   const Event event = ReadEvent(kRecorded, "event.toml");
