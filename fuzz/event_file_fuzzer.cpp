@@ -1,6 +1,8 @@
 // vardel-run's event reader and its checks on arbitrary bytes: either an
 // event every value of which the model can take, or a message that names the
-// file, a line and a column of the text; nothing else may come out.
+// file, a line and a column of the text; nothing else may come out. A small
+// profile of an own-parameter event is also worked out and written: a row
+// for each place, each with finite numbers or a note.
 #include <charconv>
 #include <cmath>
 #include <cstddef>
@@ -8,8 +10,11 @@
 #include <string>
 #include <string_view>
 
+#include "engine/event_model.h"
+#include "engine/model_failure.h"
 #include "fuzz_check.h"
 #include "run/event_reader.h"
+#include "run/profile_table.h"
 #include "run/sweep_members.h"
 
 namespace vardel::fuzz {
@@ -69,53 +74,112 @@ void CheckSweep(const run::SweepSpec& sweep) {
   }
 }
 
-void CheckStudies(const run::Event& event) {
-  Check(!(event.sweep && event.uncertainty), "a sweep or an uncertainty study, not both");
-  Check(!event.sensitivity || event.uncertainty, "a sensitivity study has its errors");
-  if (!event.uncertainty) return;
-  const run::UncertaintySpec& spec = *event.uncertainty;
-  Check(spec.members >= 1 && spec.members <= run::kMaxUncertaintyMembers, "members are bounded");
-  Check(!spec.levels.empty() && spec.levels.size() <= 10, "one to ten levels");
-  for (std::size_t i = 0; i < spec.levels.size(); ++i) {
-    Check(spec.levels[i] > 0 && spec.levels[i] < 1, "a level lies in (0, 1)");
-    for (std::size_t j = 0; j < i; ++j) Check(spec.levels[j] != spec.levels[i], "levels differ");
+bool Finite(float value) { return std::isfinite(value); }
+
+void CheckProfileRows(const run::Event& event) {
+  const ProfileRequest& request = event.profile->request;
+  ModelState model;
+  try {
+    model = OwnParameterModel(event.own);
+  } catch (const ModelFailure&) {
+    return;  // the run ends before its profile
   }
-  for (std::size_t i = 0; i < spec.errors.size(); ++i) {
-    const run::InputError& input = spec.errors[i];
-    if (i > 0) Check(spec.errors[i - 1].input < input.input, "errors in order, once each");
-    Check(input.input != run::SweepInput::kAttemptK, "the attempt value has no error");
-    Check(std::isfinite(input.error.spread) && input.error.spread >= 0, "a spread is 0 or above");
+  const EventProfile profile = ComputeProfile(model, false, request);
+  Check(profile.rows.size() == request.distances.size() + request.places.size(),
+        "a row for each distance and place");
+  for (std::size_t i = 0; i < profile.rows.size(); ++i) {
+    const ProfilePeak& peak = profile.rows[i].peak;
+    if (i > 0) {
+      Check(!(profile.rows[i].at.distance < profile.rows[i - 1].at.distance),
+            "rows in order of distance");
+    }
+    Check(peak.computed == peak.note.empty(), "a row has its numbers or a note");
+    if (!peak.computed) continue;
+    for (float value : {peak.xi, peak.hp, peak.peakTime, peak.velocity, peak.unitDischarge,
+                        peak.discharge, peak.durationAbove, peak.pressure}) {
+      Check(Finite(value), "a row's numbers are finite");
+    }
   }
-  Check(!spec.errors.empty() || spec.recordBlock > 0, "a study varies something");
-  Check(spec.recordBlock <= 100, "a block is at most the record's capacity");
-  Check(spec.recordBlock == 0 || event.mode == run::EventMode::kRecorded,
-        "only a recorded event resamples its record");
-  Check(spec.bandFiles.empty() || !event.hydrographs.empty(), "bands are those of hydrographs");
-  if (!event.sensitivity) return;
-  const run::SensitivitySpec& sensitivity = *event.sensitivity;
-  Check(sensitivity.base >= 2 && sensitivity.base <= run::kMaxSensitivityBase,
-        "the base samples are bounded");
-  Check(sensitivity.resamples >= 1 && sensitivity.confidence > 0 && sensitivity.confidence < 1,
-        "the bootstrap has resamples and a level in (0, 1)");
+  const std::string table = run::ProfileTable(profile, request);
+  std::size_t lines = 0;
+  for (char ch : table) lines += ch == '\n';
+  Check(lines == profile.rows.size() + 1, "the table has a header and a line a row");
 }
 
-// "fuzz.toml:LINE:COLUMN: ...", the line within the text.
-void CheckMessage(std::string_view message, std::string_view text) {
-  Check(message.starts_with(std::string(kName) + ":"), "a message names the file", message);
-  std::string_view rest = message.substr(kName.size() + 1);
-  std::size_t line = 0;
-  std::size_t column = 0;
-  auto [afterLine, lineError] = std::from_chars(rest.data(), rest.data() + rest.size(), line);
-  Check(lineError == std::errc() && afterLine < rest.data() + rest.size() && *afterLine == ':',
-        "a message names a line", message);
-  const char* columnStart = afterLine + 1;
-  auto [afterColumn, columnError] = std::from_chars(columnStart, rest.data() + rest.size(), column);
-  Check(columnError == std::errc() && std::string_view(afterColumn).starts_with(": "),
-        "a message names a column", message);
-  std::size_t lines = 1;
-  for (char ch : text) lines += ch == '\n';
-  Check(line >= 1 && line <= lines + 1 && column >= 1, "the place lies in the text", message);
-}
+void CheckProfile(const run::Event& event) {
+  const run::ProfileSpec& spec = *event.profile;
+  const ProfileRequest& request = spec.request;
+  Check(!event.sweep, "a profile is not swept");
+  Check(!spec.table.empty(), "a profile has its table");
+  Check(!request.distances.empty(), "a profile has distances");
+  Check(request.distances.size() + request.places.size() <= kMostProfileRows,
+        "distances and places are bounded");
+  for (float distance : request.distances) Check(Finite(distance), "a distance is finite");
+  for (const ProfilePlace& place : request.places) {
+    Check(Finite(place.distance), "a place's distance is finite");
+    Check(!place.name.empty(), "a place has a name");
+    for (char ch : place.name) {
+      Check(static_cast<unsigned char>(ch) >= 0x20 && ch != 0x7F, "a name holds no control");
+    }
+  }
+  for (const std::optional<float>& value :
+       {request.width, request.density, request.thresholdHeight, request.thresholdPressure}) {
+    if (value) Check(Positive(*value), "a profile's quantity is above 0");
+  }
+  Check(!request.thresholdPressure || request.density, "a pressure threshold has its density");
+  // Small profiles are worked out, and every row checked.
+  if (event.mode == run::EventMode::kOwnParameters &&
+      request.distances.size() + request.places.size() <= 200) {
+    CheckProfileRows(event);
+  }
+  void CheckStudies(const run::Event& event) {
+    Check(!(event.sweep && event.uncertainty), "a sweep or an uncertainty study, not both");
+    Check(!event.sensitivity || event.uncertainty, "a sensitivity study has its errors");
+    if (!event.uncertainty) return;
+    const run::UncertaintySpec& spec = *event.uncertainty;
+    Check(spec.members >= 1 && spec.members <= run::kMaxUncertaintyMembers, "members are bounded");
+    Check(!spec.levels.empty() && spec.levels.size() <= 10, "one to ten levels");
+    for (std::size_t i = 0; i < spec.levels.size(); ++i) {
+      Check(spec.levels[i] > 0 && spec.levels[i] < 1, "a level lies in (0, 1)");
+      for (std::size_t j = 0; j < i; ++j) Check(spec.levels[j] != spec.levels[i], "levels differ");
+    }
+    for (std::size_t i = 0; i < spec.errors.size(); ++i) {
+      const run::InputError& input = spec.errors[i];
+      if (i > 0) Check(spec.errors[i - 1].input < input.input, "errors in order, once each");
+      Check(input.input != run::SweepInput::kAttemptK, "the attempt value has no error");
+      Check(std::isfinite(input.error.spread) && input.error.spread >= 0, "a spread is 0 or above");
+    }
+    Check(!spec.errors.empty() || spec.recordBlock > 0, "a study varies something");
+    Check(spec.recordBlock <= 100, "a block is at most the record's capacity");
+    Check(spec.recordBlock == 0 || event.mode == run::EventMode::kRecorded,
+          "only a recorded event resamples its record");
+    Check(spec.bandFiles.empty() || !event.hydrographs.empty(), "bands are those of hydrographs");
+    if (!event.sensitivity) return;
+    const run::SensitivitySpec& sensitivity = *event.sensitivity;
+    Check(sensitivity.base >= 2 && sensitivity.base <= run::kMaxSensitivityBase,
+          "the base samples are bounded");
+    Check(sensitivity.resamples >= 1 && sensitivity.confidence > 0 && sensitivity.confidence < 1,
+          "the bootstrap has resamples and a level in (0, 1)");
+  }
+
+  // "fuzz.toml:LINE:COLUMN: ...", the line within the text.
+  void CheckMessage(std::string_view message, std::string_view text) {
+    Check(message.starts_with(std::string(kName) + ":"), "a message names the file", message);
+    std::string_view rest = message.substr(kName.size() + 1);
+    std::size_t line = 0;
+    std::size_t column = 0;
+    auto [afterLine, lineError] = std::from_chars(rest.data(), rest.data() + rest.size(), line);
+    Check(lineError == std::errc() && afterLine < rest.data() + rest.size() && *afterLine == ':',
+          "a message names a line", message);
+    const char* columnStart = afterLine + 1;
+    auto [afterColumn, columnError] =
+        std::from_chars(columnStart, rest.data() + rest.size(), column);
+    Check(columnError == std::errc() && std::string_view(afterColumn).starts_with(": "),
+          "a message names a column", message);
+    std::size_t lines = 1;
+    for (char ch : text) lines += ch == '\n';
+    Check(line >= 1 && line <= lines + 1 && column >= 1, "the place lies in the text", message);
+  }
 
 }  // namespace
 }  // namespace vardel::fuzz
@@ -127,6 +191,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     vardel::fuzz::CheckInputs(event);
     vardel::fuzz::CheckHydrographs(event);
     if (event.sweep) vardel::fuzz::CheckSweep(*event.sweep);
+    if (event.profile) vardel::fuzz::CheckProfile(event);
     vardel::fuzz::CheckStudies(event);
   } catch (const vardel::run::EventError& error) {
     vardel::fuzz::CheckMessage(error.what(), text);

@@ -18,6 +18,7 @@
 #include "compare/statistics_table.h"
 #include "plot/chart.h"
 #include "plot/figure_svg.h"
+#include "plot/locale_charset.h"
 #include "plot/terminal_colours.h"
 
 namespace vardel::compare {
@@ -107,8 +108,7 @@ std::string OutputText(const CompareOptions& options, const Inputs& inputs,
                        const std::vector<CurveResult>& results,
                        const std::optional<BandResult>& band) {
   if (options.tsv) return StatisticsTsv(results, band);
-  const plot::Charset charset =
-      !options.ascii && plot::LocaleIsUtf8() ? plot::Charset::kUtf8 : plot::Charset::kAscii;
+  const plot::Charset charset = options.ascii ? plot::Charset::kAscii : plot::LocaleCharset();
   std::string text;
   if (options.chart) {
     FigureChoices choices = ChoicesOf(options);

@@ -34,7 +34,9 @@ class PeakLine final : public DataLines {
   float time_ = 0;
 };
 
-void Target(ModelState& m, const HydrographPlace& place) {
+}  // namespace
+
+void TargetPlace(ModelState& m, const HydrographPlace& place) {
   switch (place.kind) {
     case HydrographPlace::Kind::kStationA:
       return TargetFirstStation(m);
@@ -49,7 +51,18 @@ void Target(ModelState& m, const HydrographPlace& place) {
   }
 }
 
-}  // namespace
+// The generator's point of a hydrograph of one point, its peak point: the
+// peak point of n points is the same, its height step taken n - n = 0 times.
+float PeakPointTime(const ModelState& targeted) {
+  ModelState m = targeted;
+  m.n = 1;
+  CheckedArray<Single, 3> row;
+  Single first;
+  first = Ext(1);
+  ComputePoint(m, HeightStep(m), first, row);
+  return ToDimensional(m, row[HydrographTable::kTauColumn], row[HydrographTable::kEtaColumn])
+      .time.value();
+}
 
 std::string PlaceName(const HydrographPlace& place) {
   switch (place.kind) {
@@ -77,7 +90,7 @@ EventHydrograph HydrographAt(const ModelState& model, const HydrographPlace& pla
     hydrograph.height.reserve(hydrograph.time.capacity());
   }
   try {
-    Target(m, place);
+    TargetPlace(m, place);
     HydrographTable table;
     ComputeHydrograph(m, HeightStep(m), table,
                       {texts.dimensionless ? &hydrograph.dimensionless : nullptr, &peak});

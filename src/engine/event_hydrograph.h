@@ -35,6 +35,16 @@ struct EventHydrograph {
 /// "1000 m below station A".
 std::string PlaceName(const HydrographPlace& place);
 
+/// Targets `m` at `place` as the dialogue's location menu does: xi and hp
+/// (and x for a distance). Raises the model's errors.
+void TargetPlace(ModelState& m, const HydrographPlace& place);
+
+/// The time (s from the theoretical inception) of the peak point of the
+/// hydrograph that the generator builds on the targeted `m` (hp, xi), of
+/// any number of points: the last line of its file. Raises the model's
+/// errors.
+float PeakPointTime(const ModelState& targeted);
+
 /// The hydrograph of `points` points (1 to 150) at `place` of `model` (a
 /// calibrated or an own-parameter model; the stations only for the former),
 /// targeted and built as the dialogue does. Throws ModelFailure naming the

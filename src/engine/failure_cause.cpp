@@ -203,6 +203,22 @@ std::string HydrographFailure(const BasicError& error, const ModelState& model,
          PeakReason(error, model);
 }
 
+std::string ProfilePeakFailure(const BasicError& error, const ModelState& targeted) {
+  return "no peak: " + WhatFailed(error) + "; " + PeakReason(error, targeted);
+}
+
+std::string ProfileQuantityFailure(const BasicError& error, const ModelState& targeted,
+                                   std::string_view quantity) {
+  return "no values: " + Problem(error) + " in " + std::string(quantity) +
+         "; with hp = " + Number(targeted.hp) + " m, K = " + Number(targeted.K) +
+         ", C = " + Number(targeted.C) + ", S = " + Number(targeted.S);
+}
+
+std::string ReachFailure(const BasicError& error, const ModelState& model, std::string_view what) {
+  return std::string(what) + " failed: " + Problem(error) + "; with H = " + Number(model.H) +
+         " m, K = " + Number(model.K) + ", C = " + Number(model.C) + ", S = " + Number(model.S);
+}
+
 std::string StationBFailure(const BasicError& error, const ModelState& model,
                             const RecordedSeries& seriesB) {
   return "the station-B correction failed: " + WhatFailed(error) + "; with t = " + Number(model.t) +

@@ -29,6 +29,18 @@ std::string OwnParametersFailure(const BasicError& error, const ModelState& mode
 std::string HydrographFailure(const BasicError& error, const ModelState& model,
                               std::string_view place);
 
+/// A place of a profile without a peak: its targeting or its peak point.
+std::string ProfilePeakFailure(const BasicError& error, const ModelState& targeted);
+
+/// A place of a profile whose peak is known but not one of the quantities
+/// asked for, `quantity` naming it with its formula.
+std::string ProfileQuantityFailure(const BasicError& error, const ModelState& targeted,
+                                   std::string_view quantity);
+
+/// The distance where a profile's peak height or dynamic pressure falls
+/// below its threshold (`what` names it).
+std::string ReachFailure(const BasicError& error, const ModelState& model, std::string_view what);
+
 /// The station-B correction of `seriesB` (times moved as far as they got).
 std::string StationBFailure(const BasicError& error, const ModelState& model,
                             const RecordedSeries& seriesB);

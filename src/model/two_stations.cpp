@@ -77,4 +77,12 @@ void ComputeFlowCoefficient(ModelState& m) {
   m.C = m.U / (meanDepthTerm * Power(m.S, 0.5));
 }
 
+// The first station's distance is the peak relation solved for x at h1; a
+// profile asks the same of other heights (where the peak falls below a
+// threshold).
+void LocatePeakHeight(ModelState& m) {
+  BreakCheck();
+  ComputeFirstStationDistance(m);
+}
+
 }  // namespace vardel

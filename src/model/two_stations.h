@@ -13,4 +13,9 @@ void ComputeTwoStationParameters(ModelState& m);
 /// C = U / (((h1 + h2) / 2)^K S^0.5): the velocity law at the mean peak height.
 void ComputeFlowCoefficient(ModelState& m);
 
+/// From H, S, K and a peak height in h1: x, the distance from the theoretical
+/// point of inception at which the peak relation gives that peak (the
+/// derivation's second step alone). Raises 11 for h1 = 0, K = 0 or S = 0.
+void LocatePeakHeight(ModelState& m);
+
 }  // namespace vardel

@@ -75,7 +75,8 @@ bool LinesMarked(const Figure& figure) {
   std::vector<int> slots;
   for (const Panel& panel : figure.panels) {
     for (const Series& series : panel.series) {
-      if (series.mark == Mark::kLine && series.slot >= 0) slots.push_back(series.slot);
+      if (series.mark == Mark::kLine && series.slot >= 0 && !series.rightAxis)
+        slots.push_back(series.slot);
     }
   }
   std::sort(slots.begin(), slots.end());
@@ -118,7 +119,7 @@ std::string Legend(const Figure& figure, const ChartOptions& options) {
   std::size_t used = 0;
   for (const Panel& panel : figure.panels) {
     for (const Series& series : panel.series) {
-      if (!series.inLegend) continue;
+      if (!series.inLegend || series.rightAxis) continue;
       const LegendEntry entry = EntryOf(series, marked, options.charset);
       if (used > 0 && used + 2 + entry.width > kChartColumns) {
         legend += line.Finish();
@@ -150,16 +151,18 @@ Grid DrawPanel(const Figure& figure, std::size_t index, int columns, const Round
   const Panel& panel = figure.panels[index];
   const Range y = YBounds(panel, xRange);
   Grid grid(RowsOf(figure, index), columns, x, PanelAxis(panel, y, kMaxYSteps, 0));
-  for (const Series& series : panel.series) {
-    if (series.mark == Mark::kBand) grid.DrawBand(series);
-  }
+  // The series of a right-hand axis are the SVG's only.
+  auto drawn = [&panel](Mark mark) {
+    std::vector<const Series*> series;
+    for (const Series& one : panel.series) {
+      if (one.mark == mark && !one.rightAxis) series.push_back(&one);
+    }
+    return series;
+  };
+  for (const Series* band : drawn(Mark::kBand)) grid.DrawBand(*band);
   const bool marked = LinesMarked(figure);
-  for (const Series& series : panel.series) {
-    if (series.mark == Mark::kLine) grid.DrawLine(series, marked);
-  }
-  for (const Series& series : panel.series) {
-    if (series.mark == Mark::kPoints) grid.DrawPoints(series);
-  }
+  for (const Series* line : drawn(Mark::kLine)) grid.DrawLine(*line, marked);
+  for (const Series* points : drawn(Mark::kPoints)) grid.DrawPoints(*points);
   grid.DrawMarks();
   for (const Marker& marker : figure.markers) grid.DrawMarker(marker, index == 0);
   for (const Threshold& threshold : panel.thresholds) grid.DrawThreshold(threshold);

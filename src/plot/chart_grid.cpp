@@ -172,7 +172,28 @@ void Grid::DrawMarker(const Marker& marker, bool labelled) {
     if (at(row, column).content == Content::kEmpty)
       at(row, column) = Cell::Of(Content::kMarkerLine, 0, kNoOwner);
   }
-  if (labelled) Label(0, column + 1, marker.label);
+  if (!labelled) return;
+  const int width = static_cast<int>(marker.label.size());
+  const int start = column + 1 + width <= columns_ ? column + 1 : std::max(0, column - width);
+  const int row = FreeLabelRow(start, width);
+  if (row >= static_cast<int>(markerLabels_.size())) markerLabels_.resize(row + 1);
+  markerLabels_[static_cast<std::size_t>(row)].emplace_back(start, start + width);
+  Label(row, start, marker.label);
+}
+
+// The first row from the top where a label over columns start to start +
+// width keeps a blank from the labels there; the lowest allowed row else.
+int Grid::FreeLabelRow(int start, int width) const {
+  const int most = std::max(1, rows_ / 3);
+  for (int row = 0; row < most; ++row) {
+    if (row >= static_cast<int>(markerLabels_.size())) return row;
+    const auto& taken = markerLabels_[static_cast<std::size_t>(row)];
+    const bool free = std::none_of(taken.begin(), taken.end(), [&](const auto& span) {
+      return start <= span.second && start + width >= span.first;
+    });
+    if (free) return row;
+  }
+  return most - 1;
 }
 
 void Grid::DrawThreshold(const Threshold& threshold) {

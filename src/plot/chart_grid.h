@@ -88,6 +88,9 @@ class Grid final {
   void DrawBand(const Series& band);
   /// Marks go on last, each on its line's own level; a point keeps its cell.
   void DrawMarks();
+  /// A marker's dotted line; with `labelled` its label at the top, right of
+  /// the line (left of it at the right edge), on the first row where it runs
+  /// into no label before it.
   void DrawMarker(const Marker& marker, bool labelled);
   void DrawThreshold(const Threshold& threshold);
 
@@ -98,6 +101,7 @@ class Grid final {
   bool Shows(double x, double y) const;
   void Light(int owner, int column, int from, int to);
   void Label(int row, int column, const std::string& text);
+  int FreeLabelRow(int start, int width) const;
 
   struct Marks {
     int owner;
@@ -109,6 +113,7 @@ class Grid final {
   RoundAxis y_;
   std::vector<Cell> cells_;
   std::vector<Marks> marks_;
+  std::vector<std::vector<std::pair<int, int>>> markerLabels_;  // by row: columns from, to
 };
 
 }  // namespace vardel::plot::chart

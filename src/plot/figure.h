@@ -33,10 +33,12 @@ struct Series {
   std::vector<double> x, y;
   std::vector<double> yHigh;  // a band's upper edge, beside y
   bool inLegend = true;       // false for a series that another one names already
+  bool rightAxis = false;     // on its panel's right-hand axis: the SVG's only (the
+                              // terminal chart leaves such a series out)
 };
 
 /// A vertical line at one x across every panel, with its label (a station,
-/// a place).
+/// a place). Labels that would run into one another stack downwards.
 struct Marker {
   double x = 0;
   std::string label;
@@ -58,11 +60,12 @@ struct Range {
 /// its x axis.
 struct Panel {
   AxisTitle yTitle;
+  AxisTitle rightTitle;  // of the right-hand axis, when a series is on it
   std::vector<Series> series;
   std::vector<Threshold> thresholds;
   bool includesZero = true;       // the y axis reaches 0 whatever the data (not on a log axis)
   bool logarithmic = false;       // the y axis in decades; values of 0 or below are not drawn
-  std::optional<Range> y;         // the y values to show; else the data's
+  std::optional<Range> y;         // the y values to show (left axis); else the data's
   double weight = 1;              // its height against the other panels'
   std::vector<std::string> note;  // lines of text in a box inside the plot area (the figure's)
 };

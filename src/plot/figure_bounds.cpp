@@ -36,15 +36,18 @@ Range XBounds(const Figure& figure) {
   return extent.range();
 }
 
-Range YBounds(const Panel& panel, const Range& x) {
-  if (panel.y) return *panel.y;
+Range YBounds(const Panel& panel, const Range& x, Side side) {
+  const bool right = side == Side::kRight;
+  if (panel.y && !right) return *panel.y;
   Extent extent;
-  // A log axis shows values above 0 only.
+  // A log axis (the left only) shows values above 0 only.
+  const bool logarithmic = panel.logarithmic && !right;
   auto take = [&](double y) {
-    if (!panel.logarithmic || y > 0) extent.Take(y);
+    if (!logarithmic || y > 0) extent.Take(y);
   };
-  if (panel.includesZero && !panel.logarithmic) extent.Take(0);
+  if (panel.includesZero && !logarithmic) extent.Take(0);
   for (const Series& series : panel.series) {
+    if (series.rightAxis != right) continue;
     for (std::size_t i = 0; i < series.x.size(); ++i) {
       if (series.x[i] < x.low || series.x[i] > x.high) continue;
       take(series.y[i]);
@@ -57,8 +60,15 @@ Range YBounds(const Panel& panel, const Range& x) {
       if (std::optional<double> y = InterpolateAt(series.x, series.yHigh, end)) take(*y);
     }
   }
-  for (const Threshold& threshold : panel.thresholds) take(threshold.y);
+  if (!right) {
+    for (const Threshold& threshold : panel.thresholds) take(threshold.y);
+  }
   return extent.range();
+}
+
+bool HasRightAxis(const Panel& panel) {
+  return std::any_of(panel.series.begin(), panel.series.end(),
+                     [](const Series& series) { return series.rightAxis; });
 }
 
 RoundAxis XAxisOf(const Figure& figure, const Range& bounds, int maxSteps) {
@@ -66,8 +76,10 @@ RoundAxis XAxisOf(const Figure& figure, const Range& bounds, int maxSteps) {
   return MakeRoundAxis(bounds.low, bounds.high, maxSteps);
 }
 
-RoundAxis PanelAxis(const Panel& panel, const Range& bounds, int maxSteps, double headroom) {
-  if (panel.logarithmic) return MakeLogAxis(bounds.low, bounds.high, maxSteps);
+RoundAxis PanelAxis(const Panel& panel, const Range& bounds, int maxSteps, double headroom,
+                    Side side) {
+  if (panel.logarithmic && side == Side::kLeft)
+    return MakeLogAxis(bounds.low, bounds.high, maxSteps);
   return MakeRoundAxis(bounds.low, bounds.high + (bounds.high - bounds.low) * headroom, maxSteps);
 }
 

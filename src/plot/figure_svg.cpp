@@ -47,9 +47,9 @@ std::string Points(const std::vector<std::pair<double, double>>& pixels) {
   std::string points;
   for (std::size_t i = 0; i < pixels.size(); ++i) {
     if (i > 0) points += ' ';
-    points += Number(pixels[i].first);
+    AppendNumber(points, pixels[i].first);
     points += ',';
-    points += Number(pixels[i].second);
+    AppendNumber(points, pixels[i].second);
   }
   return points;
 }
@@ -149,10 +149,12 @@ std::string DataOf(const Figure& figure, const Layout& layout) {
   for (std::size_t p = 0; p < figure.panels.size(); ++p) {
     svg += "<g clip-path=\"url(#plot-area-" + std::to_string(p) + ")\">\n";
     for (const Series& series : figure.panels[p].series) {
-      if (series.mark == Mark::kBand) svg += Band(layout, layout.panels[p], series);
+      if (series.mark == Mark::kBand)
+        svg += Band(layout, FrameOf(layout.panels[p], series), series);
     }
     for (const Series& series : figure.panels[p].series) {
-      if (series.mark != Mark::kBand) svg += SeriesOf(layout, layout.panels[p], series);
+      if (series.mark != Mark::kBand)
+        svg += SeriesOf(layout, FrameOf(layout.panels[p], series), series);
     }
     svg += "</g>\n";
   }
@@ -175,8 +177,9 @@ std::string Guides(const Figure& figure, const Layout& layout) {
     const double x = layout.PixelX(marker.x);
     for (const PanelFrame& panel : layout.panels)
       svg += Line(x, panel.top, x, panel.bottom, dashed);
-    svg += Text(x + 2, layout.panels.front().top + kGuideLabelSize, "start", kGuideLabelSize,
-                marker.label);
+  }
+  for (const PlacedLabel& label : layout.markerLabels) {
+    svg += Text(label.x, label.y, "start", kGuideLabelSize, label.text);
   }
   for (std::size_t p = 0; p < figure.panels.size(); ++p) {
     const PanelFrame& panel = layout.panels[p];
@@ -216,6 +219,14 @@ std::string Axes(const Figure& figure, const Layout& layout) {
       svg += Text(layout.left - kTickLength - kPad, y + kTickSize * 0.35, "end", kTickSize,
                   panel.y.Label(tick));
     }
+    if (!panel.right) continue;
+    for (double tick : panel.right->ticks) {
+      const double y = panel.bottom - panel.right->Fraction(tick) * (panel.bottom - panel.top);
+      svg += Line(layout.right, y, layout.right + kTickLength, y,
+                  R"(stroke="#000000" stroke-width="0.6")");
+      svg += Text(layout.right + kTickLength + kPad, y + kTickSize * 0.35, "start", kTickSize,
+                  panel.right->Label(tick));
+    }
   }
   svg += Text((layout.left + layout.right) / 2, layout.height - kPad - kAxisTitleSize * 0.25,
               "middle", kAxisTitleSize, figure.xTitle.Text());
@@ -224,6 +235,10 @@ std::string Axes(const Figure& figure, const Layout& layout) {
     const double middle = (layout.panels[p].top + layout.panels[p].bottom) / 2;
     svg += Text(titleX, middle, "middle", kAxisTitleSize, figure.panels[p].yTitle.Text(),
                 " transform=\"rotate(-90 " + Number(titleX) + " " + Number(middle) + ")\"");
+    if (!layout.panels[p].right) continue;
+    const double rightX = layout.rightTitleX;
+    svg += Text(rightX, middle, "middle", kAxisTitleSize, figure.panels[p].rightTitle.Text(),
+                " transform=\"rotate(-90 " + Number(rightX) + " " + Number(middle) + ")\"");
   }
   if (!figure.title.empty())
     svg += Text(layout.width / 2, kTitleSize * 1.3, "middle", kTitleSize, figure.title);

@@ -38,7 +38,6 @@ Layout MakeLayout(const Figure& figure, const Page& page, const Reserve& reserve
   Layout layout;
   layout.width = page.widthMm * kPointsPerMm;
   layout.height = page.heightMm * kPointsPerMm;
-  const double outside = reserve.right;
   const double top = (figure.title.empty() ? kTickSize : kTitleSize * 2) + reserve.top;
   const double bottom =
       layout.height - (kTickLength + kPad + kTickSize * 1.2 + kPad + kAxisTitleSize * 1.2 + kPad);
@@ -47,6 +46,7 @@ Layout MakeLayout(const Figure& figure, const Page& page, const Reserve& reserve
   const double room = bottom - top - kPanelGap * static_cast<double>(figure.panels.size() - 1);
   const Range x = XBounds(figure);
   double widestY = 0;
+  double widestRight = 0;
   double at = top;
   for (const Panel& panel : figure.panels) {
     PanelFrame frame;
@@ -58,9 +58,18 @@ Layout MakeLayout(const Figure& figure, const Page& page, const Reserve& reserve
         static_cast<int>((frame.bottom - frame.top) / (kTickSize * kYTickSpacing)), 2, kMaxYSteps);
     frame.y = PanelAxis(panel, YBounds(panel, x), steps, panel.logarithmic ? 0 : kHeadroom);
     widestY = std::max(widestY, WidestLabel(frame.y, kTickSize));
+    if (HasRightAxis(panel)) {
+      frame.right =
+          PanelAxis(panel, YBounds(panel, x, Side::kRight), steps, kHeadroom, Side::kRight);
+      widestRight = std::max(widestRight, WidestLabel(*frame.right, kTickSize));
+    }
     layout.panels.push_back(frame);
   }
   layout.left = kPad + kAxisTitleSize * 1.2 + kPad + widestY + kPad + kTickLength;
+  // The right-hand axes mirror the left: ticks, labels, a title.
+  const double rightAxes =
+      widestRight > 0 ? kTickLength + kPad + widestRight + kPad + kAxisTitleSize * 1.2 + kPad : 0;
+  const double outside = reserve.right + rightAxes;
   // The end labels of the x axis are centred on the plot's edges: room for
   // their halves inside the page.
   double margin = kPad * 2;
@@ -75,6 +84,8 @@ Layout MakeLayout(const Figure& figure, const Page& page, const Reserve& reserve
     layout.left = left;
     margin = std::max(margin, needed);
   }
+  layout.rightTitleX =
+      layout.right + kTickLength + kPad + widestRight + kPad + kAxisTitleSize * 0.8;
   return layout;
 }
 
@@ -82,8 +93,8 @@ Layout MakeLayout(const Figure& figure, const Page& page, const Reserve& reserve
 // the lines and the bands' edges, for finding a corner that they leave free.
 std::vector<std::pair<double, double>> DataSamples(const Figure& figure, const Layout& layout) {
   std::vector<std::pair<double, double>> samples;
-  const PanelFrame& frame = layout.panels.front();
-  auto along = [&](const std::vector<double>& xs, const std::vector<double>& ys) {
+  auto along = [&](const PanelFrame& frame, const std::vector<double>& xs,
+                   const std::vector<double>& ys) {
     for (std::size_t i = 0; i < xs.size() && i < ys.size(); ++i) {
       if (frame.y.logarithmic && ys[i] <= 0) continue;
       const double px = layout.PixelX(xs[i]), py = Layout::PixelY(frame, ys[i]);
@@ -99,6 +110,7 @@ std::vector<std::pair<double, double>> DataSamples(const Figure& figure, const L
     }
   };
   for (const Series& series : figure.panels.front().series) {
+    const PanelFrame frame = FrameOf(layout.panels.front(), series);
     if (series.mark == Mark::kPoints) {
       for (std::size_t i = 0; i < series.x.size() && i < series.y.size(); ++i) {
         if (frame.y.logarithmic && series.y[i] <= 0) continue;
@@ -106,9 +118,9 @@ std::vector<std::pair<double, double>> DataSamples(const Figure& figure, const L
       }
       continue;
     }
-    along(series.x, series.y);
+    along(frame, series.x, series.y);
     if (series.mark != Mark::kBand) continue;
-    along(series.x, series.yHigh);
+    along(frame, series.x, series.yHigh);
     // Its inside too, every 3 points up each of its own points.
     for (std::size_t i = 0; i < series.x.size() && i < series.yHigh.size(); ++i) {
       if (frame.y.logarithmic && series.yHigh[i] <= 0) continue;
@@ -121,6 +133,54 @@ std::vector<std::pair<double, double>> DataSamples(const Figure& figure, const L
     }
   }
   return samples;
+}
+
+// Rows of labels along the top of the first plot area, each label on the
+// first row where it keeps kLabelGap from those before it.
+class LabelRows {
+ public:
+  /// The row for a label from `start`, `width` wide, and takes its room.
+  std::size_t Take(double start, double width) {
+    std::size_t row = 0;
+    while (row + 1 < kMostLabelRows && row < taken_.size() && Overlaps(taken_[row], start, width))
+      ++row;
+    if (row == taken_.size()) taken_.emplace_back();
+    taken_[row].emplace_back(start - kLabelGap, start + width + kLabelGap);
+    return row;
+  }
+
+ private:
+  static constexpr std::size_t kMostLabelRows = 6;
+  static constexpr double kLabelGap = 2;  // points between two labels of a row
+
+  static bool Overlaps(const std::vector<std::pair<double, double>>& spans, double start,
+                       double width) {
+    return std::any_of(spans.begin(), spans.end(), [&](const auto& span) {
+      return start < span.second && start + width > span.first;
+    });
+  }
+
+  std::vector<std::vector<std::pair<double, double>>> taken_;
+};
+
+constexpr double kLabelRowSpacing = 1.25;  // label heights from one row's baseline to the next
+
+void PlaceMarkerLabels(const Figure& figure, Layout& layout) {
+  layout.markerLabels.clear();
+  const double top = layout.panels.front().top;
+  layout.labelsBottom = top;
+  LabelRows rows;
+  for (const Marker& marker : figure.markers) {
+    if (marker.x < layout.x.low || marker.x > layout.x.high) continue;
+    const double x = layout.PixelX(marker.x);
+    const double width = TextWidth(marker.label, kGuideLabelSize);
+    const double start =
+        x + 2 + width <= layout.right ? x + 2 : std::max(layout.left, x - 2 - width);
+    const auto row = static_cast<double>(rows.Take(start, width));
+    const double y = top + kGuideLabelSize * (1 + kLabelRowSpacing * row);
+    layout.markerLabels.push_back({start, y, marker.label});
+    layout.labelsBottom = std::max(layout.labelsBottom, y + kGuideLabelSize * 0.3);
+  }
 }
 
 bool IsFree(const Box& box, const std::vector<std::pair<double, double>>& samples,
@@ -142,7 +202,10 @@ std::optional<Box> FreeCorner(const Layout& layout, double width, double height,
   const Box area = layout.PlotArea(0);
   if (width > area.width - 2 * kBoxInset || height > area.height - 2 * kBoxInset) return {};
   const double left = area.x + kBoxInset, right = area.x + area.width - kBoxInset - width;
-  const double top = area.y + kBoxInset, bottom = area.y + area.height - kBoxInset - height;
+  // The top corners lie below the markers' labels.
+  const double top = std::max(area.y, layout.labelsBottom) + kBoxInset;
+  const double bottom = area.y + area.height - kBoxInset - height;
+  if (top > bottom) return {};
   for (const Box& corner : {Box{right, top, width, height}, Box{left, top, width, height},
                             Box{right, bottom, width, height}, Box{left, bottom, width, height}}) {
     if (IsFree(corner, samples, taken)) return corner;
@@ -151,6 +214,12 @@ std::optional<Box> FreeCorner(const Layout& layout, double width, double height,
 }
 
 }  // namespace
+
+PanelFrame FrameOf(const PanelFrame& panel, const Series& series) {
+  PanelFrame frame = panel;
+  if (series.rightAxis && panel.right) frame.y = *panel.right;
+  return frame;
+}
 
 std::vector<const Series*> LegendEntries(const Figure& figure) {
   std::vector<const Series*> entries;
@@ -216,6 +285,7 @@ Layout Arrange(const Figure& figure, const Page& page) {
   // the others: again until nothing more goes outside.
   for (int pass = 0; pass < 3; ++pass) {
     layout = MakeLayout(figure, page, reserve);
+    PlaceMarkerLabels(figure, layout);
     const std::vector<std::pair<double, double>> samples = DataSamples(figure, layout);
     layout.legend.reset();
     layout.note.reset();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "plot/figure.h"
@@ -39,20 +40,35 @@ struct Box {
   }
 };
 
-/// Where one panel lies on the page, with its y axis.
+/// Where one panel lies on the page, with its y axis (and its right-hand
+/// one, when a series is on it).
 struct PanelFrame {
   RoundAxis y;
   double top = 0;
   double bottom = 0;
+  std::optional<RoundAxis> right;
 };
 
-/// The page's parts: the x axis, the plot areas, the boxes of the legend
-/// and of the first panel's note.
+/// The frame that `series` of the panel is drawn in: the panel's, with the
+/// right-hand axis as its y axis for a series on that axis.
+PanelFrame FrameOf(const PanelFrame& panel, const Series& series);
+
+/// A text at its place on the page: its start and baseline.
+struct PlacedLabel {
+  double x = 0, y = 0;
+  std::string text;
+};
+
+/// The page's parts: the x axis, the plot areas, the markers' labels, the
+/// boxes of the legend and of the first panel's note.
 struct Layout {
   double width = 0, height = 0;  // of the page
   double left = 0, right = 0;    // of the plot areas
+  double rightTitleX = 0;        // the right-hand axes' titles, when there are any
   RoundAxis x;
   std::vector<PanelFrame> panels;
+  std::vector<PlacedLabel> markerLabels;  // along the top of the first plot area
+  double labelsBottom = 0;                // below the lowest of them (its top: none)
   std::optional<Box> legend, note;
 
   double PixelX(double value) const { return left + x.Fraction(value) * (right - left); }
@@ -71,10 +87,13 @@ std::vector<const Series*> LegendEntries(const Figure& figure);
 inline double RowHeight(double size) { return size * 1.35; }
 
 /// The layout of the figure on the page: round axes that fit the plot areas
-/// with every tick label on the page, and the legend and the note each in a
-/// corner of the first plot area that leaves its data free, or, where none
-/// does, in a column at the right of the page when that takes little of its
-/// width, else in a band above the plot areas.
+/// with every tick label on the page; the markers' labels along the top of
+/// the first plot area, each right of its line (left of it at the right
+/// edge) on the first row where it runs into no label before it; and the
+/// legend and the note each in a corner of the first plot area that leaves
+/// its data and those labels free, or, where none does, in a column at the
+/// right of the page when that takes little of its width, else in a band
+/// above the plot areas.
 Layout Arrange(const Figure& figure, const Page& page);
 
 }  // namespace vardel::plot::svg

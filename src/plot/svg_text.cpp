@@ -1,6 +1,8 @@
 #include "plot/svg_text.h"
 
 #include <charconv>
+#include <cmath>
+#include <string>
 
 #include "textio/utf8.h"
 
@@ -30,15 +32,57 @@ double Advance(char32_t ch) {
   return 0.75;  // anything else, a character beyond ASCII among them
 }
 
+// Coordinates below this (in hundredths) are taken on the fast path: the
+// product value * 100 is then off its exact value by at most 1.2e-7.
+constexpr double kLargestFastHundredths = 1e9;
+// A product that far from a half lies on the same side of it as the exact
+// value, so that rounding it gives what the exact decimal expansion rounds to.
+constexpr double kTieMargin = 1e-6;
+
+// Two decimals at most, trailing zeros and the point dropped, no "-0": from
+// a count of hundredths.
+void AppendHundredths(std::string& number, long long count) {
+  if (count < 0) number += '-';
+  const unsigned long long magnitude = count < 0 ? 0ULL - static_cast<unsigned long long>(count)
+                                                 : static_cast<unsigned long long>(count);
+  char digits[24];
+  const auto whole = std::to_chars(digits, digits + sizeof digits, magnitude / 100);
+  number.append(digits, whole.ptr);
+  const auto cents = static_cast<unsigned>(magnitude % 100);
+  if (cents != 0) {
+    number += '.';
+    number += static_cast<char>('0' + cents / 10);
+    if (cents % 10 != 0) number += static_cast<char>('0' + cents % 10);
+  }
+}
+
 }  // namespace
 
-std::string Number(double value) {
-  char text[64];
-  auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 2);
-  std::string number(text, result.ptr);
+// Most coordinates are no tie at two decimals: those are rounded from their
+// count of hundredths, the rest by the library's exact fixed form.
+void AppendNumber(std::string& text, double value) {
+  const double scaled = value * 100;
+  if (std::fabs(scaled) < kLargestFastHundredths) {
+    const double whole = std::floor(scaled);
+    const double fraction = scaled - whole;
+    if (std::fabs(fraction - 0.5) > kTieMargin) {
+      AppendHundredths(text, static_cast<long long>(fraction < 0.5 ? whole : whole + 1));
+      return;
+    }
+  }
+  char digits[320];  // the fixed form of the largest double, 309 digits, and two decimals
+  const auto result =
+      std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 2);
+  std::string number(digits, result.ptr);
   while (number.ends_with('0')) number.pop_back();
   if (number.ends_with('.')) number.pop_back();
-  return number == "-0" ? "0" : number;
+  text += number == "-0" ? "0" : number;
+}
+
+std::string Number(double value) {
+  std::string text;
+  AppendNumber(text, value);
+  return text;
 }
 
 std::string Escaped(std::string_view text) {

@@ -8,6 +8,8 @@ namespace vardel::plot::svg {
 /// A coordinate or length with at most two decimals and no trailing zeros
 /// ("12.5", "0"), whatever the locale.
 std::string Number(double value);
+/// Number(value) appended to `text`, for the many points of a line.
+void AppendNumber(std::string& text, double value);
 
 /// Text as XML character data: markup escaped, and what XML cannot hold
 /// (control bytes, bytes that are no UTF-8 of a scalar value, the

@@ -1,13 +1,10 @@
 #include "plot/terminal_colours.h"
 
 #include <curses.h>
-#include <langinfo.h>
 #include <term.h>
 #include <unistd.h>
 
-#include <clocale>
 #include <cstdlib>
-#include <cstring>
 
 namespace vardel::plot {
 namespace {
@@ -55,12 +52,6 @@ ChartColours TerminalColours(int fd) {
   }
   del_curterm(cur_term);
   return colours;
-}
-
-bool LocaleIsUtf8() {
-  std::setlocale(LC_CTYPE, "");
-  const char* codeset = nl_langinfo(CODESET);
-  return codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
 }
 
 }  // namespace vardel::plot

@@ -9,9 +9,4 @@ namespace vardel::plot {
 /// when the terminal has fewer than 8 colours.
 ChartColours TerminalColours(int fd);
 
-/// Whether the locale's character set is UTF-8, the chart's glyphs then
-/// shown as such. Takes the locale's character set (LC_CTYPE) for the
-/// process; numbers stay as C writes them.
-bool LocaleIsUtf8();
-
 }  // namespace vardel::plot

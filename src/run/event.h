@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/event_profile.h"
 #include "engine/study_inputs.h"
 #include "uncertainty/error_model.h"
 
@@ -76,6 +77,13 @@ struct SweepSpec {
 /// The most members a sweep may have.
 inline constexpr std::int64_t kMaxSweepMembers = 1'000'000;
 
+/// The [profile] table: where and what along the channel, and its files.
+struct ProfileSpec {
+  ProfileRequest request;  // the distances as read or stepped, the places in the file's order
+  std::string table;       // the tab-separated rows, relative to the output folder
+  std::string svg;         // the figure; empty: none
+};
+
 /// The error of one measured input in [uncertainty].
 struct InputError {
   SweepInput input = SweepInput::kSlope;
@@ -121,6 +129,7 @@ struct Event {
   std::vector<HydrographEntry> hydrographs;
   std::string results;  // the printer copy of the results; empty: none
   std::optional<SweepSpec> sweep;
+  std::optional<ProfileSpec> profile;
   std::optional<UncertaintySpec> uncertainty;
   std::optional<SensitivitySpec> sensitivity;  // with an uncertainty, whose errors it takes
 };

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -41,6 +42,18 @@ std::string PointsText(const HydrographEntry& entry) {
   return std::to_string(entry.points) + (entry.points == 1 ? " point" : " points");
 }
 
+// "the profile along the channel, 86 rows (2 without a peak)".
+std::string ProfileDescription(const EventProfile& profile) {
+  const std::size_t rows = profile.rows.size();
+  const auto without = static_cast<std::size_t>(
+      std::count_if(profile.rows.begin(), profile.rows.end(),
+                    [](const ProfileRow& row) { return !row.peak.computed; }));
+  std::string text =
+      "the profile along the channel, " + std::to_string(rows) + (rows == 1 ? " row" : " rows");
+  if (without > 0) text += " (" + std::to_string(without) + " without a peak)";
+  return text;
+}
+
 }  // namespace
 
 std::string ReadEventText(const std::string& path) {
@@ -75,6 +88,10 @@ EventPaths PathsOf(const Event& event, const std::string& eventPath,
   paths.correctedB = Joined(outputDirectory, event.correctedB);
   paths.results = Joined(outputDirectory, event.results);
   if (event.sweep) paths.sweepTable = Joined(outputDirectory, event.sweep->table);
+  if (event.profile) {
+    paths.profileTable = Joined(outputDirectory, event.profile->table);
+    paths.profileSvg = Joined(outputDirectory, event.profile->svg);
+  }
   for (const HydrographEntry& entry : event.hydrographs) {
     paths.hydrographs.push_back(Joined(outputDirectory, entry.file));
     paths.dimensionless.push_back(Joined(outputDirectory, entry.dimensionless));
@@ -102,6 +119,8 @@ std::vector<PlannedOutput> PlanOutputs(const Event& event, const EventPaths& pat
     add(OutputKind::kDimensionless, i, paths.dimensionless[i]);
   }
   add(OutputKind::kCorrectedB, 0, paths.correctedB);
+  add(OutputKind::kProfileTable, 0, paths.profileTable);
+  add(OutputKind::kProfileSvg, 0, paths.profileSvg);
   for (std::size_t i = 0; i < paths.bandFiles.size(); ++i) {
     outputs.push_back({OutputKind::kBandFile, 0, i, paths.bandFiles[i]});
   }
@@ -123,6 +142,10 @@ std::string Contents(const PlannedOutput& output, const Event& event, const Even
       return study.correctedB.text();
     case OutputKind::kResults:
       return study.resultsPrinted;
+    case OutputKind::kProfileTable:
+      return study.profileTable;
+    case OutputKind::kProfileSvg:
+      return study.profileSvg;
     case OutputKind::kBandFile: {
       const BandFile file = BandFilesOf(event)[output.band];
       return BandFileText(studies->uncertainty.bands[file.place], file.probability);
@@ -158,6 +181,10 @@ std::string Description(const PlannedOutput& output, const Event& event, const E
     case OutputKind::kSweepTable:
       return "the sweep's table, " + std::to_string(members) +
              (members == 1 ? " member" : " members");
+    case OutputKind::kProfileTable:
+      return ProfileDescription(*study->profile);
+    case OutputKind::kProfileSvg:
+      return "the profile's figure (SVG)";
     case OutputKind::kBandFile:
       return BandFileDescription(event, BandFilesOf(event)[output.band]);
     case OutputKind::kSensitivityFigure:

@@ -19,7 +19,7 @@ std::string ReadEventText(const std::string& path);
 /// file's directory, the outputs from the output directory.
 struct EventPaths {
   std::string recordA, recordB;  // empty: none
-  std::string correctedA, correctedB, results, sweepTable;
+  std::string correctedA, correctedB, results, sweepTable, profileTable, profileSvg;
   std::vector<std::string> hydrographs, dimensionless;  // by [[hydrograph]]; empty: none
   std::vector<std::string> bandFiles;                   // as BandFilesOf lists them
   std::string sensitivityFigure;                        // empty: none
@@ -36,6 +36,8 @@ enum class OutputKind {
   kCorrectedB,
   kResults,
   kSweepTable,
+  kProfileTable,
+  kProfileSvg,
   kBandFile,
   kSensitivityFigure,
   kSummary
@@ -49,8 +51,8 @@ struct PlannedOutput {
 };
 
 /// Every output the run writes, in the order they are listed on standard
-/// output: a sweep writes its table alone; the band files and the
-/// sensitivity's figure come after the files of the plain run.
+/// output: the dialogue's files, then the profile's, the band files and the
+/// sensitivity's figure; a sweep writes its table alone.
 std::vector<PlannedOutput> PlanOutputs(const Event& event, const EventPaths& paths,
                                        const std::optional<std::string>& summary);
 

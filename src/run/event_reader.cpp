@@ -3,6 +3,7 @@
 #include <string>
 
 #include "run/event_table.h"
+#include "run/profile_reader.h"
 #include "run/sweep_reader.h"
 #include "run/uncertainty_reader.h"
 #include "textio/visible_text.h"
@@ -10,8 +11,9 @@
 namespace vardel::run {
 namespace {
 
-constexpr std::string_view kTopKeys[] = {"slope",   "stations", "model",       "hydrograph",
-                                         "results", "sweep",    "uncertainty", "sensitivity"};
+constexpr std::string_view kTopKeys[] = {"slope",      "stations",    "model",
+                                         "hydrograph", "results",     "sweep",
+                                         "profile",    "uncertainty", "sensitivity"};
 constexpr std::string_view kStationsKeys[] = {"distance", "mean_velocity", "attempt_k", "a", "b"};
 constexpr std::string_view kStationKeys[] = {"peak_height", "record", "corrected"};
 constexpr std::string_view kModelKeys[] = {"k", "c", "h"};
@@ -193,6 +195,14 @@ Event ReadTop(const EventTable& top) {
   }
   if (top.Find("sweep") != nullptr) {
     event.sweep = ReadSweep(top.SubTable("sweep", "the sweep"), event.mode);
+  }
+  if (const toml::node* profile = top.Find("profile")) {
+    if (event.sweep) {
+      top.source().Fail(*profile,
+                        "a [profile] is for an event without a [sweep]: a sweep writes its table "
+                        "alone");
+    }
+    event.profile = ReadProfile(top.SubTable("profile", "the profile along the channel"));
   }
   ReadStudies(top, event);
   return event;

@@ -1,6 +1,6 @@
 #include "run/event_studies.h"
 
-#include "run/member_runner.h"
+#include "run/parallel_work.h"
 #include "run/run_failure.h"
 #include "run/study_member.h"
 
@@ -24,7 +24,7 @@ EventStudies RunEventStudies(const Event& event, const EventRecords& records,
   const bool bands = !spec.bandFiles.empty();
   std::vector<MemberResult> memberResults(static_cast<std::size_t>(memberCount));
   std::vector<MemberResult> sensitivityResults(static_cast<std::size_t>(count - memberCount));
-  RunMembers(count, jobs, progress, [&](std::int64_t run) {
+  RunInParallel(count, jobs, 1, progress, [&](std::int64_t run) {
     if (run < memberCount) {
       memberResults[static_cast<std::size_t>(run)] = members.Member(run, bands);
     } else {

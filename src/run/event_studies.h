@@ -20,7 +20,7 @@ struct EventStudies {
 /// loop with one progress line (with `progress`), and summarises them; the
 /// results do not depend on the threads. Throws RunFailure when every member
 /// failed or the record is shorter than a block; a break or a termination
-/// signal as RunMembers does.
+/// signal as RunInParallel does.
 EventStudies RunEventStudies(const Event& event, const EventRecords& records,
                              const EventStudy& plain, int jobs, bool progress);
 

@@ -2,7 +2,11 @@
 
 #include "engine/event_station_b.h"
 #include "engine/model_failure.h"
+#include "plot/figure_svg.h"
 #include "records/results_report.h"
+#include "run/parallel_work.h"
+#include "run/profile_figure.h"
+#include "run/profile_table.h"
 #include "run/run_failure.h"
 #include "textio/ascii.h"
 #include "textio/printer.h"
@@ -47,9 +51,34 @@ void DrawHydrographs(const Event& event, EventStudy& study) {
   }
 }
 
+// A row takes a microsecond or two, a thread's start about as long as fifty
+// rows: a thread takes this many rows at a time, so that a short profile runs
+// on the calling thread alone and one of a thousand rows on four.
+constexpr std::int64_t kRowsAtATime = 256;
+
+// Each of `count` pieces of work in `grain`s, on up to `jobs` threads.
+RowLoop OnThreads(int jobs, std::int64_t grain) {
+  return [jobs, grain](std::size_t count, const std::function<void(std::size_t)>& piece) {
+    RunInParallel(static_cast<std::int64_t>(count), jobs, grain, false,
+                  [&piece](std::int64_t i) { piece(static_cast<std::size_t>(i)); });
+  };
+}
+
+// Places without a peak are rows of the profile, never a failure of the run.
+void DrawProfile(const Event& event, int jobs, EventStudy& study) {
+  const ProfileSpec& spec = *event.profile;
+  study.profile = ComputeProfile(study.model, event.mode == EventMode::kRecorded, spec.request,
+                                 OnThreads(jobs, kRowsAtATime));
+  // The table's blocks are of a thousand rows: one a thread at a time.
+  study.profileTable = ProfileTable(*study.profile, spec.request, OnThreads(jobs, 1));
+  if (!spec.svg.empty()) {
+    study.profileSvg = plot::FigureSvg(ProfileFigure(*study.profile, spec.request), kProfilePage);
+  }
+}
+
 }  // namespace
 
-EventStudy RunEventStudy(const Event& event, const EventRecords& records) {
+EventStudy RunEventStudy(const Event& event, const EventRecords& records, int jobs) {
   EventStudy study;
   try {
     if (event.mode == EventMode::kRecorded) {
@@ -60,6 +89,7 @@ EventStudy RunEventStudy(const Event& event, const EventRecords& records) {
     DrawHydrographs(event, study);
     if (!event.correctedB.empty())
       study.correctedB = CorrectedStationB(study.model, records.stationB);
+    if (event.profile) DrawProfile(event, jobs, study);
   } catch (const ModelFailure& failure) {
     throw RunFailure(failure.what());
   }

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/event_hydrograph.h"
 #include "engine/event_model.h"
+#include "engine/event_profile.h"
 #include "records/recorded_series.h"
 #include "run/event.h"
 
@@ -27,12 +29,16 @@ struct EventStudy {
   TextDataLines correctedB;                  // when the event corrects station B
   std::string resultsScreen;                 // the results table as the results screen shows it
   std::string resultsPrinted;                // the bytes the printer gets for the results
+  std::optional<EventProfile> profile;       // with a [profile]
+  std::string profileTable;                  // its rows, tab-separated
+  std::string profileSvg;                    // its figure, when the event asks for one
 };
 
 /// Runs the event through the engine: the calibration (or the own model),
 /// the results, the corrected records and the hydrographs, in the
-/// dialogue's order. Throws RunFailure when the model cannot complete it or
-/// the calibration does not settle.
-EventStudy RunEventStudy(const Event& event, const EventRecords& records);
+/// dialogue's order, then the profile, its rows on up to `jobs` threads
+/// (the same bytes whatever their number). Throws RunFailure when the model
+/// cannot complete it or the calibration does not settle.
+EventStudy RunEventStudy(const Event& event, const EventRecords& records, int jobs = 1);
 
 }  // namespace vardel::run

@@ -21,12 +21,15 @@
 #include "errors/error_codes.h"
 #include "errors/interruption.h"
 #include "errors/program_end.h"
+#include "plot/chart.h"
+#include "plot/locale_charset.h"
 #include "plot/terminal_colours.h"
 #include "run/command_line.h"
 #include "run/event_file.h"
 #include "run/event_reader.h"
 #include "run/event_studies.h"
 #include "run/event_study.h"
+#include "run/profile_figure.h"
 #include "run/record_file.h"
 #include "run/run_failure.h"
 #include "run/sensitivity_report.h"
@@ -62,6 +65,8 @@ int ProcessorCount() {
   if (sched_getaffinity(0, sizeof set, &set) == 0) return CPU_COUNT(&set);
   return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
+
+int JobsOf(const RunOptions& options) { return options.jobs > 0 ? options.jobs : ProcessorCount(); }
 
 void CheckOutputDirectory(const std::string& directory) {
   struct stat info {};
@@ -109,29 +114,32 @@ struct RunContext {
   const EventRecords& records;
 };
 
-int JobsOf(const RunOptions& options) { return options.jobs > 0 ? options.jobs : ProcessorCount(); }
-
 bool ShowsProgress(const RunOptions& options) {
   return !options.quiet && isatty(STDERR_FILENO) == 1;
 }
 
-// What standard output shows beside the listing: the results, the studies.
-std::string RunText(const RunContext& run, const EventStudy& study, const EventStudies* studies) {
-  std::string text = study.resultsScreen;
-  if (studies == nullptr) return text;
-  text += UncertaintyText(run.event, studies->uncertainty);
-  if (studies->sensitivity) {
+bool ShowsCharts(const RunOptions& options) { return options.chart || isatty(STDOUT_FILENO) == 1; }
+
+// The profile's chart, on a terminal or when asked for.
+std::string ProfileChartText(const RunContext& run, const EventStudy& study) {
+  if (!study.profile || !ShowsCharts(run.options)) return "";
+  const plot::ChartOptions chart{plot::LocaleCharset(), plot::TerminalColours(STDOUT_FILENO)};
+  return plot::RenderChart(ProfileChart(*study.profile, run.event.profile->request), chart);
+}
+
+// What the uncertainty and sensitivity studies show after the results.
+std::string StudiesText(const RunContext& run, const EventStudies& studies) {
+  std::string text = UncertaintyText(run.event, studies.uncertainty);
+  if (studies.sensitivity) {
     std::optional<plot::Charset> chart;
-    if (run.options.chart || isatty(STDOUT_FILENO) == 1) {
-      chart = plot::LocaleIsUtf8() ? plot::Charset::kUtf8 : plot::Charset::kAscii;
-    }
-    text += SensitivityText(*studies->sensitivity, *run.event.sensitivity, chart);
+    if (ShowsCharts(run.options)) chart = plot::LocaleCharset();
+    text += SensitivityText(*studies.sensitivity, *run.event.sensitivity, chart);
   }
   return text + "\n";
 }
 
 int RunSingle(const RunContext& run, std::vector<cli::OutputFile*>& files, cli::OutputSet& set) {
-  const EventStudy study = RunEventStudy(run.event, run.records);
+  const EventStudy study = RunEventStudy(run.event, run.records, JobsOf(run.options));
   std::optional<EventStudies> studies;
   if (run.event.uncertainty) {
     studies = RunEventStudies(run.event, run.records, study, JobsOf(run.options),
@@ -148,7 +156,9 @@ int RunSingle(const RunContext& run, std::vector<cli::OutputFile*>& files, cli::
   }
   set.Commit();
   if (run.options.quiet) return kSuccess;
-  return WriteOutput(RunText(run, study, found) + Listing(run.planned, run.event, &study, 0))
+  return WriteOutput(study.resultsScreen + ProfileChartText(run, study) +
+                     (found ? StudiesText(run, *found) : std::string()) +
+                     Listing(run.planned, run.event, &study, 0))
              ? kSuccess
              : kRunFailed;
 }

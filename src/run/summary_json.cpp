@@ -1,5 +1,6 @@
 #include "run/summary_json.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "run/json_text.h"
@@ -53,6 +54,43 @@ std::string HydrographJson(const HydrographEntry& entry, const EventHydrograph& 
   return item.Close();
 }
 
+// {"value": ..., "unit": "m", "threshold": {...}}, or a null value and why.
+std::string ReachJson(const ProfileReach& reach, float threshold, std::string_view unit) {
+  JsonObject item(2);
+  if (reach.distance) {
+    item.Number("value", *reach.distance);
+  } else {
+    item.Raw("value", "null");
+  }
+  item.Text("unit", "m").Quantity("threshold", threshold, unit);
+  if (!reach.distance) item.Text("why", reach.note);
+  return item.Close();
+}
+
+std::string ProfileJson(const ProfileSpec& spec, const EventProfile& profile) {
+  JsonObject item(1);
+  const auto without = std::count_if(profile.rows.begin(), profile.rows.end(),
+                                     [](const ProfileRow& row) { return !row.peak.computed; });
+  item.Text("table", spec.table)
+      .Integer("rows", static_cast<long long>(profile.rows.size()))
+      .Integer("rows_without_peak", static_cast<long long>(without));
+  if (profile.volumePerWidth) {
+    item.Quantity("volume_per_width", *profile.volumePerWidth, "m^3/m");
+  } else {
+    item.Raw("volume_per_width", "null");
+  }
+  const ProfileRequest& request = spec.request;
+  if (profile.heightReach) {
+    item.Raw("reach_height", ReachJson(*profile.heightReach, *request.thresholdHeight, "m"));
+  }
+  if (profile.pressureReach) {
+    item.Raw("reach_pressure",
+             ReachJson(*profile.pressureReach, *request.thresholdPressure, "kPa"));
+  }
+  if (!spec.svg.empty()) item.Text("svg", spec.svg);
+  return item.Close();
+}
+
 }  // namespace
 
 void AddPlace(JsonObject& item, const HydrographPlace& place) {
@@ -98,6 +136,8 @@ std::string SummaryJson(std::string_view eventName, const Event& event, const Ev
     hydrographs.push_back(HydrographJson(event.hydrographs[i], study.hydrographs[i]));
   }
   summary.Raw("hydrographs", JsonArray(hydrographs.data(), hydrographs.size(), 1));
+  if (event.profile && study.profile)
+    summary.Raw("profile", ProfileJson(*event.profile, *study.profile));
   if (studies != nullptr) {
     summary.Raw("uncertainty", UncertaintyJson(event, studies->uncertainty, 1));
     if (studies->sensitivity) {

@@ -1,22 +1,19 @@
 #include "run/sweep_runner.h"
 
+#include <string>
 #include <vector>
 
-#include "run/member_runner.h"
+#include "run/parallel_work.h"
+#include "run/tsv_cells.h"
 
 namespace vardel::run {
 
 std::string RunSweep(const SweepContext& context, int jobs, bool progress) {
   std::vector<std::string> rows(static_cast<std::size_t>(context.members()));
-  RunMembers(context.members(), jobs, progress, [&](std::int64_t member) {
+  RunInParallel(context.members(), jobs, 1, progress, [&context, &rows](std::int64_t member) {
     rows[static_cast<std::size_t>(member)] = context.Row(member);
   });
-  std::string table = context.Header();
-  std::size_t size = table.size();
-  for (const std::string& row : rows) size += row.size();
-  table.reserve(size);
-  for (const std::string& row : rows) table += row;
-  return table;
+  return JoinedTable(context.Header(), rows);
 }
 
 }  // namespace vardel::run

@@ -5,23 +5,11 @@
 #include "engine/event_hydrograph.h"
 #include "run/event_inputs.h"
 #include "run/place_labels.h"
+#include "run/tsv_cells.h"
 #include "textio/shortest_decimal.h"
 
 namespace vardel::run {
 namespace {
-
-// A free text as one cell: no tab or line end may split the row.
-std::string Cell(std::string text) {
-  for (char& ch : text) {
-    if (ch == '\t' || ch == '\n' || ch == '\r') ch = ' ';
-  }
-  return text;
-}
-
-void Add(std::string& row, const std::string& cell) {
-  row += '\t';
-  row += cell;
-}
 
 void AddModelCells(std::string& row, EventMode mode, const EventEvaluation& evaluation) {
   const ModelState& m = evaluation.model;
@@ -30,14 +18,15 @@ void AddModelCells(std::string& row, EventMode mode, const EventEvaluation& eval
     return known ? ShortestDecimal(value.value()) : std::string();
   };
   if (mode == EventMode::kRecorded) {
-    for (const Single* value : {&m.K, &m.H, &m.x, &m.L, &m.t, &m.C}) Add(row, number(*value));
-    Add(row, known ? std::to_string(evaluation.outcome.passes) : std::string());
-    Add(row, known ? (evaluation.outcome.settled ? "yes" : "no") : std::string());
+    for (const Single* value : {&m.K, &m.H, &m.x, &m.L, &m.t, &m.C})
+      AddTsvCell(row, number(*value));
+    AddTsvCell(row, known ? std::to_string(evaluation.outcome.passes) : std::string());
+    AddTsvCell(row, known ? (evaluation.outcome.settled ? "yes" : "no") : std::string());
   } else {
-    Add(row, number(m.L));
-    Add(row, number(m.uH));
+    AddTsvCell(row, number(m.L));
+    AddTsvCell(row, number(m.uH));
   }
-  Add(row, Cell(evaluation.error));
+  AddTsvCell(row, TsvCell(evaluation.error));
 }
 
 }  // namespace
@@ -52,7 +41,7 @@ SweepContext::SweepContext(const Event& event, const EventRecords& records)
 std::string SweepContext::Header() const {
   std::string header = "member";
   for (const SweepAxis& axis : sweep_.axes) {
-    Add(header, std::string(kSweepInputNames[static_cast<std::size_t>(axis.input)]));
+    AddTsvCell(header, std::string(kSweepInputNames[static_cast<std::size_t>(axis.input)]));
   }
   if (event_.mode == EventMode::kRecorded) {
     header += "\tK\tH_m\tx_m\tL_m\tt_s\tC\tpasses\tsettled";
@@ -61,8 +50,8 @@ std::string SweepContext::Header() const {
   }
   header += "\terror";
   for (const std::string& label : PlaceLabels(event_.hydrographs)) {
-    Add(header, "hp_m_at_" + label);
-    Add(header, "peak_time_s_at_" + label);
+    AddTsvCell(header, "hp_m_at_" + label);
+    AddTsvCell(header, "peak_time_s_at_" + label);
   }
   return header + "\n";
 }
@@ -93,12 +82,12 @@ std::string SweepContext::Row(std::int64_t member) const {
           : EvaluateOwnEvent(run::OwnInputsOf(values), requests_);
   std::string row = std::to_string(member + 1);
   for (const SweepAxis& axis : sweep_.axes) {
-    Add(row, ShortestDecimal(values[static_cast<std::size_t>(axis.input)]));
+    AddTsvCell(row, ShortestDecimal(values[static_cast<std::size_t>(axis.input)]));
   }
   AddModelCells(row, event_.mode, evaluation);
   for (const HydrographPeak& peak : evaluation.peaks) {
-    Add(row, peak.computed ? ShortestDecimal(peak.hp) : std::string());
-    Add(row, peak.computed ? ShortestDecimal(peak.peakTime) : std::string());
+    AddTsvCell(row, peak.computed ? ShortestDecimal(peak.hp) : std::string());
+    AddTsvCell(row, peak.computed ? ShortestDecimal(peak.peakTime) : std::string());
   }
   return row + "\n";
 }

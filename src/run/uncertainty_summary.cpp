@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "run/band_files.h"
-#include "run/member_runner.h"
+#include "run/parallel_work.h"
 #include "run/run_failure.h"
 #include "uncertainty/central_interval.h"
 
@@ -80,11 +80,12 @@ UncertaintySummary SummariseUncertainty(const Event& event, std::vector<MemberRe
   if (!spec.bandFiles.empty()) {
     const std::vector<double> probabilities = BandProbabilities(levels);
     summary.bands.resize(event.hydrographs.size());
-    RunMembers(static_cast<std::int64_t>(summary.bands.size()), jobs, false, [&](std::int64_t p) {
-      const auto place = static_cast<std::size_t>(p);
-      summary.bands[place] =
-          Band(members, place, BandPoints(event.hydrographs[place]), probabilities);
-    });
+    RunInParallel(static_cast<std::int64_t>(summary.bands.size()), jobs, 1, false,
+                  [&](std::int64_t p) {
+                    const auto place = static_cast<std::size_t>(p);
+                    summary.bands[place] =
+                        Band(members, place, BandPoints(event.hydrographs[place]), probabilities);
+                  });
   }
   return summary;
 }

@@ -5,10 +5,16 @@
 namespace vardel {
 
 std::string ShortestDecimal(float value) {
-  char text[32];
+  std::string text;
+  AppendShortestDecimal(text, value);
+  return text;
+}
+
+void AppendShortestDecimal(std::string& text, float value) {
+  char digits[32];
   // The shortest round trip of a float, not of the double it widens to.
-  const auto result = std::to_chars(text, text + sizeof text, value);
-  return std::string(text, result.ptr);
+  const auto result = std::to_chars(digits, digits + sizeof digits, value);
+  text.append(digits, result.ptr);
 }
 
 }  // namespace vardel

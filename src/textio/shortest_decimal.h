@@ -9,4 +9,7 @@ namespace vardel {
 /// finite.
 std::string ShortestDecimal(float value);
 
+/// ShortestDecimal(value) appended to `text`, for tables of many numbers.
+void AppendShortestDecimal(std::string& text, float value);
+
 }  // namespace vardel

@@ -83,6 +83,9 @@ TEST_F(TryItTest, ReadmeCommandsCalibrateAndWriteEveryFile) {
   EXPECT_NE(std::string::npos, run.output.find("ALL DONE.")) << run.output;
   // And vardel-compare's chart and table of station B as they are.
   EXPECT_TRUE(HoldsInOrder(transcript, ReadmeBlock("try-it-station-b"))) << run.output;
+  // And the profile's chart and its named rows.
+  EXPECT_TRUE(HoldsInOrder(transcript, ReadmeBlock("try-it-profile"))) << run.output;
+  EXPECT_TRUE(HoldsInOrder(transcript, ReadmeBlock("try-it-profile-rows"))) << run.output;
 
   // Every pair of both records is in its corrected file, 20 bytes a line.
   const fs::path work = WorkDirectory();
@@ -104,6 +107,10 @@ TEST_F(TryItTest, ReadmeCommandsCalibrateAndWriteEveryFile) {
     EXPECT_EQ(ReadFile(work / file.name), ReadFile(work / "run" / file.name)) << file.name;
     EXPECT_NE(std::string::npos, run.output.find(std::string("run/") + file.name + ": "))
         << run.output;
+  }
+
+  for (const char* name : {"profile.tsv", "profile.svg"}) {
+    EXPECT_NE("", ReadFile(work / "run" / name)) << name << " is missing or empty";
   }
 
   // Nothing was written into the tree.

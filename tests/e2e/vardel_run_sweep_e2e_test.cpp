@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/piped_run.h"
+#include "support/split_text.h"
 #include "support/temp_directory.h"
 #include "support/tmux_session.h"
 #include "support/vardel_run.h"
@@ -18,15 +19,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kExamples = fs::path(VARDEL_SOURCE_DIR) / "examples";
-
-std::vector<std::string> Split(const std::string& text, char separator) {
-  std::vector<std::string> parts;
-  std::string part;
-  std::istringstream in(text);
-  while (std::getline(in, part, separator)) parts.push_back(part);
-  if (!text.empty() && text.back() == separator && separator == '\t') parts.emplace_back();
-  return parts;
-}
 
 // The value of "name": {"value": X in a summary.
 std::string SummaryValue(const std::string& summary, const std::string& name,

@@ -6,13 +6,13 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "support/compare_run.h"
 #include "support/piped_run.h"
 #include "support/readme_block.h"
+#include "support/split_text.h"
 #include "support/temp_directory.h"
 #include "support/tmux_session.h"
 #include "support/vardel_run.h"
@@ -255,15 +255,10 @@ TEST_F(UncertaintyRunTest, ExampleBandAndIndices) {
                          "band-b-0.95-high.dat", "hydrograph-b.dat"},
                         directory().path());
   ASSERT_EQ(0, compare.status) << compare.errors;
-  std::istringstream lines(compare.output);
-  std::string header, row;
-  std::getline(lines, header);
-  std::getline(lines, row);
-  std::vector<std::string> names, values;
-  for (std::istringstream in(header); std::getline(in, names.emplace_back(), '\t');) {
-  }
-  for (std::istringstream in(row); std::getline(in, values.emplace_back(), '\t');) {
-  }
+  const std::vector<std::string> lines = Split(compare.output, '\n');
+  ASSERT_GE(lines.size(), 2u) << compare.output;
+  const std::vector<std::string> names = Split(lines[0], '\t');
+  const std::vector<std::string> values = Split(lines[1], '\t');
   const auto column = [&](const std::string& name) {
     const auto at = std::find(names.begin(), names.end(), name);
     return std::stod(values.at(static_cast<std::size_t>(at - names.begin())));

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
+#include "support/split_text.h"
 
 namespace vardel::plot {
 namespace {
@@ -19,12 +19,7 @@ BarChart Indices() {
           {0, 1}};
 }
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
+std::vector<std::string> Lines(const std::string& text) { return testing::Split(text, '\n'); }
 
 // Each bar runs from 0 to its value on the axis under it, in the glyph of
 // its series (full blocks with a half block at the end), its value after it.

@@ -89,5 +89,63 @@ TEST(FigureDrawingTest, SvgDrawsEveryPanelAndGuide) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
+// Two stations close together and a place near the right edge.
+Figure CrowdedMarkers() {
+  Figure figure;
+  figure.xTitle = {"Distance", "m"};
+  figure.markers = {{100, "station A"}, {130, "station B"}, {980, "fan"}};
+  Panel& depth = figure.panels.emplace_back();
+  depth.yTitle = {"Depth", "m"};
+  depth.series.push_back({"depth", Mark::kLine, 0, {0, 1000}, {0.2, 0.1}, {}});
+  depth.y = Range{0, 1};  // the labels' rows free of data
+  return figure;
+}
+
+std::size_t Count(const std::string& text, const std::string& part) {
+  std::size_t found = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+    ++found;
+  return found;
+}
+
+TEST(FigureDrawingTest, MarkerLabelsStackWhereTheyWouldRunTogether) {
+  const std::vector<std::string> lines =
+      Lines(RenderChart(CrowdedMarkers(), {Charset::kAscii, {}}));
+  ASSERT_GT(lines.size(), 3u);
+  // Each label whole; the second station's a row below the first's, the
+  // place's left of its line at the edge, on the first row.
+  EXPECT_NE(std::string::npos, lines[1].find("station A")) << lines[1];
+  EXPECT_NE(std::string::npos, lines[2].find("station B")) << lines[2];
+  const std::size_t fan = lines[1].find("fan");
+  ASSERT_NE(std::string::npos, fan) << lines[1];
+  EXPECT_EQ('|', lines[1][fan + 3]) << lines[1];
+
+  const std::string svg = FigureSvg(CrowdedMarkers(), Page{90, 60});
+  auto yOf = [&svg](const std::string& label) {
+    const std::size_t text = svg.rfind("<text ", svg.find(">" + label + "</text>"));
+    const std::size_t y = svg.find(" y=\"", text) + 4;
+    return svg.substr(y, svg.find('"', y) - y);
+  };
+  EXPECT_NE(yOf("station A"), yOf("station B"));
+  EXPECT_EQ(yOf("station A"), yOf("fan"));
+}
+
+TEST(FigureDrawingTest, SvgGivesARightHandAxisItsOwnScale) {
+  Figure figure = CrowdedMarkers();
+  figure.markers.clear();
+  Panel& panel = figure.panels.front();
+  panel.rightTitle = {"Speed", "m/s"};
+  panel.series.push_back({"speed", Mark::kLine, 1, {0, 1000}, {40, 20}, {}, true, true});
+  const std::string svg = FigureSvg(figure);
+  EXPECT_EQ(1u, Count(svg, ">Speed (m/s)</text>"));
+  EXPECT_EQ(1u, Count(svg, "text-anchor=\"start\" font-size=\"7.5\">40</text>")) << svg;
+  EXPECT_EQ(0u, Count(svg, "text-anchor=\"end\" font-size=\"7.5\">40</text>")) << svg;
+  EXPECT_EQ(2u, Count(svg, "<polyline "));
+  // The chart draws the left axis only, its scale untouched by the speeds.
+  Figure left = figure;
+  left.panels.front().series.pop_back();
+  EXPECT_EQ(RenderChart(left, {Charset::kAscii, {}}), RenderChart(figure, {Charset::kAscii, {}}));
+}
+
 }  // namespace
 }  // namespace vardel::plot

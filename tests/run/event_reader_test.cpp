@@ -4,10 +4,13 @@
 
 #include <string>
 
-#include "run/event_text.h"
+#include "support/event_text.h"
 
 namespace vardel::run {
 namespace {
+
+using testing::MessageOf;
+using testing::With;
 
 // A recorded event with every key; the cases below change one line of it.
 const std::string kRecorded = R"(slope = 0.2

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "run/event_reader.h"
-#include "run/event_text.h"
+#include "run/example_event.h"
 #include "run/record_file.h"
 #include "run/run_failure.h"
 #include "run/uncertainty_summary.h"

@@ -5,10 +5,14 @@
 #include <string>
 
 #include "run/event_reader.h"
-#include "run/event_text.h"
+#include "run/example_event.h"
+#include "support/event_text.h"
 
 namespace vardel::run {
 namespace {
+
+using testing::MessageOf;
+using testing::With;
 
 // The example event with its hydrograph 1 km below station A alone.
 const std::string kRecorded = [] {

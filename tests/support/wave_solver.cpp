@@ -51,6 +51,7 @@ std::vector<GaugeRecord> SolveWave(const WaveChannel& channel, const std::vector
       }
       // The discharge through the gauge cell's downstream face.
       gauge.volume += q[gaugeCell[g]] * dt;
+      if (channel.aboveHeight > 0 && height > channel.aboveHeight) gauge.timeAbove += dt;
     }
     time += dt;
   }

@@ -14,8 +14,9 @@ struct WaveChannel {
   double K;
   double C;
   double H;
-  double cell = 0.5;     // m
-  double courant = 0.9;  // of the fastest wave speed (K+1)·C·S^0.5·H^K
+  double cell = 0.5;       // m
+  double courant = 0.9;    // of the fastest wave speed (K+1)·C·S^0.5·H^K
+  double aboveHeight = 0;  // m: the gauges time how long they stand above it (0: not asked)
 };
 
 /// What a gauge at a distance sees of the numerical solution.
@@ -24,6 +25,7 @@ struct GaugeRecord {
   double peakHeight = 0;  // m, the highest cell average
   double peakTime = 0;    // s, when it was highest
   double volume = 0;      // m², the discharge per metre of width summed over time
+  double timeAbove = 0;   // s the cell average stood above the channel's aboveHeight
 };
 
 /// Runs the solution until `endTime` (s) and records a gauge at each of the

@@ -1,12 +1,11 @@
-#include "run/member_runner.h"
+#include "run/parallel_work.h"
 
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
-#include <chrono>
-#include <cmath>
 #include <exception>
 #include <mutex>
 #include <system_error>
@@ -22,38 +21,23 @@ namespace {
 
 constexpr int kProgressIntervalMs = 200;
 
-// What the threads of one run share. Each member is taken by one thread; what
-// it writes is read only after every thread has ended.
-class MemberWork {
+// What the threads share. Each index is run by the one thread that took it.
+class SharedWork {
  public:
-  MemberWork(std::int64_t count, const std::function<void(std::int64_t)>& member)
-      : count_(count), member_(member) {
+  SharedWork(std::int64_t count, std::int64_t grain, const std::function<void(std::int64_t)>& work)
+      : count_(count), grain_(grain), work_(work) {
     int ends[2];
     if (pipe2(ends, O_CLOEXEC) != 0) throw std::system_error(errno, std::generic_category());
     finishedRead_ = FileDescriptor(ends[0]);
     finishedWrite_ = FileDescriptor(ends[1]);
   }
 
-  // One thread: members in turn until none is left or the run is stopped.
+  // One thread: shares in turn until none is left or the work is stopped.
   void Work() {
-    for (;;) {
-      if (stop_.load(std::memory_order_relaxed) || SignalPending()) {
-        stop_ = true;
-        break;
-      }
-      const std::int64_t member = next_.fetch_add(1);
-      if (member >= count_) break;
-      try {
-        member_(member);
-      } catch (...) {
-        // A break or a termination met in the model, or a fault: the first
-        // one ends the run, in the main thread.
-        const std::lock_guard lock(failureMutex_);
-        if (!failure_) failure_ = std::current_exception();
-        stop_ = true;
-        break;
-      }
-      done_.fetch_add(1, std::memory_order_relaxed);
+    while (!Stopped()) {
+      const std::int64_t first = next_.fetch_add(grain_);
+      if (first >= count_) break;
+      if (!RunShare(first, std::min(count_, first + grain_))) break;
     }
     if (running_.fetch_sub(1) == 1) {
       const char byte = 1;
@@ -82,8 +66,31 @@ class MemberWork {
   }
 
  private:
-  std::int64_t count_;
-  const std::function<void(std::int64_t)>& member_;
+  bool Stopped() {
+    if (stop_.load(std::memory_order_relaxed) || SignalPending()) stop_ = true;
+    return stop_.load(std::memory_order_relaxed);
+  }
+
+  bool RunShare(std::int64_t from, std::int64_t to) {
+    for (std::int64_t i = from; i < to; ++i) {
+      try {
+        work_(i);
+      } catch (...) {
+        // A break or a termination met in the model, or a fault: the first
+        // one ends the work, in the calling thread.
+        const std::lock_guard lock(failureMutex_);
+        if (!failure_) failure_ = std::current_exception();
+        stop_ = true;
+        return false;
+      }
+      done_.fetch_add(1, std::memory_order_relaxed);
+    }
+    return true;
+  }
+
+  const std::int64_t count_;
+  const std::int64_t grain_;
+  const std::function<void(std::int64_t)>& work_;
   std::atomic<std::int64_t> next_{0};
   std::atomic<std::int64_t> done_{0};
   std::atomic<bool> stop_{false};
@@ -94,7 +101,7 @@ class MemberWork {
   FileDescriptor finishedWrite_;
 };
 
-// The threads of a run, joined however the run ends.
+// The threads, joined however the work ends.
 class Threads {
  public:
   ~Threads() {
@@ -112,21 +119,28 @@ class Threads {
 
 }  // namespace
 
-void RunMembers(std::int64_t count, int jobs, bool progress,
-                const std::function<void(std::int64_t)>& member) {
-  MemberWork work(count, member);
+void RunInParallel(std::int64_t count, int jobs, std::int64_t grain, bool progress,
+                   const std::function<void(std::int64_t)>& work) {
+  grain = std::max<std::int64_t>(grain, 1);
+  const std::int64_t shares = (count + grain - 1) / grain;
   const auto threads =
-      static_cast<int>(std::max<std::int64_t>(1, std::min<std::int64_t>(jobs, count)));
-  work.Start(threads);
+      static_cast<int>(std::max<std::int64_t>(1, std::min<std::int64_t>(jobs, shares)));
+  if (threads == 1 && !progress) {
+    // Nothing to wait for but the work itself: it runs here.
+    for (std::int64_t i = 0; i < count; ++i) work(i);
+    return;
+  }
+  SharedWork shared(count, grain, work);
+  shared.Start(threads);
   ProgressLine line;
   {
     Threads running;
-    for (int i = 0; i < threads; ++i) running.Add(std::thread([&work] { work.Work(); }));
-    work.Wait(progress ? &line : nullptr);
+    for (int i = 0; i < threads; ++i) running.Add(std::thread([&shared] { shared.Work(); }));
+    shared.Wait(progress ? &line : nullptr);
     running.JoinAll();
   }
   line.Clear();
-  work.RethrowFailure();
+  shared.RethrowFailure();
   BreakCheck();  // a signal that stopped the threads before any met it
 }
 

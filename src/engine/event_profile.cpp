@@ -1,0 +1,84 @@
+#include "engine/event_profile.h"
+
+#include <algorithm>
+
+#include "model/model_step.h"
+
+namespace vardel {
+namespace {
+
+// Station B lies D below station A.
+float StationBDistance(const ModelState& m) {
+  const ModelStep thisStep;
+  Single distance;
+  distance = m.x + m.D;
+  return distance.value();
+}
+
+}  // namespace
+
+std::vector<ProfileRowPlace> ProfileRowPlaces(const ModelState& model, bool calibrated,
+                                              const ProfileRequest& request) {
+  std::vector<ProfileRowPlace> places;
+  places.reserve(request.distances.size() + request.places.size() + 2);
+  for (float distance : request.distances) {
+    places.push_back({distance, "", {HydrographPlace::Kind::kDistance, distance}});
+  }
+  for (const ProfilePlace& place : request.places) {
+    places.push_back(
+        {place.distance, place.name, {HydrographPlace::Kind::kDistance, place.distance}});
+  }
+  if (calibrated) {
+    places.push_back({model.x.value(), "station A", {HydrographPlace::Kind::kStationA, 0}});
+    try {
+      places.push_back(
+          {StationBDistance(model), "station B", {HydrographPlace::Kind::kStationB, 0}});
+    } catch (const BasicError&) {
+      // x + D beyond a single: a calibrated model has no such station.
+    }
+  }
+  std::stable_sort(places.begin(), places.end(),
+                   [](const ProfileRowPlace& left, const ProfileRowPlace& right) {
+                     return left.distance < right.distance;
+                   });
+  return places;
+}
+
+ProfileQuantities QuantitiesOf(const ModelState& model, bool calibrated,
+                               const ProfileRequest& request) {
+  ProfileQuantities quantities{request.width, request.density, request.thresholdHeight, {}};
+  if (calibrated) {
+    const ProfilePeak stationA =
+        ProfilePeakAt(model, {HydrographPlace::Kind::kStationA, 0}, ProfileQuantities{});
+    if (stationA.computed) quantities.stationATime = stationA.peakTime;
+  }
+  return quantities;
+}
+
+EventProfile ComputeProfile(const ModelState& model, bool calibrated, const ProfileRequest& request,
+                            const RowLoop& loop) {
+  EventProfile profile;
+  const ProfileQuantities quantities = QuantitiesOf(model, calibrated, request);
+  profile.leadTimes = calibrated;
+  profile.stationATime = quantities.stationATime;
+  for (ProfileRowPlace& at : ProfileRowPlaces(model, calibrated, request)) {
+    profile.rows.push_back({std::move(at), {}});
+  }
+  std::vector<ProfileRow>& rows = profile.rows;
+  const auto row = [&](std::size_t i) {
+    rows[i].peak = ProfilePeakAt(model, rows[i].at.place, quantities);
+  };
+  if (loop) {
+    loop(rows.size(), row);
+  } else {
+    for (std::size_t i = 0; i < rows.size(); ++i) row(i);
+  }
+  profile.volumePerWidth = VolumePerWidth(model);
+  if (request.thresholdHeight) profile.heightReach = HeightReach(model, *request.thresholdHeight);
+  if (request.density && request.thresholdPressure) {
+    profile.pressureReach = PressureReach(model, *request.density, *request.thresholdPressure);
+  }
+  return profile;
+}
+
+}  // namespace vardel

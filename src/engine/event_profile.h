@@ -1,0 +1,82 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/profile_peak.h"
+#include "engine/profile_reach.h"
+#include "engine/study_inputs.h"
+#include "model/model_state.h"
+
+namespace vardel {
+
+/// A named place along the channel: a bridge, a road, the fan's apex.
+struct ProfilePlace {
+  std::string name;
+  float distance = 0;  // m from the theoretical point of inception
+};
+
+/// What a profile asks for: where, and what beyond the peak.
+struct ProfileRequest {
+  std::vector<float> distances;            // m from the theoretical point of inception
+  std::vector<ProfilePlace> places;        // rows of their own, with their names
+  std::optional<float> width;              // m
+  std::optional<float> density;            // kg/m³
+  std::optional<float> thresholdHeight;    // m
+  std::optional<float> thresholdPressure;  // kPa, with density
+};
+
+/// The most rows a profile's distances and places make together.
+inline constexpr std::size_t kMostProfileRows = 100'000;
+
+/// Where one row of a profile lies.
+struct ProfileRowPlace {
+  float distance = 0;     // m from the theoretical point of inception
+  std::string name;       // a place's or a station's; empty for a plain distance
+  HydrographPlace place;  // a station's target, or the distance
+};
+
+/// One row: its place and the peak there.
+struct ProfileRow {
+  ProfileRowPlace at;
+  ProfilePeak peak;
+};
+
+/// A profile of an event along the channel.
+struct EventProfile {
+  std::vector<ProfileRow> rows;               // in order of distance
+  bool leadTimes = false;                     // the rows hold lead times (a calibrated event)
+  std::optional<float> stationATime;          // s, the peak's time at station A
+  std::optional<float> volumePerWidth;        // m³/m
+  std::optional<ProfileReach> heightReach;    // with thresholdHeight
+  std::optional<ProfileReach> pressureReach;  // with density and thresholdPressure
+};
+
+/// The rows' places in order of distance (stable: the distances, the named
+/// places, then the stations of a calibrated `model`, "station A" at its x
+/// and "station B" D further down).
+std::vector<ProfileRowPlace> ProfileRowPlaces(const ModelState& model, bool calibrated,
+                                              const ProfileRequest& request);
+
+/// What every row computes beyond its peak: the request's quantities, and
+/// for a calibrated `model` station A's time of the peak (for the lead times;
+/// none when that peak cannot be computed).
+ProfileQuantities QuantitiesOf(const ModelState& model, bool calibrated,
+                               const ProfileRequest& request);
+
+/// How a profile's rows are worked out: `row(i)` once for every i from 0 to
+/// `count` - 1, in any order, on any threads (each row is its own); by
+/// default one after the other.
+using RowLoop = std::function<void(std::size_t count, const std::function<void(std::size_t)>& row)>;
+
+/// The profile of `model` (calibrated, with its stations, or of own
+/// parameters): a row for each place, each through ProfilePeakAt (a place
+/// without a peak is a row with its note) in `loop`, the reaches of the
+/// thresholds and the event's volume per metre of width. The same, whatever
+/// the loop.
+EventProfile ComputeProfile(const ModelState& model, bool calibrated, const ProfileRequest& request,
+                            const RowLoop& loop = {});
+
+}  // namespace vardel

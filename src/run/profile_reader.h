@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+#include "run/event.h"
+#include "run/event_table.h"
+
+namespace vardel::run {
+
+/// The [profile] table: its distances (from, to and step, or a list), its
+/// named places, the quantities it works out (width, density, the
+/// thresholds) and its files, each value checked; at most kMostProfileRows
+/// distances and places together. Throws EventError.
+ProfileSpec ReadProfile(const EventTable& profile);
+
+/// The distances from `from` to `to` (m, from <= to) `step` apart (m, above
+/// 0), `to` itself the last where the steps reach it; none when they would
+/// be more than `most`.
+std::optional<std::vector<float>> SteppedDistances(double from, double to, double step,
+                                                   std::size_t most);
+
+}  // namespace vardel::run

@@ -1,0 +1,89 @@
+#include "run/profile_table.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+#include "run/tsv_cells.h"
+#include "textio/shortest_decimal.h"
+
+namespace vardel::run {
+namespace {
+
+// The columns of a peak's numbers, in the table's order; each is written
+// where the profile asks for it.
+struct PeakColumn {
+  std::string_view name;
+  float ProfilePeak::*value;
+  bool (*wanted)(const EventProfile&, const ProfileRequest&);
+};
+
+bool Always(const EventProfile&, const ProfileRequest&) { return true; }
+
+constexpr std::array<PeakColumn, 9> kPeakColumns = {{
+    {"xi", &ProfilePeak::xi, Always},
+    {"peak_height_m", &ProfilePeak::hp, Always},
+    {"peak_time_s", &ProfilePeak::peakTime, Always},
+    {"peak_velocity_m_s", &ProfilePeak::velocity, Always},
+    {"unit_peak_discharge_m2_s", &ProfilePeak::unitDischarge, Always},
+    {"peak_discharge_m3_s", &ProfilePeak::discharge,
+     [](const EventProfile&, const ProfileRequest& r) { return r.width.has_value(); }},
+    {"lead_time_s", &ProfilePeak::leadTime,
+     [](const EventProfile& p, const ProfileRequest&) { return p.leadTimes; }},
+    {"duration_above_s", &ProfilePeak::durationAbove,
+     [](const EventProfile&, const ProfileRequest& r) { return r.thresholdHeight.has_value(); }},
+    {"pressure_kpa", &ProfilePeak::pressure,
+     [](const EventProfile&, const ProfileRequest& r) { return r.density.has_value(); }},
+}};
+
+// A row's text is about this long: its reserve.
+constexpr std::size_t kRowBytes = 128;
+// Rows written together, on one thread.
+constexpr std::size_t kBlockRows = 1024;
+
+struct TableColumns {
+  std::vector<const PeakColumn*> peak;
+  bool leadKnown;  // station A's time of the peak, which the lead times count from
+};
+
+void AppendRow(std::string& text, const ProfileRow& row, const TableColumns& columns) {
+  AppendShortestDecimal(text, row.at.distance);
+  AddTsvCell(text, TsvCell(row.at.name));
+  for (const PeakColumn* column : columns.peak) {
+    text += '\t';
+    const bool lead = column->value == &ProfilePeak::leadTime;
+    if (row.peak.computed && (!lead || columns.leadKnown)) {
+      AppendShortestDecimal(text, row.peak.*(column->value));
+    }
+  }
+  AddTsvCell(text, TsvCell(row.peak.note));
+  text += '\n';
+}
+
+}  // namespace
+
+std::string ProfileTable(const EventProfile& profile, const ProfileRequest& request,
+                         const RowLoop& loop) {
+  TableColumns columns{{}, profile.stationATime.has_value()};
+  for (const PeakColumn& column : kPeakColumns) {
+    if (column.wanted(profile, request)) columns.peak.push_back(&column);
+  }
+  std::string table = "distance_m\tplace";
+  for (const PeakColumn* column : columns.peak) AddTsvCell(table, std::string(column->name));
+  table += "\tnote\n";
+  const std::vector<ProfileRow>& rows = profile.rows;
+  std::vector<std::string> blocks((rows.size() + kBlockRows - 1) / kBlockRows);
+  const auto block = [&](std::size_t b) {
+    const std::size_t end = std::min(rows.size(), (b + 1) * kBlockRows);
+    blocks[b].reserve((end - b * kBlockRows) * kRowBytes);
+    for (std::size_t i = b * kBlockRows; i < end; ++i) AppendRow(blocks[b], rows[i], columns);
+  };
+  if (loop) {
+    loop(blocks.size(), block);
+  } else {
+    for (std::size_t b = 0; b < blocks.size(); ++b) block(b);
+  }
+  return JoinedTable(std::move(table), blocks);
+}
+
+}  // namespace vardel::run

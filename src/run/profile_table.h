@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+#include "engine/event_profile.h"
+
+namespace vardel::run {
+
+/// The profile as a tab-separated table: a header line of the column names
+/// with their units, then a row for each place in order: distance_m, place,
+/// xi, peak_height_m, peak_time_s, peak_velocity_m_s,
+/// unit_peak_discharge_m2_s, then peak_discharge_m3_s (with a width),
+/// lead_time_s (a calibrated event), duration_above_s (with a
+/// threshold_height) and pressure_kpa (with a density), and note. Every
+/// number is the shortest decimal that reads back to its single; a place
+/// without a peak has empty cells and its note.
+/// The rows are written in blocks, each in `loop` (so on threads, where it
+/// runs them so); the same text whatever the loop.
+std::string ProfileTable(const EventProfile& profile, const ProfileRequest& request,
+                         const RowLoop& loop = {});
+
+}  // namespace vardel::run

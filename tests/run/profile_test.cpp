@@ -1,0 +1,184 @@
+// The [profile] table of an event file, read and checked, and the table of
+// rows that vardel-run writes from it.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/event_model.h"
+#include "run/event_reader.h"
+#include "run/profile_reader.h"
+#include "run/profile_table.h"
+#include "support/event_text.h"
+
+namespace vardel::run {
+namespace {
+
+using testing::MessageOf;
+using testing::With;
+
+const std::string kOwn = R"(slope = 0.1
+[model]
+k = 0.5
+c = 10
+h = 2
+)";
+
+const std::string kProfile = R"([profile]
+from = 0
+to = 1
+step = 0.1
+places = [ { name = "bridge", distance = 0.25 }, { name = "fan apex", distance = -3 } ]
+width = 10
+density = 2000
+threshold_height = 0.5
+threshold_pressure = 100
+table = "profile.tsv"
+svg = "profile.svg"
+)";
+
+TEST(ProfileReaderTest, ReadsEveryKeyOfTheTable) {
+  const Event event = ReadEvent(kOwn + kProfile, "event.toml");
+  ASSERT_TRUE(event.profile);
+  const ProfileSpec& spec = *event.profile;
+  ASSERT_EQ(11u, spec.request.distances.size());
+  EXPECT_EQ(0.0f, spec.request.distances.front());
+  EXPECT_EQ(static_cast<float>(0.3), spec.request.distances[3]);
+  EXPECT_EQ(1.0f, spec.request.distances.back());  // the last step ends on `to` itself
+  ASSERT_EQ(2u, spec.request.places.size());
+  EXPECT_EQ("fan apex", spec.request.places[1].name);
+  EXPECT_EQ(-3.0f, spec.request.places[1].distance);
+  EXPECT_EQ(10.0f, spec.request.width);
+  EXPECT_EQ(2000.0f, spec.request.density);
+  EXPECT_EQ(0.5f, spec.request.thresholdHeight);
+  EXPECT_EQ(100.0f, spec.request.thresholdPressure);
+  EXPECT_EQ("profile.tsv", spec.table);
+  EXPECT_EQ("profile.svg", spec.svg);
+
+  const Event listed =
+      ReadEvent(kOwn + "[profile]\ndistances = [300, -20, 1e3]\ntable = \"p.tsv\"\n", "event.toml");
+  EXPECT_EQ((std::vector<float>{300, -20, 1000}), listed.profile->request.distances);
+  EXPECT_FALSE(listed.profile->request.width);
+  EXPECT_EQ("", listed.profile->svg);
+  // Nested tables hold the places as well as inline ones.
+  const Event nested = ReadEvent(kOwn +
+                                     "[profile]\ndistances = [1]\ntable = \"p.tsv\"\n"
+                                     "[[profile.places]]\nname = \"road\"\ndistance = 7\n",
+                                 "event.toml");
+  EXPECT_EQ("road", nested.profile->request.places.at(0).name);
+}
+
+TEST(ProfileReaderTest, StepsEndOnTheLastDistanceAndAreBounded) {
+  struct Case {
+    double from, to, step;
+    std::size_t count;
+    float last;
+  };
+  const Case cases[] = {
+      {0, 5000, 50, 101, 5000},     {0, 1, 0.1, 11, 1},
+      {-20, 20, 40, 2, 20},         {7, 7, 1, 1, 7},
+      {0, 1.05, 0.1, 11, 1.0f},     {0, 0.3, 0.1, 4, 0.3f},
+      {0, 99999, 1, 100000, 99999},
+  };
+  for (const Case& c : cases) {
+    const std::optional<std::vector<float>> distances =
+        SteppedDistances(c.from, c.to, c.step, kMostProfileRows);
+    ASSERT_TRUE(distances) << c.from << " " << c.to << " " << c.step;
+    EXPECT_EQ(c.count, distances->size()) << c.to;
+    EXPECT_EQ(c.last, distances->back()) << c.to;
+  }
+  EXPECT_FALSE(SteppedDistances(0, 100000, 1, kMostProfileRows));
+  EXPECT_FALSE(SteppedDistances(-3e38, 3e38, 1e-30, kMostProfileRows));
+}
+
+TEST(ProfileReaderTest, EachMistakeIsNamedWithItsLineAndColumn) {
+  const std::string event = kOwn + kProfile;
+  struct Case {
+    std::string text;
+    std::string message;
+  };
+  const Case cases[] = {
+      {With(event, "threshold_height", "treshold_height = 0.5"),
+       "event.toml:13:1: unknown key 'treshold_height' in [profile]; did you mean "
+       "'threshold_height'?"},
+      {With(event, "step = 0.1", "step = 0.1\ndistances = [1]"),
+       "event.toml:10:13: a [profile] takes 'from', 'to' and 'step' or 'distances', not both"},
+      {With(With(With(event, "from = 0", ""), "to = 1", ""), "step = 0.1", ""),
+       "event.toml:6:1: missing the distances of [profile]: 'from', 'to' and 'step', or "
+       "'distances' (m from the theoretical point of inception)"},
+      {With(event, "step = 0.1", ""),
+       "event.toml:6:1: missing key 'step' in [profile] (the distance between two rows, m)"},
+      {With(event, "step = 0.1", "step = 0"),
+       "event.toml:9:8: step in [profile] must be above 0, not 0"},
+      {With(event, "to = 1", "to = -1"),
+       "event.toml:8:6: to in [profile] (-1 m) is below from (0 m)"},
+      {With(event, "step = 0.1", "step = 0.000001"),
+       "event.toml:9:8: from 0 m to 1 m by 1e-06 m makes more than 100000 distances: a "
+       "[profile] has at most 100000 distances and places together"},
+      {With(With(event, "to = 1", "to = 99998"), "step = 0.1", "step = 1"),
+       "event.toml:10:10: a [profile] has at most 100000 distances and places together"},
+      {With(event, "from = 0", "from = \"0\""),
+       "event.toml:7:8: from in [profile] must be a number, not a string"},
+      {kOwn + "[profile]\ndistances = []\ntable = \"t\"\n",
+       "event.toml:7:13: distances in [profile] has no values"},
+      {kOwn + "[profile]\ndistances = [1, nan]\ntable = \"t\"\n",
+       "event.toml:7:17: distances in [profile] must be a finite number"},
+      {With(event, "places", "places = \"bridge\""),
+       "event.toml:10:10: places in [profile] must be a list of places ({ name = ..., distance "
+       "= ... }), not a string"},
+      {With(event, "places", "places = [ { name = \"bridge\" } ]"),
+       "event.toml:10:12: missing key 'distance' in [[profile.places]] (m from the theoretical "
+       "point of inception)"},
+      {With(event, "places", "places = [ { name = \"bridge\", distanse = 3 } ]"),
+       "event.toml:10:31: unknown key 'distanse' in [[profile.places]]; did you mean "
+       "'distance'?"},
+      {With(event, "places", "places = [ { name = \"a\\tb\", distance = 3 } ]"),
+       "event.toml:10:21: name in [[profile.places]] holds a control character (a tab, a line "
+       "end, ...)"},
+      {With(event, "width", "width = -10"),
+       "event.toml:11:9: width in [profile] must be above 0, not -10"},
+      {With(event, "density", ""),
+       "event.toml:13:22: threshold_pressure in [profile] needs 'density' too: the pressure is "
+       "density u^2"},
+      {With(event, "table", ""),
+       "event.toml:6:1: missing key 'table' in [profile] (the tab-separated table of the "
+       "profile's rows)"},
+      {"profile = 3\n" + kOwn, "event.toml:1:11: profile must be a table, not an integer"},
+      {kOwn + "[sweep]\ntable = \"s.tsv\"\nslope = [0.1]\n" + kProfile,
+       "event.toml:9:1: a [profile] is for an event without a [sweep]: a sweep writes its table "
+       "alone"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.message, MessageOf(c.text)) << c.text;
+}
+
+TEST(ProfileTableTest, ColumnsFollowWhatTheProfileAsks) {
+  const ModelState own = OwnParameterModel({0.1f, 0.5f, 10, 2});
+  ProfileRequest request;
+  request.distances = {20, 40};
+  EXPECT_EQ(
+      "distance_m\tplace\txi\tpeak_height_m\tpeak_time_s\tpeak_velocity_m_s\t"
+      "unit_peak_discharge_m2_s\tnote\n"
+      "20\t\t1\t2\t0\t4.472136\t8.944272\t\n"
+      "40\t\t2\t1.2915026\t5.0244617\t3.593748\t4.641335\t\n",
+      ProfileTable(ComputeProfile(own, false, request), request));
+
+  // Every quantity, a place of its own and, with K = 1, no peak at a distance.
+  const ModelState flat = OwnParameterModel({0.1f, 1, 10, 2});
+  request.distances = {40};
+  request.places = {{"bridge", 40}};
+  request.width = 10;
+  request.density = 2000;
+  request.thresholdHeight = 0.5f;
+  const std::string table = ProfileTable(ComputeProfile(flat, false, request), request);
+  EXPECT_EQ(
+      "distance_m\tplace\txi\tpeak_height_m\tpeak_time_s\tpeak_velocity_m_s\t"
+      "unit_peak_discharge_m2_s\tpeak_discharge_m3_s\tduration_above_s\tpressure_kpa\tnote\n"
+      "40\t\t\t\t\t\t\t\t\t\tno peak: a result beyond the range of a single (or 0 / 0) in the "
+      "peak relation (xi = x / L, then hp); with K = 1, b = (1 - K) / (2K) is 0 and the peak "
+      "relation has no root at a distance (the stations' own hydrographs need none)\n",
+      table.substr(0, table.find("40\tbridge")));
+  EXPECT_NE(std::string::npos, table.find("\n40\tbridge\t\t")) << table;
+}
+
+}  // namespace
+}  // namespace vardel::run
