@@ -105,6 +105,10 @@ struct UncertaintySpec {
 /// The most members an uncertainty study may have.
 inline constexpr std::int64_t kMaxUncertaintyMembers = 100'000;
 
+/// The most profile rows all members of an uncertainty study may work out
+/// together (the members times the profile's rows).
+inline constexpr std::int64_t kMostProfileMemberRows = 5'000'000;
+
 /// The [sensitivity] table: the Saltelli design's base samples and seed, the
 /// bootstrap of the indices' confidence intervals, the figure.
 struct SensitivitySpec {

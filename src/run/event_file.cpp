@@ -11,6 +11,7 @@
 #include "errors/interruption.h"
 #include "run/band_files.h"
 #include "run/event_reader.h"
+#include "run/profile_intervals.h"
 #include "run/sensitivity_report.h"
 #include "textio/file_descriptor.h"
 #include "textio/visible_text.h"
@@ -143,7 +144,9 @@ std::string Contents(const PlannedOutput& output, const Event& event, const Even
     case OutputKind::kResults:
       return study.resultsPrinted;
     case OutputKind::kProfileTable:
-      return study.profileTable;
+      if (studies == nullptr || studies->uncertainty.profile.empty()) return study.profileTable;
+      return ProfileTableWithIntervals(study.profileTable, event, studies->uncertainty,
+                                       study.profile->leadTimes);
     case OutputKind::kProfileSvg:
       return study.profileSvg;
     case OutputKind::kBandFile: {

@@ -170,6 +170,20 @@ void ReadStudies(const EventTable& top, Event& event) {
     event.sensitivity =
         ReadSensitivity(top.SubTable("sensitivity", "the sensitivity study"), *event.uncertainty);
   }
+  if (event.profile) {
+    // Every member works out every row: the station rows too.
+    const ProfileRequest& request = event.profile->request;
+    const auto rows = static_cast<std::int64_t>(request.distances.size() + request.places.size() +
+                                                (event.mode == EventMode::kRecorded ? 2 : 0));
+    if (rows * event.uncertainty->members > kMostProfileMemberRows) {
+      top.source().Fail(*uncertainty,
+                        "the members of [uncertainty] work out every row of the "
+                        "[profile]: " +
+                            std::to_string(event.uncertainty->members) + " members of " +
+                            std::to_string(rows) + " rows are more than " +
+                            std::to_string(kMostProfileMemberRows) + " rows");
+    }
+  }
 }
 
 Event ReadTop(const EventTable& top) {

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string_view>
 
 #include "engine/event_hydrograph.h"
+#include "engine/event_profile.h"
 #include "engine/model_failure.h"
 #include "uncertainty/block_bootstrap.h"
 #include "uncertainty/error_model.h"
@@ -79,6 +81,9 @@ StudyMembers::StudyMembers(const Event& event, const EventRecords& records, cons
     : event_(event), records_(records), nominal_(EventInputValues(event)) {
   for (const HydrographEntry& entry : event.hydrographs) {
     requests_.push_back({entry.place, entry.points, false});
+  }
+  if (event.profile && plain.profile) {
+    for (const ProfileRow& row : plain.profile->rows) profilePlaces_.push_back(row.at.place);
   }
   if (event.mode != EventMode::kRecorded) return;
   // The residuals are taken about the last pass's line, in logarithms: the
@@ -170,7 +175,28 @@ MemberResult StudyMembers::RunOn(const InputValues& values, const RecordedSeries
     result.places.push_back({peak.hp, peakTime, recorded ? peakTime - peakTimeA : 0});
     if (keepHydrographs) result.hydrographs.push_back(InTimeOrder(peak));
   }
+  if (!profilePlaces_.empty()) result.profile = ProfileOf(evaluation.model);
   return result;
+}
+
+std::vector<RowResult> StudyMembers::ProfileOf(const ModelState& model) const {
+  const bool calibrated = event_.mode == EventMode::kRecorded;
+  // Only the peak and its time are wanted of each row, and the time at
+  // station A for the lead times.
+  ProfileQuantities wanted;
+  wanted.stationATime = QuantitiesOf(model, calibrated, ProfileRequest{}).stationATime;
+  std::vector<RowResult> rows;
+  rows.reserve(profilePlaces_.size());
+  constexpr float kNone = std::numeric_limits<float>::quiet_NaN();
+  for (const HydrographPlace& place : profilePlaces_) {
+    const ProfilePeak peak = ProfilePeakAt(model, place, wanted);
+    if (!peak.computed) {
+      rows.push_back({kNone, kNone, kNone});
+      continue;
+    }
+    rows.push_back({peak.hp, peak.peakTime, wanted.stationATime ? peak.leadTime : kNone});
+  }
+  return rows;
 }
 
 }  // namespace vardel::run

@@ -25,12 +25,20 @@ struct PlaceResult {
 /// The model's results of a recorded event that a study summarises, in order.
 inline constexpr std::array<std::string_view, 6> kModelResults = {"K", "H", "x", "L", "t", "C"};
 
+/// What one profile row gives a member: NaN where the member has no peak.
+struct RowResult {
+  float hp = 0;        // m
+  float peakTime = 0;  // s from the theoretical inception
+  float leadTime = 0;  // s after the peak at station A (recorded events)
+};
+
 /// One run of the event in a study: why it failed, or what it gave.
 struct MemberResult {
   std::string failure;              // in words shared by like failures; empty: none
   std::array<double, 6> model{};    // kModelResults, of a recorded event
   std::vector<PlaceResult> places;  // one per [[hydrograph]], in order
   std::vector<uncertainty::Hydrograph> hydrographs;  // when kept: one per place, in time order
+  std::vector<RowResult> profile;  // a member's: one per row of the plain run's profile
 };
 
 /// What every run of an uncertainty or sensitivity study shares: the event,
@@ -38,7 +46,8 @@ struct MemberResult {
 /// the record is resampled. Read only while the runs go on.
 class StudyMembers {
  public:
-  /// `plain` is the event run as it is given (its calibration settled).
+  /// `plain` is the event run as it is given (its calibration settled); a
+  /// member works out its profile at the places of the plain run's rows.
   StudyMembers(const Event& event, const EventRecords& records, const EventStudy& plain);
 
   /// Member `member` of the uncertainty study: each input with an error
@@ -65,6 +74,9 @@ class StudyMembers {
   InputValues nominal_;
   std::vector<HydrographRequest> requests_;
   std::vector<double> logHeights_, fittedLogHeights_;  // of the station-A record's pairs
+  std::vector<HydrographPlace> profilePlaces_;         // of the plain run's profile rows
+
+  std::vector<RowResult> ProfileOf(const ModelState& model) const;
 
   RecordedSeries Resampled(uncertainty::RandomStream& stream) const;
   MemberResult RunOn(const InputValues& values, const RecordedSeries& record,

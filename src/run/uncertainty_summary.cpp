@@ -1,6 +1,7 @@
 #include "run/uncertainty_summary.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "run/band_files.h"
 #include "run/parallel_work.h"
@@ -34,6 +35,38 @@ uncertainty::HydrographBand Band(const std::vector<MemberResult>& members, std::
   for (const MemberResult& member : members) hydrographs.push_back(member.hydrographs[place]);
   std::vector<double> grid = uncertainty::BandGrid(hydrographs, points);
   return uncertainty::PointwiseQuantiles(hydrographs, std::move(grid), probabilities);
+}
+
+// The quantity `value` of row `row` over the members that have it.
+std::optional<uncertainty::MemberSummary> RowQuantity(const std::vector<MemberResult>& members,
+                                                      std::size_t row, float RowResult::*value,
+                                                      const std::vector<double>& levels) {
+  std::vector<double> values;
+  values.reserve(members.size());
+  for (const MemberResult& member : members) {
+    const float v = member.profile[row].*value;
+    if (std::isfinite(v)) values.push_back(v);
+  }
+  if (values.empty()) return std::nullopt;
+  return uncertainty::SummariseMembers(std::move(values), levels);
+}
+
+// Rows summarised together, on one thread.
+constexpr std::int64_t kRowsAtATime = 64;
+
+std::vector<RowSummary> ProfileRows(const std::vector<MemberResult>& members,
+                                    const std::vector<double>& levels, int jobs) {
+  std::vector<RowSummary> rows(members.front().profile.size());
+  RunInParallel(static_cast<std::int64_t>(rows.size()), jobs, kRowsAtATime, false,
+                [&](std::int64_t i) {
+                  const auto r = static_cast<std::size_t>(i);
+                  RowSummary& row = rows[r];
+                  row.hp = RowQuantity(members, r, &RowResult::hp, levels);
+                  row.peakTime = RowQuantity(members, r, &RowResult::peakTime, levels);
+                  row.leadTime = RowQuantity(members, r, &RowResult::leadTime, levels);
+                  row.members = row.hp ? row.hp->members : 0;
+                });
+  return rows;
 }
 
 }  // namespace
@@ -76,6 +109,9 @@ UncertaintySummary SummariseUncertainty(const Event& event, std::vector<MemberRe
              members, [p](const MemberResult& m) { return m.places[p].peakTime; }, levels),
          Summary(
              members, [p](const MemberResult& m) { return m.places[p].leadTime; }, levels)});
+  }
+  if (event.profile && !members.front().profile.empty()) {
+    summary.profile = ProfileRows(members, levels, jobs);
   }
   if (!spec.bandFiles.empty()) {
     const std::vector<double> probabilities = BandProbabilities(levels);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "run/event.h"
@@ -16,6 +17,13 @@ struct PlaceSummary {
   uncertainty::MemberSummary hp, peakTime, leadTime;
 };
 
+/// What the members say about one profile row: over how many members that
+/// have a peak there, and for each quantity that any member has.
+struct RowSummary {
+  std::size_t members = 0;
+  std::optional<uncertainty::MemberSummary> hp, peakTime, leadTime;
+};
+
 /// What an uncertainty study found: how many members failed and why, and
 /// over the others the median and the intervals of each result, in the
 /// order of the levels; with band files, each place's band.
@@ -27,6 +35,7 @@ struct UncertaintySummary {
   std::vector<PlaceSummary> places;               // one per [[hydrograph]]
   /// With band files: per place, the pointwise quantiles of BandProbabilities.
   std::vector<uncertainty::HydrographBand> bands;
+  std::vector<RowSummary> profile;  // with a [profile]: one per row of the plain run's
 };
 
 /// The probabilities of a band's files: the median, then the low and the
@@ -34,7 +43,7 @@ struct UncertaintySummary {
 std::vector<double> BandProbabilities(const std::vector<double>& levels);
 
 /// The summary of the members of the event's uncertainty study, the places'
-/// bands on `jobs` threads. Throws RunFailure when every member failed, with
+/// bands and the profile's rows on `jobs` threads. Throws RunFailure when every member failed, with
 /// the reasons.
 UncertaintySummary SummariseUncertainty(const Event& event, std::vector<MemberResult> members,
                                         int jobs = 1);

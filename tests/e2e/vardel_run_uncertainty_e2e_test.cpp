@@ -46,6 +46,13 @@ points = 60
 file = "bridge.dat"
 )";
 
+// A few rows of a profile: at 600 m, the bridge, and the stations.
+const std::string kProfile = R"([profile]
+distances = [600, 3000]
+places = [ { name = "bridge", distance = 1720 } ]
+table = "profile.tsv"
+)";
+
 const std::string kNoErrors = R"([uncertainty]
 members = 50
 levels = [0.9]
@@ -122,9 +129,28 @@ TEST_F(UncertaintyRunTest, MembersWithoutErrorsAreThePlainRun) {
   directory().Write("plain.toml", kEvent);
   fs::create_directory(directory().path() / "plain");
   ASSERT_EQ(0, Run({"-q", "-o", "plain", "--summary", "plain.json", "plain.toml"}).status);
-  directory().Write("study.toml", kEvent + kNoErrors);
+  directory().Write("study.toml", kEvent + kProfile + kNoErrors);
   const PipedResult study = Run({"--summary", "study.json", "study.toml"});
   ASSERT_EQ(0, study.status) << study.errors;
+  // Each profile row's median and both ends of its interval are the row's own.
+  const std::vector<std::string> rows = Split(directory().Read("profile.tsv"), '\n');
+  ASSERT_EQ(1u + 5, rows.size());
+  const std::vector<std::string> header = Split(rows[0], '\t');
+  const auto column = [&header](const std::string& name) {
+    return static_cast<std::size_t>(std::find(header.begin(), header.end(), name) - header.begin());
+  };
+  ASSERT_EQ("note", header.back());
+  for (std::size_t r = 1; r < rows.size(); ++r) {
+    const std::vector<std::string> cells = Split(rows[r], '\t');
+    ASSERT_EQ(header.size(), cells.size()) << rows[r];
+    EXPECT_EQ("50", cells[column("members")]) << rows[r];
+    for (const char* name : {"peak_height_m", "peak_time_s", "lead_time_s"}) {
+      const std::string own = cells[column(name)];
+      for (const char* end : {"_median", "_0.9_low", "_0.9_high"}) {
+        EXPECT_EQ(own, cells[column(name + std::string(end))]) << name << end << " " << rows[r];
+      }
+    }
+  }
   for (const char* name : {"corrected-a.dat", "hydrograph-a.dat", "bridge.dat"}) {
     EXPECT_EQ(directory().Read("plain/" + std::string(name)), directory().Read(name)) << name;
   }
@@ -162,13 +188,13 @@ TEST_F(UncertaintyRunTest, MembersWithoutErrorsAreThePlainRun) {
 // The members run on any number of threads and give the same bytes: the
 // summary, the band files, the figure and standard output.
 TEST_F(UncertaintyRunTest, SameBytesWhateverTheThreads) {
-  directory().Write("study.toml", kEvent + kErrors);
+  directory().Write("study.toml", kEvent + kProfile + kErrors);
   const PipedResult one = Run({"-j", "1", "--chart", "--summary", "study.json", "study.toml"});
   ASSERT_EQ(0, one.status) << one.errors;
   EXPECT_EQ("", one.errors);
   const std::vector<std::string> names = Outputs();
-  ASSERT_EQ(3u + 2 * 7 + 1 + 1,
-            names.size());  // the plain run's, the bands, the figure, the summary
+  // The plain run's files and profile, the bands, the figure, the summary.
+  ASSERT_EQ(3u + 1 + 2 * 7 + 1 + 1, names.size());
   std::vector<std::string> contents;
   for (const std::string& name : names) contents.push_back(directory().Read(name));
   const PipedResult eight =

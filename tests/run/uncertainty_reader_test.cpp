@@ -117,6 +117,10 @@ TEST(UncertaintyReaderTest, EachMistakeIsNamed) {
        "points are more than 20000000 points"},
       {With(study, "n = 256", "n = 1"),
        "event.toml:24:5: n in [sensitivity] must be from 2 to 65536, not 1"},
+      {kRecorded + "[profile]\nfrom = 0\nto = 10000\nstep = 2\ntable = \"p.tsv\"\n" +
+           "[uncertainty]\nslope = { sd = 0.005 }\n",
+       "event.toml:19:1: the members of [uncertainty] work out every row of the [profile]: 1000 "
+       "members of 5003 rows are more than 5000000 rows"},
       {kRecorded + "[sensitivity]\nn = 8\n",
        "event.toml:14:1: a [sensitivity] table needs an [uncertainty] table: it varies the "
        "inputs over the errors given there"},
