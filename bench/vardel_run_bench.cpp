@@ -5,7 +5,13 @@
 //   2. a sweep of 10,000 Latin hypercube members of the example on one
 //      thread against 10,000 in-process calls of the engine for the same
 //      members (the calibration and its two hydrographs, nothing formatted);
-//   3. the same sweep on 4 threads against 1.
+//   3. the same sweep on 4 threads against 1;
+//   4. an uncertainty study of 10,000 members of the example on one thread
+//      (each its inputs drawn, its record resampled, the calibration and two
+//      hydrographs with their points kept for the bands; then the summaries
+//      and the bands) against 10,000 in-process calls of the engine for the
+//      same members' inputs and records, drawn beforehand;
+//   5. the same study on 4 threads against 1.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -18,6 +24,8 @@
 
 #include "engine/event_evaluation.h"
 #include "run/event_reader.h"
+#include "run/event_studies.h"
+#include "run/event_study.h"
 #include "run/record_file.h"
 #include "run/sweep_runner.h"
 #include "run/sweep_table.h"
@@ -167,6 +175,81 @@ void BM_SweepOnFourThreadsAgainstOne(benchmark::State& state) {
   state.counters["speed_up"] = bench::Median(one) / bench::Median(four);
 }
 BENCHMARK(BM_SweepOnFourThreadsAgainstOne)
+    ->Iterations(9)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
+
+// The example's uncertainty study without its sensitivity: 10,000 members.
+struct Study {
+  run::Event event = Read();
+  run::EventRecords records{run::ReadRecordFile((kExamples / "station-a.dat").string()), {}};
+  run::EventStudy plain = run::RunEventStudy(event, records);
+
+  static run::Event Read() {
+    std::string text = FileText(kExamples / "uncertainty-run.toml");
+    text = text.substr(0, text.find("[sensitivity]"));
+    run::Event event = run::ReadEvent(text, "uncertainty-run.toml");
+    event.uncertainty->members = kMembers;
+    event.correctedB.clear();
+    return event;
+  }
+};
+
+double StudyOn(const Study& study, int threads) {
+  const Clock::time_point start = Clock::now();
+  benchmark::DoNotOptimize(
+      run::RunEventStudies(study.event, study.records, study.plain, threads, false));
+  return Seconds(start);
+}
+
+// The engine alone for the same members: their inputs and records drawn
+// before the clock starts.
+double StudyCalls(const Study& study) {
+  const run::StudyMembers members(study.event, study.records, study.plain);
+  std::vector<RecordedInputs> inputs;
+  std::vector<RecordedSeries> records;
+  for (std::int64_t m = 0; m < kMembers; ++m) {
+    inputs.push_back(run::RecordedInputsOf(members.DrawnInputs(m)));
+    records.push_back(members.MemberRecord(m));
+  }
+  std::vector<HydrographRequest> requests;
+  for (const run::HydrographEntry& entry : study.event.hydrographs) {
+    requests.push_back({entry.place, entry.points, false});
+  }
+  const Clock::time_point start = Clock::now();
+  for (std::size_t m = 0; m < inputs.size(); ++m) {
+    benchmark::DoNotOptimize(EvaluateRecordedEvent(inputs[m], records[m], requests));
+  }
+  return Seconds(start);
+}
+
+void BM_StudyAgainstInProcessCalls(benchmark::State& state) {
+  const Study study;
+  std::vector<double> studies, calls;
+  for (auto _ : state) {
+    calls.push_back(StudyCalls(study));
+    studies.push_back(StudyOn(study, 1));
+    state.SetIterationTime(studies.back());
+  }
+  state.counters["study_s"] = bench::Median(studies);
+  state.counters["calls_s"] = bench::Median(calls);
+  state.counters["ratio_to_calls"] = bench::Median(studies) / bench::Median(calls);
+}
+BENCHMARK(BM_StudyAgainstInProcessCalls)->Iterations(9)->UseManualTime()->Unit(benchmark::kSecond);
+
+void BM_StudyOnFourThreadsAgainstOne(benchmark::State& state) {
+  const Study study;
+  std::vector<double> four, one;
+  for (auto _ : state) {
+    one.push_back(StudyOn(study, 1));
+    four.push_back(StudyOn(study, 4));
+    state.SetIterationTime(four.back());
+  }
+  state.counters["four_threads_s"] = bench::Median(four);
+  state.counters["one_thread_s"] = bench::Median(one);
+  state.counters["speed_up"] = bench::Median(one) / bench::Median(four);
+}
+BENCHMARK(BM_StudyOnFourThreadsAgainstOne)
     ->Iterations(9)
     ->UseManualTime()
     ->Unit(benchmark::kSecond);

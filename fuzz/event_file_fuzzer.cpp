@@ -134,6 +134,43 @@ void CheckProfile(const run::Event& event) {
   }
 }
 
+void CheckStudies(const run::Event& event) {
+  Check(!(event.sweep && event.uncertainty), "a sweep or an uncertainty study, not both");
+  Check(!event.sensitivity || event.uncertainty, "a sensitivity study has its errors");
+  if (!event.uncertainty) return;
+  const run::UncertaintySpec& spec = *event.uncertainty;
+  Check(spec.members >= 1 && spec.members <= run::kMaxUncertaintyMembers, "members are bounded");
+  Check(!spec.levels.empty() && spec.levels.size() <= 10, "one to ten levels");
+  for (std::size_t i = 0; i < spec.levels.size(); ++i) {
+    Check(spec.levels[i] > 0 && spec.levels[i] < 1, "a level lies in (0, 1)");
+    for (std::size_t j = 0; j < i; ++j) Check(spec.levels[j] != spec.levels[i], "levels differ");
+  }
+  for (std::size_t i = 0; i < spec.errors.size(); ++i) {
+    const run::InputError& input = spec.errors[i];
+    if (i > 0) Check(spec.errors[i - 1].input < input.input, "errors in order, once each");
+    Check(input.input != run::SweepInput::kAttemptK, "the attempt value has no error");
+    Check(std::isfinite(input.error.spread) && input.error.spread >= 0, "a spread is 0 or above");
+  }
+  Check(!spec.errors.empty() || spec.recordBlock > 0, "a study varies something");
+  Check(spec.recordBlock <= 100, "a block is at most the record's capacity");
+  Check(spec.recordBlock == 0 || event.mode == run::EventMode::kRecorded,
+        "only a recorded event resamples its record");
+  Check(spec.bandFiles.empty() || !event.hydrographs.empty(), "bands are those of hydrographs");
+  if (event.profile) {
+    const ProfileRequest& request = event.profile->request;
+    const auto rows =
+        static_cast<std::int64_t>(request.distances.size() + request.places.size() + 2);
+    Check(rows * spec.members <= run::kMostProfileMemberRows + 2 * spec.members,
+          "the members' profile rows are bounded");
+  }
+  if (!event.sensitivity) return;
+  const run::SensitivitySpec& sensitivity = *event.sensitivity;
+  Check(sensitivity.base >= 2 && sensitivity.base <= run::kMaxSensitivityBase,
+        "the base samples are bounded");
+  Check(sensitivity.resamples >= 1 && sensitivity.confidence > 0 && sensitivity.confidence < 1,
+        "the bootstrap has resamples and a level in (0, 1)");
+}
+
 // "fuzz.toml:LINE:COLUMN: ...", the line within the text.
 void CheckMessage(std::string_view message, std::string_view text) {
   Check(message.starts_with(std::string(kName) + ":"), "a message names the file", message);
@@ -163,6 +200,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     vardel::fuzz::CheckHydrographs(event);
     if (event.sweep) vardel::fuzz::CheckSweep(*event.sweep);
     if (event.profile) vardel::fuzz::CheckProfile(event);
+    vardel::fuzz::CheckStudies(event);
   } catch (const vardel::run::EventError& error) {
     vardel::fuzz::CheckMessage(error.what(), text);
   }

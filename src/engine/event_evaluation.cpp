@@ -1,5 +1,7 @@
 #include "engine/event_evaluation.h"
 
+#include <utility>
+
 #include "engine/model_failure.h"
 
 namespace vardel {
@@ -9,9 +11,15 @@ void BuildPeaks(EventEvaluation& evaluation, std::span<const HydrographRequest> 
   evaluation.peaks.resize(requests.size());
   for (std::size_t i = 0; i < requests.size(); ++i) {
     try {
-      const EventHydrograph hydrograph =
-          HydrographAt(evaluation.model, requests[i].place, requests[i].points, {});
-      evaluation.peaks[i] = {true, hydrograph.xi, hydrograph.hp, hydrograph.peakTime};
+      EventHydrograph hydrograph =
+          HydrographAt(evaluation.model, requests[i].place, requests[i].points,
+                       {.points = requests[i].keepPoints});
+      evaluation.peaks[i] = {true,
+                             hydrograph.xi,
+                             hydrograph.hp,
+                             hydrograph.peakTime,
+                             std::move(hydrograph.time),
+                             std::move(hydrograph.height)};
     } catch (const ModelFailure& failure) {
       if (evaluation.error.empty()) evaluation.error = failure.what();
     }

@@ -11,10 +11,12 @@
 
 namespace vardel {
 
-/// A hydrograph a study asks for: where, and with how many points.
+/// A hydrograph a study asks for: where, with how many points, and whether
+/// its points are kept.
 struct HydrographRequest {
   HydrographPlace place;
   std::int16_t points = 1;
+  bool keepPoints = false;
 };
 
 /// The peak of one requested hydrograph, when it could be built.
@@ -23,6 +25,9 @@ struct HydrographPeak {
   float xi = 0;
   float hp = 0;        // m
   float peakTime = 0;  // s from the theoretical inception
+  // With keepPoints: the dimensional points in the generator's order (the
+  // peak last).
+  std::vector<float> time, height;
 };
 
 /// A whole event evaluated from values: what a member of a sweep (or of an

@@ -1,5 +1,7 @@
 #include "engine/event_hydrograph.h"
 
+#include <algorithm>
+
 #include "engine/failure_cause.h"
 #include "engine/model_failure.h"
 #include "model/hydrograph_generator.h"
@@ -15,15 +17,20 @@ namespace {
 // the next one comes: the last is the peak point's.
 class PeakLine final : public DataLines {
  public:
-  explicit PeakLine(DataLines* text) : text_(text) {}
+  PeakLine(DataLines* text, EventHydrograph* points) : text_(text), points_(points) {}
   void Add(float time, float height) override {
     time_ = time;
     if (text_ != nullptr) text_->Add(time, height);
+    if (points_ != nullptr) {
+      points_->time.push_back(time);
+      points_->height.push_back(height);
+    }
   }
   float time() const { return time_; }
 
  private:
   DataLines* text_;
+  EventHydrograph* points_;
   float time_ = 0;
 };
 
@@ -37,6 +44,9 @@ void TargetPlace(ModelState& m, const HydrographPlace& place) {
       return TargetSecondStation(m);
     case HydrographPlace::Kind::kDistance:
       m.x = place.distance;
+      return ComputePeakAtDistance(m);
+    case HydrographPlace::Kind::kBelowStationA:
+      m.x = m.x + Ext(static_cast<double>(place.distance));
       return ComputePeakAtDistance(m);
   }
 }
@@ -62,6 +72,8 @@ std::string PlaceName(const HydrographPlace& place) {
       return "station B";
     case HydrographPlace::Kind::kDistance:
       break;
+    case HydrographPlace::Kind::kBelowStationA:
+      return ShortestDecimal(place.distance) + " m below station A";
   }
   return ShortestDecimal(place.distance) + " m";
 }
@@ -71,7 +83,12 @@ EventHydrograph HydrographAt(const ModelState& model, const HydrographPlace& pla
   ModelState m = model;
   m.n = points;
   EventHydrograph hydrograph;
-  PeakLine peak(texts.dimensional ? &hydrograph.dimensional : nullptr);
+  PeakLine peak(texts.dimensional ? &hydrograph.dimensional : nullptr,
+                texts.points ? &hydrograph : nullptr);
+  if (texts.points) {
+    hydrograph.time.reserve(static_cast<std::size_t>(std::max<std::int16_t>(points, 0)));
+    hydrograph.height.reserve(hydrograph.time.capacity());
+  }
   try {
     TargetPlace(m, place);
     HydrographTable table;

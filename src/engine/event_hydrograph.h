@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/study_inputs.h"
 #include "model/model_state.h"
@@ -9,10 +10,12 @@
 
 namespace vardel {
 
-/// Which of a hydrograph's files are wanted as text.
+/// Which of a hydrograph's files are wanted as text, and whether its points
+/// are wanted as numbers (for a study that bands many hydrographs).
 struct HydrographTexts {
   bool dimensional = false;
   bool dimensionless = false;
+  bool points = false;
 };
 
 /// A theoretical hydrograph of a study: its target, the time of its peak
@@ -23,9 +26,13 @@ struct EventHydrograph {
   float peakTime = 0;  // s from the theoretical inception
   TextDataLines dimensional;
   TextDataLines dimensionless;
+  // With texts.points: the dimensional points as the file holds them, in the
+  // generator's order (the lowest height first, the peak last).
+  std::vector<float> time, height;
 };
 
-/// A place as the messages name it: "station A", "station B", "1000 m".
+/// A place as the messages name it: "station A", "station B", "1720 m",
+/// "1000 m below station A".
 std::string PlaceName(const HydrographPlace& place);
 
 /// Targets `m` at `place` as the dialogue's location menu does: xi and hp

@@ -25,11 +25,14 @@ struct OwnInputs {
   float H = 0;  // height of the initial debris mass (m)
 };
 
-/// Where a theoretical hydrograph is drawn.
+/// Where a theoretical hydrograph is drawn: at a station, at a distance from
+/// the theoretical point of inception, or (a recorded event) at a distance
+/// below station A, a place that stays where it is on the ground whatever x
+/// the calibration finds.
 struct HydrographPlace {
-  enum class Kind { kStationA, kStationB, kDistance };
+  enum class Kind { kStationA, kStationB, kDistance, kBelowStationA };
   Kind kind = Kind::kDistance;
-  float distance = 0;  // for kDistance: m from the theoretical point of inception
+  float distance = 0;  // m from the inception (kDistance) or below station A (kBelowStationA)
 };
 
 }  // namespace vardel

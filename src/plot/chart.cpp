@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "plot/chart_axis.h"
 #include "plot/chart_grid.h"
 #include "plot/figure_bounds.h"
 #include "plot/interpolation.h"
@@ -18,10 +19,8 @@ using chart::CellText;
 using chart::Glyph;
 using chart::Grid;
 using chart::kNoOwner;
-using chart::TickColumn;
 
 constexpr int kMaxYSteps = 5;
-constexpr int kMaxXSteps = 10;
 constexpr std::size_t kLegendNameWidth = 36;  // the most a name takes in the legend
 
 // Builds a line of the chart, colouring a stretch only when it changes.
@@ -54,45 +53,10 @@ class LineWriter {
   int current_ = kNoOwner;
 };
 
-// An x tick's label and the column of the line where it starts.
-struct PlacedLabel {
-  int start;
-  std::string text;
-};
-
-// Each label centred under its tick and kept inside the chart's width; a
-// label that would not stand a blank apart from the one before it is left
-// out. The count of those left out is added to `missing`.
-std::vector<PlacedLabel> PlaceLabels(const RoundAxis& x, int columns, int left, int& missing) {
-  std::vector<PlacedLabel> placed;
-  int free = 0;  // the first column that a label may take
-  for (double tick : x.ticks) {
-    std::string label = x.Label(tick);
-    const int width = static_cast<int>(label.size());
-    const int centre = left + TickColumn(x, tick, columns);
-    const int start = std::clamp(centre - (width - 1) / 2, 0, kChartColumns - width);
-    if (start < free) {
-      ++missing;
-      continue;
-    }
-    placed.push_back({start, std::move(label)});
-    free = start + width + 1;
-  }
-  return placed;
-}
-
 // The most x ticks whose labels stand apart in `columns`, each under its tick.
 RoundAxis XAxis(const Figure& figure, const Range& bounds, int columns, int left) {
-  for (int steps = kMaxXSteps;; --steps) {
-    RoundAxis axis = XAxisOf(figure, bounds, steps);
-    std::size_t widest = 0;
-    for (double tick : axis.ticks) widest = std::max(widest, axis.Label(tick).size());
-    const double spacing =
-        static_cast<double>(columns - 1) / static_cast<double>(axis.ticks.size() - 1);
-    int missing = 0;
-    PlaceLabels(axis, columns, left, missing);
-    if (steps <= 2 || (spacing >= static_cast<double>(widest) + 2 && missing == 0)) return axis;
-  }
+  return chart::SpacedAxis([&](int steps) { return XAxisOf(figure, bounds, steps); }, columns,
+                           left);
 }
 
 std::string TitleLine(const std::string& yTitle, const std::string& title, Charset charset) {
@@ -104,16 +68,6 @@ std::string TitleLine(const std::string& yTitle, const std::string& title, Chars
   const std::size_t width = DisplayWidth(shown, charset);
   const std::size_t start = std::max(labelEnd, (kChartColumns - width) / 2);
   return line + std::string(start - line.size(), ' ') + shown + '\n';
-}
-
-std::string TickLabelLine(const RoundAxis& x, int columns, int left) {
-  std::string line(static_cast<std::size_t>(kChartColumns), ' ');
-  int missing = 0;
-  for (const PlacedLabel& label : PlaceLabels(x, columns, left, missing)) {
-    line.replace(static_cast<std::size_t>(label.start), label.text.size(), label.text);
-  }
-  while (line.ends_with(' ')) line.pop_back();
-  return line + '\n';
 }
 
 // Whether the lines need their marks: lines of more than one slot.
@@ -268,16 +222,8 @@ std::string RenderChart(const Figure& figure, const ChartOptions& options) {
     last.emplace(DrawPanel(figure, i, columns, x, xRange));
     chart += PanelRows(*last, labelWidth, options);
   }
-  std::string axis = std::string(labelWidth + 1, ' ');
-  axis += Glyph(chart::kCorner, options.charset);
-  std::vector<bool> tickAt(static_cast<std::size_t>(columns));
-  for (double tick : x.ticks) tickAt[static_cast<std::size_t>(last->ColumnOf(tick))] = true;
-  for (int column = 0; column < columns; ++column) {
-    axis += Glyph(tickAt[static_cast<std::size_t>(column)] ? chart::kTickDown : chart::kHorizontal,
-                  options.charset);
-  }
-  chart += axis + '\n';
-  chart += TickLabelLine(x, columns, left);
+  chart += chart::AxisLine(x, columns, left, options.charset);
+  chart += chart::TickLabelLine(x, columns, left);
   chart += PadLeft(figure.xTitle.Text(), kChartColumns, Charset::kAscii) + '\n';
   chart += Legend(figure, options);
   return chart;

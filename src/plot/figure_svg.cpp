@@ -4,16 +4,14 @@
 #include <vector>
 
 #include "plot/svg_layout.h"
+#include "plot/svg_shapes.h"
 #include "plot/svg_text.h"
 
 namespace vardel::plot {
 namespace svg {
 namespace {
 
-// Colours that stay apart for readers with a colour deficiency, and dash
-// patterns that keep the lines apart where the colours are grey.
-constexpr const char* kColours[] = {"#0072b2", "#d55e00", "#009e73", "#cc79a7",
-                                    "#e69f00", "#56b4e9", "#f0e442"};
+// Dash patterns that keep the lines apart where their colours print grey.
 constexpr const char* kDashes[] = {"", "5 2.5", "1.5 1.5", "6 2 1.5 2", "9 2.5", "1.5 2 5 2"};
 constexpr const char* kNeutralColour = "#000000";
 constexpr const char* kBandColour = "#808080";
@@ -22,7 +20,7 @@ constexpr const char* kGridColour = "#d9d9d9";
 
 std::string ColourOf(const Series& series) {
   if (series.slot < 0) return series.mark == Mark::kBand ? kBandColour : kNeutralColour;
-  return kColours[static_cast<std::size_t>(series.slot) % std::size(kColours)];
+  return SlotColour(series.slot);
 }
 
 std::string DashOf(const Series& series) {
@@ -31,22 +29,6 @@ std::string DashOf(const Series& series) {
 }
 
 // ---- drawing
-
-std::string Text(double x, double y, const std::string& anchor, double size, std::string_view text,
-                 const std::string& extra = "") {
-  return "<text x=\"" + Number(x) + "\" y=\"" + Number(y) + "\" text-anchor=\"" + anchor +
-         "\" font-size=\"" + Number(size) + "\"" + extra + ">" + Escaped(text) + "</text>\n";
-}
-
-std::string Line(double x1, double y1, double x2, double y2, const std::string& style) {
-  return "<line x1=\"" + Number(x1) + "\" y1=\"" + Number(y1) + "\" x2=\"" + Number(x2) +
-         "\" y2=\"" + Number(y2) + "\"" + (style.empty() ? "" : " ") + style + "/>\n";
-}
-
-std::string Rect(const Box& box, const std::string& style) {
-  return "<rect x=\"" + Number(box.x) + "\" y=\"" + Number(box.y) + "\" width=\"" +
-         Number(box.width) + "\" height=\"" + Number(box.height) + "\" " + style + "/>\n";
-}
 
 std::string Circle(double x, double y, const std::string& colour) {
   return "<circle cx=\"" + Number(x) + "\" cy=\"" + Number(y) + "\" r=\"" + Number(kCircleRadius) +
@@ -310,17 +292,8 @@ std::string NoteOf(const Figure& figure, const Layout& layout) {
 }  // namespace svg
 
 std::string FigureSvg(const Figure& figure, const Page& page) {
-  using svg::Number;
-  const double width = page.widthMm * svg::kPointsPerMm;
-  const double height = page.heightMm * svg::kPointsPerMm;
-  std::string document = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n";
-  document += R"(<svg xmlns="http://www.w3.org/2000/svg" version="1.1" width=")" +
-              Number(page.widthMm) + "mm\" height=\"" + Number(page.heightMm) +
-              "mm\" viewBox=\"0 0 " + Number(width) + " " + Number(height) +
-              R"(" font-family="sans-serif">)" + "\n";
   const std::string yTitle = figure.panels.empty() ? "" : figure.panels.front().yTitle.Text();
-  document += "<title>" + svg::Escaped(figure.title.empty() ? yTitle : figure.title) + "</title>\n";
-  document += "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
+  std::string document = svg::DocumentStart(page, figure.title.empty() ? yTitle : figure.title);
   if (!figure.panels.empty()) {
     const svg::Layout layout = svg::Arrange(figure, page);
     document += svg::ClipPaths(layout) + svg::Grid(layout) + svg::DataOf(figure, layout) +

@@ -14,9 +14,9 @@ struct RunOptions {
   std::string outputDirectory = ".";   // where the outputs' names start
   bool force = false;                  // outputs that exist are replaced
   bool quiet = false;                  // nothing on standard output, no progress line
-  bool chart = false;                  // the profile's chart, though standard output is no terminal
+  bool chart = false;                  // the charts, though standard output is no terminal
   std::optional<std::string> summary;  // the JSON summary, named from the current directory
-  int jobs = 0;                        // sweep and profile threads; 0: one a processor
+  int jobs = 0;  // threads of a sweep, a profile or a study; 0: one a processor
 };
 
 /// The options, --help or --version, or a usage error.

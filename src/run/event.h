@@ -9,6 +9,7 @@
 
 #include "engine/event_profile.h"
 #include "engine/study_inputs.h"
+#include "uncertainty/error_model.h"
 
 namespace vardel::run {
 
@@ -24,7 +25,9 @@ struct HydrographEntry {
   std::string dimensionless;  // empty: none written
 };
 
-/// The numeric inputs a sweep may vary, in the order of the table's columns.
+/// The numeric inputs of an event, which a sweep may vary and an uncertainty
+/// table may give errors, in the order of the sweep table's columns and of
+/// the members' draws.
 enum class SweepInput {
   kSlope,
   kDistance,
@@ -81,6 +84,44 @@ struct ProfileSpec {
   std::string svg;         // the figure; empty: none
 };
 
+/// The error of one measured input in [uncertainty].
+struct InputError {
+  SweepInput input = SweepInput::kSlope;
+  uncertainty::ErrorModel error;
+};
+
+/// The [uncertainty] table: how many members, drawn from which seed, the
+/// levels of the intervals, the error of each measured input, the station-A
+/// record's resampling and the band files.
+struct UncertaintySpec {
+  std::int64_t members = 1000;
+  std::uint64_t seed = 1;
+  std::vector<double> levels{0.5, 0.9, 0.95};  // as written, each in (0, 1), none twice
+  std::vector<InputError> errors;              // in the order of SweepInput, each input once
+  std::size_t recordBlock = 0;  // the moving-block bootstrap's block (pairs); 0: not resampled
+  std::string bandFiles;        // the band files' first part; empty: none written
+};
+
+/// The most members an uncertainty study may have.
+inline constexpr std::int64_t kMaxUncertaintyMembers = 100'000;
+
+/// The most profile rows all members of an uncertainty study may work out
+/// together (the members times the profile's rows).
+inline constexpr std::int64_t kMostProfileMemberRows = 5'000'000;
+
+/// The [sensitivity] table: the Saltelli design's base samples and seed, the
+/// bootstrap of the indices' confidence intervals, the figure.
+struct SensitivitySpec {
+  std::int64_t base = 1024;
+  std::uint64_t seed = 1;
+  std::int64_t resamples = 1000;
+  double confidence = 0.95;
+  std::string svg;  // the bar charts' figure; empty: none
+};
+
+/// The most base samples of a sensitivity study.
+inline constexpr std::int64_t kMaxSensitivityBase = 1 << 16;
+
 /// An event file, read and checked: every value one the model can take.
 struct Event {
   EventMode mode = EventMode::kRecorded;
@@ -93,6 +134,8 @@ struct Event {
   std::string results;  // the printer copy of the results; empty: none
   std::optional<SweepSpec> sweep;
   std::optional<ProfileSpec> profile;
+  std::optional<UncertaintySpec> uncertainty;
+  std::optional<SensitivitySpec> sensitivity;  // with an uncertainty, whose errors it takes
 };
 
 }  // namespace vardel::run

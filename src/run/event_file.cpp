@@ -9,7 +9,10 @@
 
 #include "engine/event_hydrograph.h"
 #include "errors/interruption.h"
+#include "run/band_files.h"
 #include "run/event_reader.h"
+#include "run/profile_intervals.h"
+#include "run/sensitivity_report.h"
 #include "textio/file_descriptor.h"
 #include "textio/visible_text.h"
 
@@ -94,15 +97,19 @@ EventPaths PathsOf(const Event& event, const std::string& eventPath,
     paths.hydrographs.push_back(Joined(outputDirectory, entry.file));
     paths.dimensionless.push_back(Joined(outputDirectory, entry.dimensionless));
   }
+  for (const BandFile& file : BandFilesOf(event)) {
+    paths.bandFiles.push_back(Joined(outputDirectory, file.name));
+  }
+  if (event.sensitivity) paths.sensitivityFigure = Joined(outputDirectory, event.sensitivity->svg);
   return paths;
 }
 
 std::vector<PlannedOutput> PlanOutputs(const Event& event, const EventPaths& paths,
                                        const std::optional<std::string>& summary) {
   std::vector<PlannedOutput> outputs;
-  if (event.sweep) return {{OutputKind::kSweepTable, 0, paths.sweepTable}};
+  if (event.sweep) return {{OutputKind::kSweepTable, 0, 0, paths.sweepTable}};
   auto add = [&outputs](OutputKind kind, std::size_t index, const std::string& target) {
-    if (!target.empty()) outputs.push_back({kind, index, target});
+    if (!target.empty()) outputs.push_back({kind, index, 0, target});
   };
   // The dialogue's order: the calibration's file, the printed results, the
   // hydrographs, the station-B correction.
@@ -115,11 +122,16 @@ std::vector<PlannedOutput> PlanOutputs(const Event& event, const EventPaths& pat
   add(OutputKind::kCorrectedB, 0, paths.correctedB);
   add(OutputKind::kProfileTable, 0, paths.profileTable);
   add(OutputKind::kProfileSvg, 0, paths.profileSvg);
+  for (std::size_t i = 0; i < paths.bandFiles.size(); ++i) {
+    outputs.push_back({OutputKind::kBandFile, 0, i, paths.bandFiles[i]});
+  }
+  add(OutputKind::kSensitivityFigure, 0, paths.sensitivityFigure);
   if (summary) add(OutputKind::kSummary, 0, *summary);
   return outputs;
 }
 
-const std::string& Contents(const PlannedOutput& output, const EventStudy& study) {
+std::string Contents(const PlannedOutput& output, const Event& event, const EventStudy& study,
+                     const EventStudies* studies) {
   switch (output.kind) {
     case OutputKind::kCorrectedA:
       return study.correctedA.text();
@@ -132,15 +144,22 @@ const std::string& Contents(const PlannedOutput& output, const EventStudy& study
     case OutputKind::kResults:
       return study.resultsPrinted;
     case OutputKind::kProfileTable:
-      return study.profileTable;
+      if (studies == nullptr || studies->uncertainty.profile.empty()) return study.profileTable;
+      return ProfileTableWithIntervals(study.profileTable, event, studies->uncertainty,
+                                       study.profile->leadTimes);
     case OutputKind::kProfileSvg:
       return study.profileSvg;
+    case OutputKind::kBandFile: {
+      const BandFile file = BandFilesOf(event)[output.band];
+      return BandFileText(studies->uncertainty.bands[file.place], file.probability);
+    }
+    case OutputKind::kSensitivityFigure:
+      return plot::BarChartSvg(SensitivityChart(*studies->sensitivity, *event.sensitivity));
     case OutputKind::kSweepTable:
     case OutputKind::kSummary:
       break;
   }
-  static const std::string kNothing;
-  return kNothing;
+  return {};
 }
 
 std::string Description(const PlannedOutput& output, const Event& event, const EventStudy* study,
@@ -169,6 +188,10 @@ std::string Description(const PlannedOutput& output, const Event& event, const E
       return ProfileDescription(*study->profile);
     case OutputKind::kProfileSvg:
       return "the profile's figure (SVG)";
+    case OutputKind::kBandFile:
+      return BandFileDescription(event, BandFilesOf(event)[output.band]);
+    case OutputKind::kSensitivityFigure:
+      return "the Sobol indices' bar charts (SVG)";
     case OutputKind::kSummary:
       return "the summary (JSON)";
   }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "run/event.h"
+#include "run/event_studies.h"
 #include "run/event_study.h"
 
 namespace vardel::run {
@@ -20,6 +21,8 @@ struct EventPaths {
   std::string recordA, recordB;  // empty: none
   std::string correctedA, correctedB, results, sweepTable, profileTable, profileSvg;
   std::vector<std::string> hydrographs, dimensionless;  // by [[hydrograph]]; empty: none
+  std::vector<std::string> bandFiles;                   // as BandFilesOf lists them
+  std::string sensitivityFigure;                        // empty: none
 };
 
 EventPaths PathsOf(const Event& event, const std::string& eventPath,
@@ -35,23 +38,28 @@ enum class OutputKind {
   kSweepTable,
   kProfileTable,
   kProfileSvg,
+  kBandFile,
+  kSensitivityFigure,
   kSummary
 };
 
 struct PlannedOutput {
   OutputKind kind;
   std::size_t hydrograph = 0;  // which [[hydrograph]], for its two kinds
+  std::size_t band = 0;        // which of BandFilesOf, for a band file
   std::string target;          // the name it is opened and shown with
 };
 
 /// Every output the run writes, in the order they are listed on standard
-/// output (the dialogue's files, then the profile's): a sweep writes its
-/// table alone.
+/// output: the dialogue's files, then the profile's, the band files and the
+/// sensitivity's figure; a sweep writes its table alone.
 std::vector<PlannedOutput> PlanOutputs(const Event& event, const EventPaths& paths,
                                        const std::optional<std::string>& summary);
 
-/// The text of a planned output of a single run (all but the summary).
-const std::string& Contents(const PlannedOutput& output, const EventStudy& study);
+/// The text of a planned output of a single run (all but the summary), with
+/// its uncertainty and sensitivity studies when the event has them.
+std::string Contents(const PlannedOutput& output, const Event& event, const EventStudy& study,
+                     const EventStudies* studies);
 
 /// What an output holds, in a few words, for the listing of a run.
 std::string Description(const PlannedOutput& output, const Event& event, const EventStudy* study,

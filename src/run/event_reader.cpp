@@ -5,18 +5,20 @@
 #include "run/event_table.h"
 #include "run/profile_reader.h"
 #include "run/sweep_reader.h"
+#include "run/uncertainty_reader.h"
 #include "textio/visible_text.h"
 
 namespace vardel::run {
 namespace {
 
-constexpr std::string_view kTopKeys[] = {"slope",   "stations", "model",  "hydrograph",
-                                         "results", "sweep",    "profile"};
+constexpr std::string_view kTopKeys[] = {"slope",      "stations",    "model",
+                                         "hydrograph", "results",     "sweep",
+                                         "profile",    "uncertainty", "sensitivity"};
 constexpr std::string_view kStationsKeys[] = {"distance", "mean_velocity", "attempt_k", "a", "b"};
 constexpr std::string_view kStationKeys[] = {"peak_height", "record", "corrected"};
 constexpr std::string_view kModelKeys[] = {"k", "c", "h"};
-constexpr std::string_view kHydrographKeys[] = {"at", "distance", "points", "file",
-                                                "dimensionless"};
+constexpr std::string_view kHydrographKeys[] = {"at",     "distance", "below_a",
+                                                "points", "file",     "dimensionless"};
 
 constexpr int kMostPoints = 150;
 
@@ -54,7 +56,22 @@ void ReadModelTable(const EventTable& model, Event& event) {
   event.own.H = model.Positive("h", "H (m), the height of the initial debris mass");
 }
 
+// below_a: a place that keeps its distance from station A on the ground,
+// whatever x the calibration (or a member of a study) finds.
+HydrographPlace ReadPlaceBelowA(const EventTable& entry, EventMode mode, const toml::node& below) {
+  if (entry.Find("at") != nullptr || entry.Find("distance") != nullptr) {
+    entry.source().Fail(below, "a [[hydrograph]] takes one of 'at', 'distance' and 'below_a'");
+  }
+  if (mode == EventMode::kOwnParameters) {
+    entry.source().Fail(below,
+                        "below_a needs a recorded event ([stations]); the hydrographs of an "
+                        "own-parameter event take 'distance'");
+  }
+  return {HydrographPlace::Kind::kBelowStationA, entry.SingleOf("below_a", below)};
+}
+
 HydrographPlace ReadPlace(const EventTable& entry, EventMode mode) {
+  if (const toml::node* below = entry.Find("below_a")) return ReadPlaceBelowA(entry, mode, *below);
   const toml::node* at = entry.Find("at");
   const toml::node* distance = entry.Find("distance");
   if (at != nullptr && distance != nullptr) {
@@ -133,6 +150,42 @@ EventMode ReadMode(const EventTable& top) {
   return stations != nullptr ? EventMode::kRecorded : EventMode::kOwnParameters;
 }
 
+// [uncertainty] and [sensitivity], which run the event as it is given many
+// times over: not beside a [sweep], which gives it other inputs.
+void ReadStudies(const EventTable& top, Event& event) {
+  const toml::node* uncertainty = top.Find("uncertainty");
+  const toml::node* sensitivity = top.Find("sensitivity");
+  if (uncertainty != nullptr && event.sweep) {
+    top.source().Fail(*uncertainty, "an event has a [sweep] or an [uncertainty] table, not both");
+  }
+  if (sensitivity != nullptr && uncertainty == nullptr) {
+    top.source().Fail(*sensitivity,
+                      "a [sensitivity] table needs an [uncertainty] table: it "
+                      "varies the inputs over the errors given there");
+  }
+  if (uncertainty == nullptr) return;
+  event.uncertainty = ReadUncertainty(top.SubTable("uncertainty", "the uncertainty study"),
+                                      event.mode, event.hydrographs);
+  if (sensitivity != nullptr) {
+    event.sensitivity =
+        ReadSensitivity(top.SubTable("sensitivity", "the sensitivity study"), *event.uncertainty);
+  }
+  if (event.profile) {
+    // Every member works out every row: the station rows too.
+    const ProfileRequest& request = event.profile->request;
+    const auto rows = static_cast<std::int64_t>(request.distances.size() + request.places.size() +
+                                                (event.mode == EventMode::kRecorded ? 2 : 0));
+    if (rows * event.uncertainty->members > kMostProfileMemberRows) {
+      top.source().Fail(*uncertainty,
+                        "the members of [uncertainty] work out every row of the "
+                        "[profile]: " +
+                            std::to_string(event.uncertainty->members) + " members of " +
+                            std::to_string(rows) + " rows are more than " +
+                            std::to_string(kMostProfileMemberRows) + " rows");
+    }
+  }
+}
+
 Event ReadTop(const EventTable& top) {
   top.RefuseUnknownKeys(kTopKeys);
   Event event;
@@ -165,6 +218,7 @@ Event ReadTop(const EventTable& top) {
     }
     event.profile = ReadProfile(top.SubTable("profile", "the profile along the channel"));
   }
+  ReadStudies(top, event);
   return event;
 }
 

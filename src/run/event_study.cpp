@@ -38,6 +38,7 @@ void Calibrate(const Event& event, const EventRecords& records, EventStudy& stud
   study.model = calibrated.model;
   study.fit = calibrated.fit;
   study.outcome = calibrated.outcome;
+  study.shiftedA = calibrated.shiftedA;
   study.resultsScreen = ScreenText(study.model, study.fit);
   if (!event.results.empty()) study.resultsPrinted = PrintedText(study.model, study.fit);
   if (!event.correctedA.empty()) AddCorrectedData(calibrated.shiftedA, study.correctedA);

@@ -23,6 +23,7 @@ struct EventStudy {
   ModelState model;                          // after the calibration, or the own parameters' model
   LogLogFit fit;                             // recorded events
   CalibrationOutcome outcome;                // recorded events
+  RecordedSeries shiftedA;                   // recorded events: the record, times of the last pass
   std::vector<EventHydrograph> hydrographs;  // one per [[hydrograph]], in order
   TextDataLines correctedA;                  // recorded events
   TextDataLines correctedB;                  // when the event corrects station B

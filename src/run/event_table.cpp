@@ -1,23 +1,16 @@
 #include "run/event_table.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 #include "run/event_reader.h"
+#include "run/level_text.h"
 #include "run/nearest_name.h"
 #include "textio/shortest_decimal.h"
 #include "textio/visible_text.h"
 
 namespace vardel::run {
 namespace {
-
-// A number as written, for the messages about it.
-std::string DoubleText(double value) {
-  char text[32];
-  const auto result = std::to_chars(text, text + sizeof text, value);
-  return std::string(text, result.ptr);
-}
 
 std::string TypeName(toml::node_type type) {
   switch (type) {

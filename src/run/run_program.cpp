@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -26,13 +27,16 @@
 #include "run/command_line.h"
 #include "run/event_file.h"
 #include "run/event_reader.h"
+#include "run/event_studies.h"
 #include "run/event_study.h"
 #include "run/profile_figure.h"
 #include "run/record_file.h"
 #include "run/run_failure.h"
+#include "run/sensitivity_report.h"
 #include "run/summary_json.h"
 #include "run/sweep_runner.h"
 #include "run/sweep_table.h"
+#include "run/uncertainty_report.h"
 #include "textio/visible_text.h"
 #include "textio/write_all.h"
 
@@ -110,26 +114,50 @@ struct RunContext {
   const EventRecords& records;
 };
 
+bool ShowsProgress(const RunOptions& options) {
+  return !options.quiet && isatty(STDERR_FILENO) == 1;
+}
+
+bool ShowsCharts(const RunOptions& options) { return options.chart || isatty(STDOUT_FILENO) == 1; }
+
 // The profile's chart, on a terminal or when asked for.
 std::string ProfileChartText(const RunContext& run, const EventStudy& study) {
-  if (!study.profile || !(run.options.chart || isatty(STDOUT_FILENO) == 1)) return "";
+  if (!study.profile || !ShowsCharts(run.options)) return "";
   const plot::ChartOptions chart{plot::LocaleCharset(), plot::TerminalColours(STDOUT_FILENO)};
   return plot::RenderChart(ProfileChart(*study.profile, run.event.profile->request), chart);
 }
 
+// What the uncertainty and sensitivity studies show after the results.
+std::string StudiesText(const RunContext& run, const EventStudies& studies) {
+  std::string text = UncertaintyText(run.event, studies.uncertainty);
+  if (studies.sensitivity) {
+    std::optional<plot::Charset> chart;
+    if (ShowsCharts(run.options)) chart = plot::LocaleCharset();
+    text += SensitivityText(*studies.sensitivity, *run.event.sensitivity, chart);
+  }
+  return text + "\n";
+}
+
 int RunSingle(const RunContext& run, std::vector<cli::OutputFile*>& files, cli::OutputSet& set) {
   const EventStudy study = RunEventStudy(run.event, run.records, JobsOf(run.options));
+  std::optional<EventStudies> studies;
+  if (run.event.uncertainty) {
+    studies = RunEventStudies(run.event, run.records, study, JobsOf(run.options),
+                              ShowsProgress(run.options));
+  }
+  const EventStudies* found = studies ? &*studies : nullptr;
   for (std::size_t i = 0; i < run.planned.size(); ++i) {
     const PlannedOutput& output = run.planned[i];
     if (output.kind == OutputKind::kSummary) {
-      files[i]->Write(SummaryJson(run.options.event, run.event, study));
+      files[i]->Write(SummaryJson(run.options.event, run.event, study, found));
     } else {
-      files[i]->Write(Contents(output, study));
+      files[i]->Write(Contents(output, run.event, study, found));
     }
   }
   set.Commit();
   if (run.options.quiet) return kSuccess;
   return WriteOutput(study.resultsScreen + ProfileChartText(run, study) +
+                     (found ? StudiesText(run, *found) : std::string()) +
                      Listing(run.planned, run.event, &study, 0))
              ? kSuccess
              : kRunFailed;
@@ -138,9 +166,7 @@ int RunSingle(const RunContext& run, std::vector<cli::OutputFile*>& files, cli::
 int RunSweepEvent(const RunContext& run, std::vector<cli::OutputFile*>& files,
                   cli::OutputSet& set) {
   const SweepContext context(run.event, run.records);
-  const int jobs = JobsOf(run.options);
-  const bool progress = !run.options.quiet && isatty(STDERR_FILENO) == 1;
-  files.front()->Write(RunSweep(context, jobs, progress));
+  files.front()->Write(RunSweep(context, JobsOf(run.options), ShowsProgress(run.options)));
   set.Commit();
   if (run.options.quiet) return kSuccess;
   return WriteOutput(Listing(run.planned, run.event, nullptr, context.members())) ? kSuccess

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "run/json_text.h"
+#include "run/study_json.h"
 
 namespace vardel::run {
 namespace {
@@ -43,17 +44,7 @@ std::string CalibrationJson(const EventStudy& study) {
 
 std::string HydrographJson(const HydrographEntry& entry, const EventHydrograph& hydrograph) {
   JsonObject item(2);
-  switch (entry.place.kind) {
-    case HydrographPlace::Kind::kStationA:
-      item.Text("at", "a");
-      break;
-    case HydrographPlace::Kind::kStationB:
-      item.Text("at", "b");
-      break;
-    case HydrographPlace::Kind::kDistance:
-      item.Quantity("distance", entry.place.distance, "m");
-      break;
-  }
+  AddPlace(item, entry.place);
   item.Integer("points", entry.points)
       .Quantity("hp", hydrograph.hp, "m")
       .Quantity("xi", hydrograph.xi, kNone)
@@ -102,7 +93,25 @@ std::string ProfileJson(const ProfileSpec& spec, const EventProfile& profile) {
 
 }  // namespace
 
-std::string SummaryJson(std::string_view eventName, const Event& event, const EventStudy& study) {
+void AddPlace(JsonObject& item, const HydrographPlace& place) {
+  switch (place.kind) {
+    case HydrographPlace::Kind::kStationA:
+      item.Text("at", "a");
+      break;
+    case HydrographPlace::Kind::kStationB:
+      item.Text("at", "b");
+      break;
+    case HydrographPlace::Kind::kDistance:
+      item.Quantity("distance", place.distance, "m");
+      break;
+    case HydrographPlace::Kind::kBelowStationA:
+      item.Quantity("below_a", place.distance, "m");
+      break;
+  }
+}
+
+std::string SummaryJson(std::string_view eventName, const Event& event, const EventStudy& study,
+                        const EventStudies* studies) {
   const ModelState& m = study.model;
   JsonObject summary;
   summary.Text("event", eventName);
@@ -129,6 +138,12 @@ std::string SummaryJson(std::string_view eventName, const Event& event, const Ev
   summary.Raw("hydrographs", JsonArray(hydrographs.data(), hydrographs.size(), 1));
   if (event.profile && study.profile)
     summary.Raw("profile", ProfileJson(*event.profile, *study.profile));
+  if (studies != nullptr) {
+    summary.Raw("uncertainty", UncertaintyJson(event, studies->uncertainty, 1));
+    if (studies->sensitivity) {
+      summary.Raw("sensitivity", SensitivityJson(*studies->sensitivity, *event.sensitivity, 1));
+    }
+  }
   return summary.Close() + "\n";
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "run/input_keys.h"
 #include "run/sweep_members.h"
 #include "textio/visible_text.h"
 
@@ -14,63 +15,15 @@ namespace {
 constexpr std::string_view kSweepKeys[] = {"method", "table", "members", "seed"};
 constexpr std::string_view kRangeKeys[] = {"from", "to", "steps"};
 
-// The inputs of the [sweep] table, found wherever they are written.
+// The inputs of the [sweep] table, each read as a list or a range.
 struct SweepReader {
   const EventSource& reader;
   EventMode mode;
   SweepSpec& sweep;
-  std::array<const toml::node*, kSweepInputCount> given{};
-
-  static int InputIndex(std::string_view name) {
-    for (int i = 0; i < kSweepInputCount; ++i) {
-      if (kSweepInputNames[i] == name) return i;
-    }
-    return -1;
-  }
-
-  // Every key of the [sweep] table, its inputs written as quoted dotted keys
-  // ("stations.distance") or as nested tables (stations.distance = ...).
-  void ReadKeys(const EventTable& table, const std::string& prefix) {
-    std::vector<std::string_view> known;
-    if (prefix.empty()) known.assign(std::begin(kSweepKeys), std::end(kSweepKeys));
-    known.insert(known.end(), kSweepInputNames.begin(), kSweepInputNames.end());
-    for (auto&& [key, value] : table.table()) {
-      const std::string name = prefix + std::string(key.str());
-      if (prefix.empty() &&
-          std::find(std::begin(kSweepKeys), std::end(kSweepKeys), name) != std::end(kSweepKeys)) {
-        continue;
-      }
-      const int index = InputIndex(name);
-      if (index >= 0) {
-        if (given[index] != nullptr) {
-          reader.Fail(key.source().begin, "the sweep input " + Quoted(name) + " is given twice");
-        }
-        given[index] = &value;
-        continue;
-      }
-      const bool nests = value.is_table() && (name == "stations" || name == "model" ||
-                                              name == "stations.a" || name == "stations.b");
-      if (nests) {
-        ReadKeys(EventTable(reader, *value.as_table(), "[sweep]"), name + ".");
-        continue;
-      }
-      table.UnknownKey(key, known);
-    }
-  }
-
-  static bool BelongsTo(SweepInput input, EventMode mode) {
-    const bool station = input >= SweepInput::kDistance && input <= SweepInput::kPeakHeightB;
-    const bool model = input >= SweepInput::kModelK;
-    return mode == EventMode::kRecorded ? !model : !station;
-  }
 
   SweepAxis ReadAxis(const EventTable& sweepTable, SweepInput input, const toml::node& node) const {
     const std::string name(kSweepInputNames[static_cast<int>(input)]);
-    if (!BelongsTo(input, mode)) {
-      reader.Fail(node, "the sweep input " + Quoted(name) + " needs " +
-                            (mode == EventMode::kRecorded ? "an own-parameter event ([model])"
-                                                          : "a recorded event ([stations])"));
-    }
+    RefuseInputOfOtherMode(reader, input, mode, node, "sweep input");
     SweepAxis axis;
     axis.input = input;
     if (node.is_array()) {
@@ -162,11 +115,11 @@ SweepSpec ReadSweep(const EventTable& sweepTable, EventMode mode) {
   sweep.method = ReadMethod(sweepTable);
   sweep.table = sweepTable.Text("table", "the tab-separated table the sweep writes");
   ReadMembersAndSeed(sweepTable, sweep);
-  SweepReader reader{sweepTable.source(), mode, sweep, {}};
-  reader.ReadKeys(sweepTable, "");
+  const SweepReader reader{sweepTable.source(), mode, sweep};
+  const auto given = FindInputKeys(sweepTable, kSweepKeys, "sweep input");
   for (int i = 0; i < kSweepInputCount; ++i) {
-    if (reader.given[i] == nullptr) continue;
-    sweep.axes.push_back(reader.ReadAxis(sweepTable, static_cast<SweepInput>(i), *reader.given[i]));
+    if (given[i] == nullptr) continue;
+    sweep.axes.push_back(reader.ReadAxis(sweepTable, static_cast<SweepInput>(i), *given[i]));
   }
   if (sweep.axes.empty()) {
     sweepTable.source().Fail(sweepTable.table().source().begin,

@@ -1,49 +1,15 @@
 #include "run/sweep_table.h"
 
 #include <algorithm>
-#include <array>
 
 #include "engine/event_hydrograph.h"
+#include "run/event_inputs.h"
+#include "run/place_labels.h"
 #include "run/tsv_cells.h"
 #include "textio/shortest_decimal.h"
 
 namespace vardel::run {
 namespace {
-
-using InputValues = std::array<float, kSweepInputCount>;
-
-InputValues EventValues(const Event& event) {
-  const RecordedInputs& r = event.recorded;
-  const OwnInputs& o = event.own;
-  const float slope = event.mode == EventMode::kRecorded ? r.S : o.S;
-  return {slope, r.D, r.U, r.K, r.h1, r.h2, o.K, o.C, o.H};
-}
-
-RecordedInputs RecordedOf(const InputValues& v) {
-  using I = SweepInput;
-  auto at = [&v](I input) { return v[static_cast<std::size_t>(input)]; };
-  return {at(I::kSlope),    at(I::kDistance),    at(I::kMeanVelocity),
-          at(I::kAttemptK), at(I::kPeakHeightA), at(I::kPeakHeightB)};
-}
-
-OwnInputs OwnOf(const InputValues& v) {
-  using I = SweepInput;
-  auto at = [&v](I input) { return v[static_cast<std::size_t>(input)]; };
-  return {at(I::kSlope), at(I::kModelK), at(I::kModelC), at(I::kModelH)};
-}
-
-// The column names of a place: "a", "b" or the distance.
-std::string PlaceLabel(const HydrographPlace& place) {
-  switch (place.kind) {
-    case HydrographPlace::Kind::kStationA:
-      return "a";
-    case HydrographPlace::Kind::kStationB:
-      return "b";
-    case HydrographPlace::Kind::kDistance:
-      break;
-  }
-  return ShortestDecimal(place.distance);
-}
 
 void AddModelCells(std::string& row, EventMode mode, const EventEvaluation& evaluation) {
   const ModelState& m = evaluation.model;
@@ -83,13 +49,7 @@ std::string SweepContext::Header() const {
     header += "\tL_m\tuH_m_s";
   }
   header += "\terror";
-  std::vector<std::string> places;
-  for (const HydrographEntry& entry : event_.hydrographs) {
-    // Two hydrographs at one place get columns of their own: "a", "a_2".
-    const std::string place = PlaceLabel(entry.place);
-    const auto same = std::count(places.begin(), places.end(), place);
-    places.push_back(place);
-    const std::string label = same == 0 ? place : place + "_" + std::to_string(same + 1);
+  for (const std::string& label : PlaceLabels(event_.hydrographs)) {
     AddTsvCell(header, "hp_m_at_" + label);
     AddTsvCell(header, "peak_time_s_at_" + label);
   }
@@ -97,7 +57,7 @@ std::string SweepContext::Header() const {
 }
 
 InputValues SweepContext::ValuesOf(std::int64_t member) const {
-  InputValues values = EventValues(event_);
+  InputValues values = EventInputValues(event_);
   for (std::size_t axis = 0; axis < sweep_.axes.size(); ++axis) {
     if (const std::optional<float> value = members_.Value(member, axis)) {
       values[static_cast<std::size_t>(sweep_.axes[axis].input)] = *value;
@@ -107,17 +67,19 @@ InputValues SweepContext::ValuesOf(std::int64_t member) const {
 }
 
 RecordedInputs SweepContext::RecordedInputsOf(std::int64_t member) const {
-  return RecordedOf(ValuesOf(member));
+  return run::RecordedInputsOf(ValuesOf(member));
 }
 
-OwnInputs SweepContext::OwnInputsOf(std::int64_t member) const { return OwnOf(ValuesOf(member)); }
+OwnInputs SweepContext::OwnInputsOf(std::int64_t member) const {
+  return run::OwnInputsOf(ValuesOf(member));
+}
 
 std::string SweepContext::Row(std::int64_t member) const {
   const InputValues values = ValuesOf(member);
   const EventEvaluation evaluation =
       event_.mode == EventMode::kRecorded
-          ? EvaluateRecordedEvent(RecordedOf(values), records_.stationA, requests_)
-          : EvaluateOwnEvent(OwnOf(values), requests_);
+          ? EvaluateRecordedEvent(run::RecordedInputsOf(values), records_.stationA, requests_)
+          : EvaluateOwnEvent(run::OwnInputsOf(values), requests_);
   std::string row = std::to_string(member + 1);
   for (const SweepAxis& axis : sweep_.axes) {
     AddTsvCell(row, ShortestDecimal(values[static_cast<std::size_t>(axis.input)]));

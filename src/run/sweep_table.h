@@ -1,12 +1,12 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "engine/event_evaluation.h"
 #include "run/event.h"
+#include "run/event_inputs.h"
 #include "run/event_study.h"
 #include "run/sweep_members.h"
 
@@ -39,7 +39,7 @@ class SweepContext final {
   SweepMembers members_;
   std::vector<HydrographRequest> requests_;
 
-  std::array<float, kSweepInputCount> ValuesOf(std::int64_t member) const;
+  InputValues ValuesOf(std::int64_t member) const;
 };
 
 }  // namespace vardel::run

@@ -15,6 +15,7 @@ enum class StreamPurpose : std::uint32_t {
   kSaltelliSample = 3,
   kIndexBootstrap = 4,
   kLatinHypercube = 5,  // a sweep's Latin hypercube: one stream an input it varies
+  kDesignRecord = 6,    // a sensitivity design's record: one stream a value of its coordinate
 };
 
 /// The random numbers of one member of a study: the Philox blocks of the

@@ -29,7 +29,6 @@ Outputs Regroup(const SaltelliDesign& design, std::span<const double> outputs) {
   grouped.b.reserve(grouped.rows);
   grouped.ab.reserve(grouped.rows * grouped.inputs);
   for (std::size_t run = 0; run < outputs.size(); ++run) {
-    if (!std::isfinite(outputs[run])) throw std::invalid_argument("an output is not finite");
     switch (design.RunOf(run).matrix) {
       case SaltelliRun::Matrix::kA:
         grouped.a.push_back(outputs[run]);
@@ -43,6 +42,19 @@ Outputs Regroup(const SaltelliDesign& design, std::span<const double> outputs) {
     }
   }
   return grouped;
+}
+
+void CheckRows(const Outputs& f, std::span<const std::size_t> rows) {
+  if (rows.size() < 2) throw std::invalid_argument("indices of fewer than 2 rows");
+  if (rows.size() > std::numeric_limits<std::uint32_t>::max()) {
+    throw std::invalid_argument("too many base samples for the bootstrap");
+  }
+  for (std::size_t j : rows) {
+    if (j >= f.rows) throw std::invalid_argument("a row beyond the Saltelli design");
+    bool finite = std::isfinite(f.a[j]) && std::isfinite(f.b[j]);
+    for (std::size_t i = 0; i < f.inputs; ++i) finite = finite && std::isfinite(f.AB(j, i));
+    if (!finite) throw std::invalid_argument("an output is not finite");
+  }
 }
 
 // The indices from the rows `rows` (the design's own, or a bootstrap's draw):
@@ -84,18 +96,24 @@ double Estimate(const Outputs& f, std::span<const std::size_t> rows, std::vector
 
 SobolIndices EstimateSobolIndices(const SaltelliDesign& design, std::span<const double> outputs,
                                   const BootstrapSettings& bootstrap) {
+  std::vector<std::size_t> rows(design.base());
+  std::iota(rows.begin(), rows.end(), std::size_t{0});
+  return EstimateSobolIndicesOverRows(design, outputs, rows, bootstrap);
+}
+
+SobolIndices EstimateSobolIndicesOverRows(const SaltelliDesign& design,
+                                          std::span<const double> outputs,
+                                          std::span<const std::size_t> rows,
+                                          const BootstrapSettings& bootstrap) {
   if (bootstrap.resamples < 1) throw std::invalid_argument("a bootstrap of no resamples");
   if (!IsLevel(bootstrap.level)) throw std::invalid_argument("a confidence level outside (0, 1)");
-  if (design.base() > std::numeric_limits<std::uint32_t>::max()) {
-    throw std::invalid_argument("too many base samples for the bootstrap");
-  }
   const Outputs f = Regroup(design, outputs);
+  CheckRows(f, rows);
   const std::size_t d = f.inputs;
   std::vector<double> first(d), total(d);
-  std::vector<std::size_t> rows(f.rows);
-  std::iota(rows.begin(), rows.end(), std::size_t{0});
+  std::vector<std::size_t> drawn(rows.begin(), rows.end());
   SobolIndices indices;
-  indices.variance = Estimate(f, rows, first, total);
+  indices.variance = Estimate(f, drawn, first, total);
   for (std::size_t i = 0; i < d; ++i) {
     indices.firstOrder.push_back({first[i], {}});
     indices.total.push_back({total[i], {}});
@@ -105,8 +123,9 @@ SobolIndices EstimateSobolIndices(const SaltelliDesign& design, std::span<const 
   std::vector<std::vector<double>> replicas(2 * d, std::vector<double>(bootstrap.resamples));
   for (std::size_t r = 0; r < bootstrap.resamples; ++r) {
     RandomStream stream(bootstrap.seed, r, StreamPurpose::kIndexBootstrap);
-    for (std::size_t& row : rows) row = stream.Below(static_cast<std::uint32_t>(f.rows));
-    Estimate(f, rows, first, total);
+    for (std::size_t& row : drawn)
+      row = rows[stream.Below(static_cast<std::uint32_t>(rows.size()))];
+    Estimate(f, drawn, first, total);
     for (std::size_t i = 0; i < d; ++i) {
       replicas[i][r] = first[i];
       replicas[d + i][r] = total[i];

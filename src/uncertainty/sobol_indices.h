@@ -46,4 +46,15 @@ struct BootstrapSettings {
 SobolIndices EstimateSobolIndices(const SaltelliDesign& design, std::span<const double> outputs,
                                   const BootstrapSettings& bootstrap);
 
+/// The same over the design's rows `rows` alone (each a row below
+/// design.base(), 2 or more), and the bootstrap's draws from them: the
+/// outputs of the other rows are not read, so that a row whose run failed
+/// can be left out. Over every row it gives what EstimateSobolIndices gives.
+/// Raises std::invalid_argument as that does, and for fewer than 2 rows or
+/// a row beyond the design.
+SobolIndices EstimateSobolIndicesOverRows(const SaltelliDesign& design,
+                                          std::span<const double> outputs,
+                                          std::span<const std::size_t> rows,
+                                          const BootstrapSettings& bootstrap);
+
 }  // namespace vardel::uncertainty

@@ -30,10 +30,14 @@ Tornado MakeTornado(std::span<const double> outputs) {
   for (std::size_t i = 0; 2 + 2 * i < outputs.size(); ++i) {
     tornado.bars.push_back({i, outputs[1 + 2 * i], outputs[2 + 2 * i]});
   }
-  std::stable_sort(tornado.bars.begin(), tornado.bars.end(),
-                   [](const TornadoBar& x, const TornadoBar& y) {
-                     return std::fabs(x.high - x.low) > std::fabs(y.high - y.low);
-                   });
+  // A bar whose end is not a number (a run that failed) goes last.
+  auto swing = [](const TornadoBar& bar) {
+    const double width = std::fabs(bar.high - bar.low);
+    return std::isnan(width) ? -1.0 : width;
+  };
+  std::stable_sort(
+      tornado.bars.begin(), tornado.bars.end(),
+      [&swing](const TornadoBar& x, const TornadoBar& y) { return swing(x) > swing(y); });
   return tornado;
 }
 

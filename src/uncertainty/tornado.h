@@ -24,7 +24,8 @@ struct TornadoBar {
 };
 
 /// The output at the nominal inputs and the bars, widest swing |high - low|
-/// first, equal swings in the order of the inputs.
+/// first, equal swings in the order of the inputs, and those with an end
+/// that is not a number (a run that failed) last.
 struct Tornado {
   double nominal = 0;
   std::vector<TornadoBar> bars;

@@ -154,7 +154,7 @@ TEST(EventReaderTest, EachMistakeIsNamedWithItsLineAndColumn) {
       // A key after a table's header belongs to that table.
       {kOwn + "results = \"r.txt\"\n",
        "event.toml:10:1: unknown key 'results' in [[hydrograph]]; the keys of [[hydrograph]] are "
-       "at, distance, points, file, dimensionless"},
+       "at, distance, below_a, points, file, dimensionless"},
       {"results = \"r.txt\"\n" + kOwn,
        "event.toml:1:11: results needs a recorded event: an own-parameter event has no results "
        "table"},

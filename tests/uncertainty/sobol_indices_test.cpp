@@ -144,5 +144,39 @@ TEST(SobolIndicesTest, RefusesOutputsThatDoNotFitTheDesign) {
   EXPECT_THROW(EstimateSobolIndices(design, outputs, {}), std::invalid_argument);
 }
 
+// A row whose run failed is left out: the rows that are left give what the
+// design of those rows alone would, and a NaN in a row left out is not read.
+TEST(SobolIndicesTest, RowsLeftOutAreNotRead) {
+  const SaltelliDesign design(512, 2, 5);
+  const std::vector<ErrorModel> errors(2, {ErrorShape::kNormal, 1, false});
+  std::vector<double> outputs = Outputs(
+      design, errors, {0, 0}, [](const std::vector<double>& x) { return x[0] + x[1] * x[1]; });
+  std::vector<std::size_t> every(design.base());
+  for (std::size_t j = 0; j < every.size(); ++j) every[j] = j;
+  const SobolIndices all = EstimateSobolIndices(design, outputs, {50, 0.95, 3});
+  const SobolIndices overEvery =
+      EstimateSobolIndicesOverRows(design, outputs, every, {50, 0.95, 3});
+  EXPECT_EQ(all.variance, overEvery.variance);
+  EXPECT_EQ(all.total[1].value, overEvery.total[1].value);
+  EXPECT_EQ(all.total[1].confidence.low, overEvery.total[1].confidence.low);
+
+  std::vector<std::size_t> kept;
+  for (std::size_t j = 0; j < design.base(); ++j) {
+    if (j % 7 != 3) kept.push_back(j);
+  }
+  for (std::size_t run = 0; run < design.Runs(); ++run) {
+    if (design.RunOf(run).row % 7 == 3) outputs[run] = std::nan("");
+  }
+  const SobolIndices some = EstimateSobolIndicesOverRows(design, outputs, kept, {50, 0.95, 3});
+  EXPECT_NEAR(all.total[0].value, some.total[0].value, 0.05);  // 1/3 of x0 + x1^2's variance
+  EXPECT_NEAR(1.0 / 3, some.firstOrder[0].value, 0.05);
+  kept.push_back(3);
+  EXPECT_THROW(EstimateSobolIndicesOverRows(design, outputs, kept, {}), std::invalid_argument);
+  const std::size_t one[] = {0};
+  EXPECT_THROW(EstimateSobolIndicesOverRows(design, outputs, one, {}), std::invalid_argument);
+  const std::size_t beyond[] = {0, 512};
+  EXPECT_THROW(EstimateSobolIndicesOverRows(design, outputs, beyond, {}), std::invalid_argument);
+}
+
 }  // namespace
 }  // namespace vardel::uncertainty

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <stdexcept>
 #include <vector>
 
@@ -40,6 +41,16 @@ TEST(TornadoTest, WidestSwingFirst) {
   EXPECT_EQ(7, tornado.bars[0].high);
   EXPECT_THROW(MakeTornado(std::vector<double>{1, 2}), std::invalid_argument);
   EXPECT_THROW(MakeTornado(std::vector<double>{1}), std::invalid_argument);
+}
+
+// A run that failed leaves its bar without a swing: it goes last, whatever
+// its place among the inputs.
+TEST(TornadoTest, BarOfAFailedRunGoesLast) {
+  const double nan = std::nan("");
+  const Tornado tornado = MakeTornado(std::vector<double>{10, nan, 11, 13, 7, 9, 10, 11, nan});
+  const std::size_t order[] = {1, 2, 0, 3};
+  ASSERT_EQ(4u, tornado.bars.size());
+  for (std::size_t k = 0; k < 4; ++k) EXPECT_EQ(order[k], tornado.bars[k].input) << k;
 }
 
 }  // namespace

@@ -1,0 +1,43 @@
+#include "run/event_inputs.h"
+
+namespace vardel::run {
+namespace {
+
+float At(const InputValues& values, SweepInput input) {
+  return values[static_cast<std::size_t>(input)];
+}
+
+}  // namespace
+
+InputValues EventInputValues(const Event& event) {
+  const RecordedInputs& r = event.recorded;
+  const OwnInputs& o = event.own;
+  const float slope = event.mode == EventMode::kRecorded ? r.S : o.S;
+  return {slope, r.D, r.U, r.K, r.h1, r.h2, o.K, o.C, o.H};
+}
+
+RecordedInputs RecordedInputsOf(const InputValues& v) {
+  using I = SweepInput;
+  return {At(v, I::kSlope),    At(v, I::kDistance),    At(v, I::kMeanVelocity),
+          At(v, I::kAttemptK), At(v, I::kPeakHeightA), At(v, I::kPeakHeightB)};
+}
+
+OwnInputs OwnInputsOf(const InputValues& v) {
+  using I = SweepInput;
+  return {At(v, I::kSlope), At(v, I::kModelK), At(v, I::kModelC), At(v, I::kModelH)};
+}
+
+bool InputBelongsTo(SweepInput input, EventMode mode) {
+  const bool station = input >= SweepInput::kDistance && input <= SweepInput::kPeakHeightB;
+  const bool model = input >= SweepInput::kModelK;
+  return mode == EventMode::kRecorded ? !model : !station;
+}
+
+int InputIndex(std::string_view name) {
+  for (int i = 0; i < kSweepInputCount; ++i) {
+    if (kSweepInputNames[i] == name) return i;
+  }
+  return -1;
+}
+
+}  // namespace vardel::run

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "engine/study_inputs.h"
+#include "run/event.h"
+
+namespace vardel::run {
+
+/// The numeric inputs of an event by SweepInput, as the singles the model
+/// stores; those of the other mode are 0.
+using InputValues = std::array<float, kSweepInputCount>;
+
+/// The event's own inputs.
+InputValues EventInputValues(const Event& event);
+
+/// The model's inputs from `values`, for a recorded or an own-parameter event.
+RecordedInputs RecordedInputsOf(const InputValues& values);
+OwnInputs OwnInputsOf(const InputValues& values);
+
+/// Whether `input` is one of the inputs of an event of `mode`.
+bool InputBelongsTo(SweepInput input, EventMode mode);
+
+/// The input of the name as the event file writes it ("stations.distance");
+/// -1 for none.
+int InputIndex(std::string_view name);
+
+}  // namespace vardel::run

@@ -1,0 +1,40 @@
+#include "run/event_studies.h"
+
+#include "run/parallel_work.h"
+#include "run/run_failure.h"
+#include "run/study_member.h"
+
+namespace vardel::run {
+
+EventStudies RunEventStudies(const Event& event, const EventRecords& records,
+                             const EventStudy& plain, int jobs, bool progress) {
+  const UncertaintySpec& spec = *event.uncertainty;
+  const auto pairs = static_cast<std::size_t>(records.stationA.count);
+  if (event.mode == EventMode::kRecorded && spec.recordBlock > pairs) {
+    throw RunFailure("the block of the record's resampling (" + std::to_string(spec.recordBlock) +
+                     " pairs) is longer than the station-A record (" + std::to_string(pairs) +
+                     " pairs)");
+  }
+  const StudyMembers members(event, records, plain);
+  std::optional<SensitivityRuns> sensitivity;
+  if (event.sensitivity) sensitivity.emplace(event, members);
+
+  const std::int64_t memberCount = spec.members;
+  const std::int64_t count = memberCount + (sensitivity ? sensitivity->count() : 0);
+  const bool bands = !spec.bandFiles.empty();
+  std::vector<MemberResult> memberResults(static_cast<std::size_t>(memberCount));
+  std::vector<MemberResult> sensitivityResults(static_cast<std::size_t>(count - memberCount));
+  RunInParallel(count, jobs, 1, progress, [&](std::int64_t run) {
+    if (run < memberCount) {
+      memberResults[static_cast<std::size_t>(run)] = members.Member(run, bands);
+    } else {
+      sensitivityResults[static_cast<std::size_t>(run - memberCount)] =
+          sensitivity->Run(run - memberCount);
+    }
+  });
+  EventStudies studies{SummariseUncertainty(event, std::move(memberResults), jobs), std::nullopt};
+  if (sensitivity) studies.sensitivity = sensitivity->Summarise(sensitivityResults);
+  return studies;
+}
+
+}  // namespace vardel::run

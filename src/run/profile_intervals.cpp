@@ -1,0 +1,80 @@
+#include "run/profile_intervals.h"
+
+#include <optional>
+
+#include "run/level_text.h"
+#include "run/tsv_cells.h"
+#include "textio/shortest_decimal.h"
+
+namespace vardel::run {
+namespace {
+
+struct RowQuantity {
+  const char* name;
+  std::optional<uncertainty::MemberSummary> RowSummary::*summary;
+};
+
+constexpr RowQuantity kQuantities[] = {{"peak_height_m", &RowSummary::hp},
+                                       {"peak_time_s", &RowSummary::peakTime},
+                                       {"lead_time_s", &RowSummary::leadTime}};
+
+std::string Number(double value) { return ShortestDecimal(static_cast<float>(value)); }
+
+std::string HeaderCells(const std::vector<double>& levels, std::size_t quantities) {
+  std::string cells = "members";
+  for (std::size_t q = 0; q < quantities; ++q) {
+    const std::string name = kQuantities[q].name;
+    AddTsvCell(cells, name + "_median");
+    for (double level : levels) {
+      AddTsvCell(cells, name + "_" + LevelText(level) + "_low");
+      AddTsvCell(cells, name + "_" + LevelText(level) + "_high");
+    }
+  }
+  return cells;
+}
+
+std::string RowCells(const RowSummary& row, std::size_t levels, std::size_t quantities) {
+  std::string cells = std::to_string(row.members);
+  for (std::size_t q = 0; q < quantities; ++q) {
+    const std::optional<uncertainty::MemberSummary>& summary = row.*(kQuantities[q].summary);
+    AddTsvCell(cells, summary ? Number(summary->median) : std::string());
+    for (std::size_t i = 0; i < levels; ++i) {
+      AddTsvCell(cells, summary ? Number(summary->intervals[i].low) : std::string());
+      AddTsvCell(cells, summary ? Number(summary->intervals[i].high) : std::string());
+    }
+  }
+  return cells;
+}
+
+// `line` (without its line end) with `cells` and a tab before its last cell.
+void InsertBeforeLastCell(std::string& text, std::string_view line, const std::string& cells) {
+  const std::size_t last = line.rfind('\t');
+  text.append(line.substr(0, last + 1));
+  text += cells;
+  text += '\t';
+  text.append(line.substr(last + 1));
+  text += '\n';
+}
+
+}  // namespace
+
+std::string ProfileTableWithIntervals(const std::string& table, const Event& event,
+                                      const UncertaintySummary& summary, bool leadTimes) {
+  const std::vector<double>& levels = event.uncertainty->levels;
+  const std::size_t quantities = leadTimes ? 3 : 2;
+  std::string text;
+  text.reserve(table.size() * 3);
+  std::size_t start = 0;
+  for (std::size_t row = 0; start < table.size(); ++row) {
+    const std::size_t end = table.find('\n', start);
+    const std::string_view line(table.data() + start, end - start);
+    InsertBeforeLastCell(text, line,
+                         row == 0
+                             ? HeaderCells(levels, quantities)
+                             : RowCells(summary.profile.at(row - 1), levels.size(), quantities));
+    start = end + 1;
+  }
+  return text;
+}
+
+}  // namespace vardel::run

@@ -1,0 +1,138 @@
+#include "run/sensitivity_report.h"
+
+#include <charconv>
+
+#include "run/level_text.h"
+#include "run/text_table.h"
+#include "run/uncertainty_report.h"
+
+namespace vardel::run {
+namespace {
+
+// An index to three decimals, as much as its estimate and interval tell.
+std::string IndexNumber(double value) {
+  char text[32];
+  const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 3);
+  const std::string shown(text, result.ptr);
+  return shown == "-0.000" ? "0.000" : shown;
+}
+
+std::string Titled(const StudyOutput& output) {
+  return output.title + (output.unit.empty() ? "" : " (" + output.unit + ")");
+}
+
+std::string DesignText(const SensitivitySummary& summary, const SensitivitySpec& spec) {
+  std::string text = "\nSensitivity: Sobol indices from Saltelli's design of " +
+                     std::to_string(summary.base) + " base samples (seed " +
+                     std::to_string(spec.seed) + ") over";
+  for (std::size_t i = 0; i < summary.inputs.size(); ++i) {
+    text += (i == 0 ? " " : ", ") + summary.inputs[i];
+  }
+  text += "; first order by Saltelli 2010, total by Jansen, " + PercentText(spec.confidence) +
+          " intervals from " + std::to_string(spec.resamples) + " bootstrap resamples; " +
+          std::to_string(summary.runs) + " runs with the tornado's.";
+  text = Wrapped(text);
+  if (summary.failed > 0) {
+    text += Wrapped(std::to_string(summary.failed) + " runs failed, and " +
+                    std::to_string(summary.base - summary.rowsUsed) +
+                    " rows of the design with them are left out of the indices:") +
+            FailureLines(summary.failures, "run");
+  }
+  return text;
+}
+
+std::string IndicesTable(const OutputSensitivity& output, const SensitivitySummary& summary) {
+  const uncertainty::SobolIndices& indices = *output.indices;
+  std::vector<TextColumn> columns{{"first order", {}, 0}, {"from", {}, 0}, {"to", {}, 0},
+                                  {"total", {}, 1},       {"from", {}, 1}, {"to", {}, 1}};
+  for (std::size_t i = 0; i < summary.inputs.size(); ++i) {
+    const uncertainty::IndexEstimate* estimates[] = {&indices.firstOrder[i], &indices.total[i]};
+    for (std::size_t k = 0; k < 2; ++k) {
+      columns[3 * k].cells.push_back(IndexNumber(estimates[k]->value));
+      columns[3 * k + 1].cells.push_back(IndexNumber(estimates[k]->confidence.low));
+      columns[3 * k + 2].cells.push_back(IndexNumber(estimates[k]->confidence.high));
+    }
+  }
+  return TextTable("input", summary.inputs, columns);
+}
+
+std::string TornadoTable(const OutputSensitivity& output, const SensitivitySummary& summary) {
+  const uncertainty::Tornado& tornado = *output.tornado;
+  std::vector<TextColumn> columns{{"low end", {}, 0},
+                                  {"gives", {}, 0},
+                                  {"high end", {}, 1},
+                                  {"gives", {}, 1},
+                                  {"swing", {}, 2}};
+  std::vector<std::string> names;
+  for (const uncertainty::TornadoBar& bar : tornado.bars) {
+    names.push_back(summary.tornadoInputs[bar.input]);
+    columns[0].cells.push_back(TableNumber(summary.tornadoEnds[bar.input].low));
+    columns[1].cells.push_back(TableNumber(bar.low));
+    columns[2].cells.push_back(TableNumber(summary.tornadoEnds[bar.input].high));
+    columns[3].cells.push_back(TableNumber(bar.high));
+    columns[4].cells.push_back(TableNumber(bar.high - bar.low));
+  }
+  return Wrapped("Tornado of " + Titled(output.output) + ", " + TableNumber(tornado.nominal) +
+                 " as given: each input at the ends of its " + PercentText(summary.tornadoLevel) +
+                 " interval") +
+         TextTable("input", names, columns);
+}
+
+plot::BarPanel PanelOf(const OutputSensitivity& output, const SensitivitySummary& summary) {
+  plot::BarPanel panel{"Sobol indices of " + Titled(output.output), {}};
+  for (std::size_t i = 0; i < summary.inputs.size(); ++i) {
+    const uncertainty::IndexEstimate& first = output.indices->firstOrder[i];
+    const uncertainty::IndexEstimate& total = output.indices->total[i];
+    panel.groups.push_back(
+        {summary.inputs[i],
+         {{first.value, plot::Range{first.confidence.low, first.confidence.high}},
+          {total.value, plot::Range{total.confidence.low, total.confidence.high}}}});
+  }
+  return panel;
+}
+
+plot::BarChart ChartOf(std::vector<plot::BarPanel> panels) {
+  return {"", {"Index", ""}, {"first order", "total"}, std::move(panels), {0, 1}};
+}
+
+}  // namespace
+
+std::string SensitivityText(const SensitivitySummary& summary, const SensitivitySpec& spec,
+                            std::optional<plot::Charset> chart) {
+  std::string text = DesignText(summary, spec);
+  for (const OutputSensitivity& output : summary.outputs) {
+    text += "\n";
+    if (!output.indices) {
+      text += "No Sobol indices of " + Titled(output.output) +
+              ": fewer than 2 rows of the design ran through\n";
+    } else if (output.indices->variance == 0) {
+      text += "No Sobol indices of " + Titled(output.output) + ": it does not vary\n";
+    } else {
+      text += "Sobol indices of " + Titled(output.output) + "\n" + IndicesTable(output, summary);
+      if (chart) {
+        plot::BarPanel panel = PanelOf(output, summary);
+        panel.title.clear();  // the table's title stands above it
+        text += '\n';  // appended: g++ 12 at -O3 takes a literal + a temporary for an overlap
+        text += plot::RenderBarChart(ChartOf({std::move(panel)}), *chart);
+      }
+    }
+    if (output.tornado) {
+      text += '\n';
+      text += TornadoTable(output, summary);
+    }
+  }
+  return text;
+}
+
+plot::BarChart SensitivityChart(const SensitivitySummary& summary, const SensitivitySpec& spec) {
+  std::vector<plot::BarPanel> panels;
+  for (const OutputSensitivity& output : summary.outputs) {
+    if (output.indices && output.indices->variance > 0) panels.push_back(PanelOf(output, summary));
+  }
+  plot::BarChart chart = ChartOf(std::move(panels));
+  chart.title = "Sobol indices, " + std::to_string(summary.base) + " base samples, " +
+                PercentText(spec.confidence) + " bootstrap intervals";
+  return chart;
+}
+
+}  // namespace vardel::run
