@@ -34,13 +34,14 @@ Usage: python3 coverage-study.py [--seeds 1001-1200] [--members 2000]
 
 import argparse
 import concurrent.futures
-import importlib.util
 import json
 import math
 import os
+import runpy
 import subprocess
 import sys
 import tempfile
+import types
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 LEVELS = [0.5, 0.9, 0.95]
@@ -53,11 +54,8 @@ T975 = {10: 2.228, 20: 2.086, 30: 2.042, 40: 2.021, 60: 2.000, 120: 1.980}
 
 
 def load_generator():
-    spec = importlib.util.spec_from_file_location("make_example",
-                                                  os.path.join(HERE, "make-example.py"))
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
-    return module
+    return types.SimpleNamespace(**runpy.run_path(os.path.join(HERE, "make-example.py"),
+                                                  run_name="make_example"))
 
 
 GENERATOR = load_generator()

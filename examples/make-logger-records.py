@@ -24,14 +24,14 @@ Usage: python3 make-logger-records.py [--100hz] [--duration SECONDS] [--station 
 
 import argparse
 import datetime
-import importlib.util
 import math
 import os
+import runpy
+import types
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-SPEC = importlib.util.spec_from_file_location("make_example", os.path.join(HERE, "make-example.py"))
-EXAMPLE = importlib.util.module_from_spec(SPEC)
-SPEC.loader.exec_module(EXAMPLE)
+EXAMPLE = types.SimpleNamespace(**runpy.run_path(os.path.join(HERE, "make-example.py"),
+                                                 run_name="make_example"))
 
 READINGS_START = datetime.datetime(2026, 6, 12, 14, 3, 0)  # local time at +01:00
 RATE = 100  # readings a second

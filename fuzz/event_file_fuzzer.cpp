@@ -55,7 +55,7 @@ void CheckInputs(const run::Event& event) {
   }
 }
 
-void CheckSweep(const run::SweepSpec& sweep) {
+void CheckSweep(const run::SweepPlan& sweep) {
   Check(!sweep.axes.empty(), "a sweep varies an input");
   Check(sweep.members >= 1 && sweep.members <= run::kMaxSweepMembers, "members are bounded");
   for (std::size_t i = 0; i < sweep.axes.size(); ++i) {
@@ -107,10 +107,10 @@ void CheckProfileRows(const run::Event& event) {
 }
 
 void CheckProfile(const run::Event& event) {
-  const run::ProfileSpec& spec = *event.profile;
-  const ProfileRequest& request = spec.request;
+  const run::ProfilePlan& plan = *event.profile;
+  const ProfileRequest& request = plan.request;
   Check(!event.sweep, "a profile is not swept");
-  Check(!spec.table.empty(), "a profile has its table");
+  Check(!plan.table.empty(), "a profile has its table");
   Check(!request.distances.empty(), "a profile has distances");
   Check(request.distances.size() + request.places.size() <= kMostProfileRows,
         "distances and places are bounded");
@@ -138,33 +138,33 @@ void CheckStudies(const run::Event& event) {
   Check(!(event.sweep && event.uncertainty), "a sweep or an uncertainty study, not both");
   Check(!event.sensitivity || event.uncertainty, "a sensitivity study has its errors");
   if (!event.uncertainty) return;
-  const run::UncertaintySpec& spec = *event.uncertainty;
-  Check(spec.members >= 1 && spec.members <= run::kMaxUncertaintyMembers, "members are bounded");
-  Check(!spec.levels.empty() && spec.levels.size() <= 10, "one to ten levels");
-  for (std::size_t i = 0; i < spec.levels.size(); ++i) {
-    Check(spec.levels[i] > 0 && spec.levels[i] < 1, "a level lies in (0, 1)");
-    for (std::size_t j = 0; j < i; ++j) Check(spec.levels[j] != spec.levels[i], "levels differ");
+  const run::UncertaintyPlan& plan = *event.uncertainty;
+  Check(plan.members >= 1 && plan.members <= run::kMaxUncertaintyMembers, "members are bounded");
+  Check(!plan.levels.empty() && plan.levels.size() <= 10, "one to ten levels");
+  for (std::size_t i = 0; i < plan.levels.size(); ++i) {
+    Check(plan.levels[i] > 0 && plan.levels[i] < 1, "a level lies in (0, 1)");
+    for (std::size_t j = 0; j < i; ++j) Check(plan.levels[j] != plan.levels[i], "levels differ");
   }
-  for (std::size_t i = 0; i < spec.errors.size(); ++i) {
-    const run::InputError& input = spec.errors[i];
-    if (i > 0) Check(spec.errors[i - 1].input < input.input, "errors in order, once each");
+  for (std::size_t i = 0; i < plan.errors.size(); ++i) {
+    const run::InputError& input = plan.errors[i];
+    if (i > 0) Check(plan.errors[i - 1].input < input.input, "errors in order, once each");
     Check(input.input != run::SweepInput::kAttemptK, "the attempt value has no error");
     Check(std::isfinite(input.error.spread) && input.error.spread >= 0, "a spread is 0 or above");
   }
-  Check(!spec.errors.empty() || spec.recordBlock > 0, "a study varies something");
-  Check(spec.recordBlock <= 100, "a block is at most the record's capacity");
-  Check(spec.recordBlock == 0 || event.mode == run::EventMode::kRecorded,
+  Check(!plan.errors.empty() || plan.recordBlock > 0, "a study varies something");
+  Check(plan.recordBlock <= 100, "a block is at most the record's capacity");
+  Check(plan.recordBlock == 0 || event.mode == run::EventMode::kRecorded,
         "only a recorded event resamples its record");
-  Check(spec.bandFiles.empty() || !event.hydrographs.empty(), "bands are those of hydrographs");
+  Check(plan.bandFiles.empty() || !event.hydrographs.empty(), "bands are those of hydrographs");
   if (event.profile) {
     const ProfileRequest& request = event.profile->request;
     const auto rows =
         static_cast<std::int64_t>(request.distances.size() + request.places.size() + 2);
-    Check(rows * spec.members <= run::kMostProfileMemberRows + 2 * spec.members,
+    Check(rows * plan.members <= run::kMostProfileMemberRows + 2 * plan.members,
           "the members' profile rows are bounded");
   }
   if (!event.sensitivity) return;
-  const run::SensitivitySpec& sensitivity = *event.sensitivity;
+  const run::SensitivityPlan& sensitivity = *event.sensitivity;
   Check(sensitivity.base >= 2 && sensitivity.base <= run::kMaxSensitivityBase,
         "the base samples are bounded");
   Check(sensitivity.resamples >= 1 && sensitivity.confidence > 0 && sensitivity.confidence < 1,

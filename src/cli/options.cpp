@@ -10,7 +10,7 @@ namespace {
 // The parse of one command line; every argument is read once, in order.
 class Parser {
  public:
-  Parser(std::span<const OptionSpec> options, int argc, const char* const* argv)
+  Parser(std::span<const OptionRule> options, int argc, const char* const* argv)
       : options_(options), argc_(argc), argv_(argv) {}
 
   ParseResult Run();
@@ -19,13 +19,13 @@ class Parser {
   // Each returns false when the parse has ended (result_ says how).
   bool ReadLong(std::string_view argument);
   bool ReadShortGroup(std::string_view argument);
-  bool Take(const OptionSpec& option, std::string value, std::string spelled);
-  bool TakeValues(const OptionSpec& option, std::string value, std::string spelled,
+  bool Take(const OptionRule& option, std::string value, std::string spelled);
+  bool TakeValues(const OptionRule& option, std::string value, std::string spelled,
                   const std::string& missing);
   bool Fail(std::string message);
   bool NextArgument(std::string& value);
 
-  const std::span<const OptionSpec> options_;
+  const std::span<const OptionRule> options_;
   const int argc_;
   const char* const* argv_;
   int next_ = 1;
@@ -44,7 +44,7 @@ bool Parser::NextArgument(std::string& value) {
   return true;
 }
 
-bool Parser::Take(const OptionSpec& option, std::string value, std::string spelled) {
+bool Parser::Take(const OptionRule& option, std::string value, std::string spelled) {
   if (option.id == kHelpId) {
     ended_ = Special::kHelp;
     return false;
@@ -59,7 +59,7 @@ bool Parser::Take(const OptionSpec& option, std::string value, std::string spell
 
 // An option's value (and its second one), once it has been found; `missing`
 // is the message for a command line that ends before them.
-bool Parser::TakeValues(const OptionSpec& option, std::string value, std::string spelled,
+bool Parser::TakeValues(const OptionRule& option, std::string value, std::string spelled,
                         const std::string& missing) {
   std::string second;
   if (option.value == Value::kTwo && !NextArgument(second)) return Fail(missing);
@@ -72,10 +72,10 @@ bool Parser::ReadLong(std::string_view argument) {
   const std::string_view text = argument.substr(2);
   const std::size_t equals = text.find('=');
   const std::string_view name = text.substr(0, equals);
-  const OptionSpec* found = nullptr;
+  const OptionRule* found = nullptr;
   std::string possibilities;
   bool ambiguous = false;
-  for (const OptionSpec& option : options_) {
+  for (const OptionRule& option : options_) {
     if (option.longName.empty() || !option.longName.starts_with(name)) continue;
     if (option.longName == name) {
       found = &option;
@@ -113,7 +113,7 @@ bool Parser::ReadLong(std::string_view argument) {
 bool Parser::ReadShortGroup(std::string_view argument) {
   for (std::size_t at = 1; at < argument.size(); ++at) {
     const char letter = argument[at];
-    const auto option = std::find_if(options_.begin(), options_.end(), [&](const OptionSpec& o) {
+    const auto option = std::find_if(options_.begin(), options_.end(), [&](const OptionRule& o) {
       return o.shortName != 0 && o.shortName == letter;
     });
     const std::string shown = VisibleText(std::string_view(&argument[at], 1));
@@ -169,7 +169,7 @@ std::vector<std::string> Arguments::ValuesOf(int id) const {
   return values;
 }
 
-ParseResult ParseArguments(std::span<const OptionSpec> options, int argc, const char* const* argv) {
+ParseResult ParseArguments(std::span<const OptionRule> options, int argc, const char* const* argv) {
   return Parser(options, argc, argv).Run();
 }
 

@@ -13,7 +13,7 @@ namespace vardel::cli {
 enum class Value { kNone, kRequired, kTwo };
 
 /// One option a program knows. `shortName` is 0 for a long option alone.
-struct OptionSpec {
+struct OptionRule {
   std::string_view longName;
   char shortName;
   Value value;
@@ -25,9 +25,9 @@ inline constexpr int kHelpId = -1;
 inline constexpr int kVersionId = -2;
 
 /// --help and --version, long only; a program adds `-h` by listing its own
-/// spec with id kHelpId.
-inline constexpr OptionSpec kHelpOption{"help", 0, Value::kNone, kHelpId};
-inline constexpr OptionSpec kVersionOption{"version", 0, Value::kNone, kVersionId};
+/// rule with id kHelpId.
+inline constexpr OptionRule kHelpOption{"help", 0, Value::kNone, kHelpId};
+inline constexpr OptionRule kVersionOption{"version", 0, Value::kNone, kVersionId};
 
 /// One option as it was given, in the order given.
 struct GivenOption {
@@ -63,7 +63,7 @@ using ParseResult = std::variant<Arguments, Special, UsageError>;
 /// abbreviated to a prefix that only it has, "--name=value" or "--name value",
 /// short options may be grouped ("-ab", "-ovalue", "-o value"). The options
 /// are read in order; the first --help, --version or mistake decides.
-ParseResult ParseArguments(std::span<const OptionSpec> options, int argc, const char* const* argv);
+ParseResult ParseArguments(std::span<const OptionRule> options, int argc, const char* const* argv);
 
 /// The two lines a program writes to standard error for a usage error:
 /// "PROGRAM: MESSAGE" and "Try 'PROGRAM --help' for more information.".

@@ -12,13 +12,13 @@ namespace {
 enum OptionId { kOutput, kForce, kQuiet, kSummary, kJobs, kChart };
 
 constexpr std::array kOptions = {
-    cli::OptionSpec{"output-directory", 'o', cli::Value::kRequired, kOutput},
-    cli::OptionSpec{"force", 'f', cli::Value::kNone, kForce},
-    cli::OptionSpec{"quiet", 'q', cli::Value::kNone, kQuiet},
-    cli::OptionSpec{"summary", 0, cli::Value::kRequired, kSummary},
-    cli::OptionSpec{"jobs", 'j', cli::Value::kRequired, kJobs},
-    cli::OptionSpec{"chart", 0, cli::Value::kNone, kChart},
-    cli::OptionSpec{"help", 'h', cli::Value::kNone, cli::kHelpId},
+    cli::OptionRule{"output-directory", 'o', cli::Value::kRequired, kOutput},
+    cli::OptionRule{"force", 'f', cli::Value::kNone, kForce},
+    cli::OptionRule{"quiet", 'q', cli::Value::kNone, kQuiet},
+    cli::OptionRule{"summary", 0, cli::Value::kRequired, kSummary},
+    cli::OptionRule{"jobs", 'j', cli::Value::kRequired, kJobs},
+    cli::OptionRule{"chart", 0, cli::Value::kNone, kChart},
+    cli::OptionRule{"help", 'h', cli::Value::kNone, cli::kHelpId},
     cli::kVersionOption,
 };
 

@@ -66,7 +66,7 @@ struct SweepAxis {
 };
 
 /// The [sweep] table.
-struct SweepSpec {
+struct SweepPlan {
   SweepMethod method = SweepMethod::kGrid;
   std::vector<SweepAxis> axes;  // in the order of SweepInput, each input once
   std::int64_t members = 0;     // the count of members the method makes
@@ -78,7 +78,7 @@ struct SweepSpec {
 inline constexpr std::int64_t kMaxSweepMembers = 1'000'000;
 
 /// The [profile] table: where and what along the channel, and its files.
-struct ProfileSpec {
+struct ProfilePlan {
   ProfileRequest request;  // the distances as read or stepped, the places in the file's order
   std::string table;       // the tab-separated rows, relative to the output folder
   std::string svg;         // the figure; empty: none
@@ -93,7 +93,7 @@ struct InputError {
 /// The [uncertainty] table: how many members, drawn from which seed, the
 /// levels of the intervals, the error of each measured input, the station-A
 /// record's resampling and the band files.
-struct UncertaintySpec {
+struct UncertaintyPlan {
   std::int64_t members = 1000;
   std::uint64_t seed = 1;
   std::vector<double> levels{0.5, 0.9, 0.95};  // as written, each in (0, 1), none twice
@@ -111,7 +111,7 @@ inline constexpr std::int64_t kMostProfileMemberRows = 5'000'000;
 
 /// The [sensitivity] table: the Saltelli design's base samples and seed, the
 /// bootstrap of the indices' confidence intervals, the figure.
-struct SensitivitySpec {
+struct SensitivityPlan {
   std::int64_t base = 1024;
   std::uint64_t seed = 1;
   std::int64_t resamples = 1000;
@@ -132,10 +132,10 @@ struct Event {
   std::string recordA, correctedA, recordB, correctedB;
   std::vector<HydrographEntry> hydrographs;
   std::string results;  // the printer copy of the results; empty: none
-  std::optional<SweepSpec> sweep;
-  std::optional<ProfileSpec> profile;
-  std::optional<UncertaintySpec> uncertainty;
-  std::optional<SensitivitySpec> sensitivity;  // with an uncertainty, whose errors it takes
+  std::optional<SweepPlan> sweep;
+  std::optional<ProfilePlan> profile;
+  std::optional<UncertaintyPlan> uncertainty;
+  std::optional<SensitivityPlan> sensitivity;  // with an uncertainty, whose errors it takes
 };
 
 }  // namespace vardel::run

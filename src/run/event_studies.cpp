@@ -8,10 +8,10 @@ namespace vardel::run {
 
 EventStudies RunEventStudies(const Event& event, const EventRecords& records,
                              const EventStudy& plain, int jobs, bool progress) {
-  const UncertaintySpec& spec = *event.uncertainty;
+  const UncertaintyPlan& plan = *event.uncertainty;
   const auto pairs = static_cast<std::size_t>(records.stationA.count);
-  if (event.mode == EventMode::kRecorded && spec.recordBlock > pairs) {
-    throw RunFailure("the block of the record's resampling (" + std::to_string(spec.recordBlock) +
+  if (event.mode == EventMode::kRecorded && plan.recordBlock > pairs) {
+    throw RunFailure("the block of the record's resampling (" + std::to_string(plan.recordBlock) +
                      " pairs) is longer than the station-A record (" + std::to_string(pairs) +
                      " pairs)");
   }
@@ -19,9 +19,9 @@ EventStudies RunEventStudies(const Event& event, const EventRecords& records,
   std::optional<SensitivityRuns> sensitivity;
   if (event.sensitivity) sensitivity.emplace(event, members);
 
-  const std::int64_t memberCount = spec.members;
+  const std::int64_t memberCount = plan.members;
   const std::int64_t count = memberCount + (sensitivity ? sensitivity->count() : 0);
-  const bool bands = !spec.bandFiles.empty();
+  const bool bands = !plan.bandFiles.empty();
   std::vector<MemberResult> memberResults(static_cast<std::size_t>(memberCount));
   std::vector<MemberResult> sensitivityResults(static_cast<std::size_t>(count - memberCount));
   RunInParallel(count, jobs, 1, progress, [&](std::int64_t run) {

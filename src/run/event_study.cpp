@@ -66,13 +66,13 @@ RowLoop OnThreads(int jobs, std::int64_t grain) {
 
 // Places without a peak are rows of the profile, never a failure of the run.
 void DrawProfile(const Event& event, int jobs, EventStudy& study) {
-  const ProfileSpec& spec = *event.profile;
-  study.profile = ComputeProfile(study.model, event.mode == EventMode::kRecorded, spec.request,
+  const ProfilePlan& plan = *event.profile;
+  study.profile = ComputeProfile(study.model, event.mode == EventMode::kRecorded, plan.request,
                                  OnThreads(jobs, kRowsAtATime));
   // The table's blocks are of a thousand rows: one a thread at a time.
-  study.profileTable = ProfileTable(*study.profile, spec.request, OnThreads(jobs, 1));
-  if (!spec.svg.empty()) {
-    study.profileSvg = plot::FigureSvg(ProfileFigure(*study.profile, spec.request), kProfilePage);
+  study.profileTable = ProfileTable(*study.profile, plan.request, OnThreads(jobs, 1));
+  if (!plan.svg.empty()) {
+    study.profileSvg = plot::FigureSvg(ProfileFigure(*study.profile, plan.request), kProfilePage);
   }
 }
 

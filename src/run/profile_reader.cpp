@@ -143,10 +143,10 @@ std::optional<std::vector<float>> SteppedDistances(double from, double to, doubl
   return distances;
 }
 
-ProfileSpec ReadProfile(const EventTable& profile) {
+ProfilePlan ReadProfile(const EventTable& profile) {
   profile.RefuseUnknownKeys(kProfileKeys);
-  ProfileSpec spec;
-  ProfileRequest& request = spec.request;
+  ProfilePlan plan;
+  ProfileRequest& request = plan.request;
   request.distances = ReadDistances(profile);
   request.places = ReadPlaces(profile);
   if (request.distances.size() + request.places.size() > kMostProfileRows) {
@@ -161,9 +161,9 @@ ProfileSpec ReadProfile(const EventTable& profile) {
                           "threshold_pressure in [profile] needs 'density' too: the pressure is "
                           "density u^2");
   }
-  spec.table = profile.Text("table", "the tab-separated table of the profile's rows");
-  spec.svg = profile.OptionalText("svg");
-  return spec;
+  plan.table = profile.Text("table", "the tab-separated table of the profile's rows");
+  plan.svg = profile.OptionalText("svg");
+  return plan;
 }
 
 }  // namespace vardel::run

@@ -13,7 +13,7 @@ namespace vardel::run {
 /// named places, the quantities it works out (width, density, the
 /// thresholds) and its files, each value checked; at most kMostProfileRows
 /// distances and places together. Throws EventError.
-ProfileSpec ReadProfile(const EventTable& profile);
+ProfilePlan ReadProfile(const EventTable& profile);
 
 /// The distances from `from` to `to` (m, from <= to) `step` apart (m, above
 /// 0), `to` itself the last where the steps reach it; none when they would

@@ -21,15 +21,15 @@ std::string Titled(const StudyOutput& output) {
   return output.title + (output.unit.empty() ? "" : " (" + output.unit + ")");
 }
 
-std::string DesignText(const SensitivitySummary& summary, const SensitivitySpec& spec) {
+std::string DesignText(const SensitivitySummary& summary, const SensitivityPlan& plan) {
   std::string text = "\nSensitivity: Sobol indices from Saltelli's design of " +
                      std::to_string(summary.base) + " base samples (seed " +
-                     std::to_string(spec.seed) + ") over";
+                     std::to_string(plan.seed) + ") over";
   for (std::size_t i = 0; i < summary.inputs.size(); ++i) {
     text += (i == 0 ? " " : ", ") + summary.inputs[i];
   }
-  text += "; first order by Saltelli 2010, total by Jansen, " + PercentText(spec.confidence) +
-          " intervals from " + std::to_string(spec.resamples) + " bootstrap resamples; " +
+  text += "; first order by Saltelli 2010, total by Jansen, " + PercentText(plan.confidence) +
+          " intervals from " + std::to_string(plan.resamples) + " bootstrap resamples; " +
           std::to_string(summary.runs) + " runs with the tornado's.";
   text = Wrapped(text);
   if (summary.failed > 0) {
@@ -97,9 +97,9 @@ plot::BarChart ChartOf(std::vector<plot::BarPanel> panels) {
 
 }  // namespace
 
-std::string SensitivityText(const SensitivitySummary& summary, const SensitivitySpec& spec,
+std::string SensitivityText(const SensitivitySummary& summary, const SensitivityPlan& plan,
                             std::optional<plot::Charset> chart) {
-  std::string text = DesignText(summary, spec);
+  std::string text = DesignText(summary, plan);
   for (const OutputSensitivity& output : summary.outputs) {
     text += "\n";
     if (!output.indices) {
@@ -124,14 +124,14 @@ std::string SensitivityText(const SensitivitySummary& summary, const Sensitivity
   return text;
 }
 
-plot::BarChart SensitivityChart(const SensitivitySummary& summary, const SensitivitySpec& spec) {
+plot::BarChart SensitivityChart(const SensitivitySummary& summary, const SensitivityPlan& plan) {
   std::vector<plot::BarPanel> panels;
   for (const OutputSensitivity& output : summary.outputs) {
     if (output.indices && output.indices->variance > 0) panels.push_back(PanelOf(output, summary));
   }
   plot::BarChart chart = ChartOf(std::move(panels));
   chart.title = "Sobol indices, " + std::to_string(summary.base) + " base samples, " +
-                PercentText(spec.confidence) + " bootstrap intervals";
+                PercentText(plan.confidence) + " bootstrap intervals";
   return chart;
 }
 

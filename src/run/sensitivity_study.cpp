@@ -9,16 +9,16 @@
 namespace vardel::run {
 namespace {
 
-std::vector<InputError> Varied(const UncertaintySpec& spec) {
+std::vector<InputError> Varied(const UncertaintyPlan& plan) {
   std::vector<InputError> varied;
-  for (const InputError& input : spec.errors) {
+  for (const InputError& input : plan.errors) {
     if (input.error.spread > 0) varied.push_back(input);
   }
   return varied;
 }
 
-std::size_t DesignInputs(const UncertaintySpec& spec) {
-  return Varied(spec).size() + (spec.recordBlock > 0 ? 1 : 0);
+std::size_t DesignInputs(const UncertaintyPlan& plan) {
+  return Varied(plan).size() + (plan.recordBlock > 0 ? 1 : 0);
 }
 
 std::string NameOf(const InputError& input) {
@@ -86,7 +86,7 @@ std::vector<std::size_t> SensitivityRuns::CompleteRows(
 }
 
 SensitivitySummary SensitivityRuns::Summarise(const std::vector<MemberResult>& runs) const {
-  const SensitivitySpec& spec = *event_.sensitivity;
+  const SensitivityPlan& plan = *event_.sensitivity;
   SensitivitySummary summary;
   for (const InputError& input : varied_) summary.inputs.push_back(NameOf(input));
   if (record_) summary.inputs.emplace_back("record");
@@ -104,8 +104,8 @@ SensitivitySummary SensitivityRuns::Summarise(const std::vector<MemberResult>& r
   summary.rowsUsed = static_cast<std::int64_t>(rows.size());
 
   const auto designRuns = static_cast<std::ptrdiff_t>(design_.Runs());
-  const uncertainty::BootstrapSettings bootstrap{static_cast<std::size_t>(spec.resamples),
-                                                 spec.confidence, spec.seed};
+  const uncertainty::BootstrapSettings bootstrap{static_cast<std::size_t>(plan.resamples),
+                                                 plan.confidence, plan.seed};
   std::vector<double> values(runs.size());
   for (const StudyOutput& output : StudyOutputs(event_)) {
     OutputSensitivity sensitivity{output, std::nullopt, std::nullopt};

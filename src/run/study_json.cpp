@@ -117,14 +117,14 @@ std::string OutputOf(const OutputSensitivity& output, const SensitivitySummary& 
 }  // namespace
 
 std::string UncertaintyJson(const Event& event, const UncertaintySummary& summary, int depth) {
-  const UncertaintySpec& spec = *event.uncertainty;
+  const UncertaintyPlan& plan = *event.uncertainty;
   JsonObject object(depth);
   object.Integer("members", summary.members)
-      .Integer("seed", static_cast<long long>(spec.seed))
+      .Integer("seed", static_cast<long long>(plan.seed))
       .Raw("failed", FailedOf(summary.failures, summary.failed, "members", depth + 1));
   for (std::size_t k = 0; k < summary.model.size(); ++k) {
     object.Raw(kModelResults[k],
-               SummaryOf(summary.model[k], spec.levels, kModelUnits[k], depth + 1));
+               SummaryOf(summary.model[k], plan.levels, kModelUnits[k], depth + 1));
   }
   std::vector<std::string> places;
   for (std::size_t p = 0; p < summary.places.size(); ++p) {
@@ -134,13 +134,13 @@ std::string UncertaintyJson(const Event& event, const UncertaintySummary& summar
   return object.Close();
 }
 
-std::string SensitivityJson(const SensitivitySummary& summary, const SensitivitySpec& spec,
+std::string SensitivityJson(const SensitivitySummary& summary, const SensitivityPlan& plan,
                             int depth) {
   JsonObject object(depth);
   object.Integer("base_samples", summary.base)
-      .Integer("seed", static_cast<long long>(spec.seed))
-      .Integer("resamples", spec.resamples)
-      .Raw("confidence", LevelText(spec.confidence))
+      .Integer("seed", static_cast<long long>(plan.seed))
+      .Integer("resamples", plan.resamples)
+      .Raw("confidence", LevelText(plan.confidence))
       .Raw("inputs", Texts(summary.inputs))
       .Integer("runs", summary.runs)
       .Raw("failed", FailedOf(summary.failures, summary.failed, "runs", depth + 1))

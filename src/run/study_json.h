@@ -19,7 +19,7 @@ std::string UncertaintyJson(const Event& event, const UncertaintySummary& summar
 /// The summary's "sensitivity" object: the design, the inputs, the failed
 /// runs and for each output its first-order and total indices with their
 /// intervals and its tornado.
-std::string SensitivityJson(const SensitivitySummary& summary, const SensitivitySpec& spec,
+std::string SensitivityJson(const SensitivitySummary& summary, const SensitivityPlan& plan,
                             int depth);
 
 }  // namespace vardel::run

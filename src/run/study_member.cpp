@@ -109,11 +109,11 @@ RecordedSeries StudyMembers::Resampled(uncertainty::RandomStream& stream) const 
 }
 
 InputValues StudyMembers::DrawnInputs(std::int64_t member) const {
-  const UncertaintySpec& spec = *event_.uncertainty;
-  uncertainty::RandomStream inputs(spec.seed, static_cast<std::uint64_t>(member),
+  const UncertaintyPlan& plan = *event_.uncertainty;
+  uncertainty::RandomStream inputs(plan.seed, static_cast<std::uint64_t>(member),
                                    uncertainty::StreamPurpose::kMemberInputs);
   InputValues values = nominal_;
-  for (const InputError& input : spec.errors) {
+  for (const InputError& input : plan.errors) {
     float& value = values[static_cast<std::size_t>(input.input)];
     value = static_cast<float>(uncertainty::DrawInput(input.error, value, inputs));
   }
@@ -121,9 +121,9 @@ InputValues StudyMembers::DrawnInputs(std::int64_t member) const {
 }
 
 RecordedSeries StudyMembers::MemberRecord(std::int64_t member) const {
-  const UncertaintySpec& spec = *event_.uncertainty;
-  if (event_.mode != EventMode::kRecorded || spec.recordBlock == 0) return records_.stationA;
-  uncertainty::RandomStream record(spec.seed, static_cast<std::uint64_t>(member),
+  const UncertaintyPlan& plan = *event_.uncertainty;
+  if (event_.mode != EventMode::kRecorded || plan.recordBlock == 0) return records_.stationA;
+  uncertainty::RandomStream record(plan.seed, static_cast<std::uint64_t>(member),
                                    uncertainty::StreamPurpose::kMemberRecord);
   return Resampled(record);
 }

@@ -67,11 +67,11 @@ std::string ReachJson(const ProfileReach& reach, float threshold, std::string_vi
   return item.Close();
 }
 
-std::string ProfileJson(const ProfileSpec& spec, const EventProfile& profile) {
+std::string ProfileJson(const ProfilePlan& plan, const EventProfile& profile) {
   JsonObject item(1);
   const auto without = std::count_if(profile.rows.begin(), profile.rows.end(),
                                      [](const ProfileRow& row) { return !row.peak.computed; });
-  item.Text("table", spec.table)
+  item.Text("table", plan.table)
       .Integer("rows", static_cast<long long>(profile.rows.size()))
       .Integer("rows_without_peak", static_cast<long long>(without));
   if (profile.volumePerWidth) {
@@ -79,7 +79,7 @@ std::string ProfileJson(const ProfileSpec& spec, const EventProfile& profile) {
   } else {
     item.Raw("volume_per_width", "null");
   }
-  const ProfileRequest& request = spec.request;
+  const ProfileRequest& request = plan.request;
   if (profile.heightReach) {
     item.Raw("reach_height", ReachJson(*profile.heightReach, *request.thresholdHeight, "m"));
   }
@@ -87,7 +87,7 @@ std::string ProfileJson(const ProfileSpec& spec, const EventProfile& profile) {
     item.Raw("reach_pressure",
              ReachJson(*profile.pressureReach, *request.thresholdPressure, "kPa"));
   }
-  if (!spec.svg.empty()) item.Text("svg", spec.svg);
+  if (!plan.svg.empty()) item.Text("svg", plan.svg);
   return item.Close();
 }
 

@@ -41,7 +41,7 @@ std::vector<float> RangeValues(double from, double to, int steps) {
   return values;
 }
 
-std::int64_t MemberCount(const SweepSpec& sweep) {
+std::int64_t MemberCount(const SweepPlan& sweep) {
   if (sweep.method == SweepMethod::kLatinHypercube) return sweep.members;
   std::int64_t count = 1;
   for (const SweepAxis& axis : sweep.axes) {
@@ -52,7 +52,7 @@ std::int64_t MemberCount(const SweepSpec& sweep) {
   return count;
 }
 
-SweepMembers::SweepMembers(const SweepSpec& sweep) : sweep_(sweep), count_(MemberCount(sweep)) {
+SweepMembers::SweepMembers(const SweepPlan& sweep) : sweep_(sweep), count_(MemberCount(sweep)) {
   if (sweep.method != SweepMethod::kLatinHypercube) return;
   for (std::size_t axis = 0; axis < sweep.axes.size(); ++axis) {
     drawn_.push_back(DrawAxis(sweep.axes[axis], count_, sweep.seed, axis));

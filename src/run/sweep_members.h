@@ -15,14 +15,14 @@ std::vector<float> RangeValues(double from, double to, int steps);
 /// How many members a grid (the product of the axes' counts) or a
 /// one-at-a-time sweep (the event itself, then each value of each axis)
 /// has; a count beyond kMaxSweepMembers is returned as kMaxSweepMembers + 1.
-std::int64_t MemberCount(const SweepSpec& sweep);
+std::int64_t MemberCount(const SweepPlan& sweep);
 
 /// The values the members of a sweep give their inputs. A Latin hypercube
 /// is drawn when it is made: for each axis, in order, a random permutation
 /// of the members' strata and a uniform place in each stratum.
 class SweepMembers final {
  public:
-  explicit SweepMembers(const SweepSpec& sweep);
+  explicit SweepMembers(const SweepPlan& sweep);
 
   std::int64_t count() const { return count_; }
   /// The value of axis `axis` for member `member` (from 0); none when the
@@ -30,7 +30,7 @@ class SweepMembers final {
   std::optional<float> Value(std::int64_t member, std::size_t axis) const;
 
  private:
-  const SweepSpec& sweep_;
+  const SweepPlan& sweep_;
   std::int64_t count_;
   std::vector<std::vector<float>> drawn_;  // Latin hypercube: by axis, by member
 };

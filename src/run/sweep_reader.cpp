@@ -19,7 +19,7 @@ constexpr std::string_view kRangeKeys[] = {"from", "to", "steps"};
 struct SweepReader {
   const EventSource& reader;
   EventMode mode;
-  SweepSpec& sweep;
+  SweepPlan& sweep;
 
   SweepAxis ReadAxis(const EventTable& sweepTable, SweepInput input, const toml::node& node) const {
     const std::string name(kSweepInputNames[static_cast<int>(input)]);
@@ -85,7 +85,7 @@ SweepMethod ReadMethod(const EventTable& sweep) {
                                  VisibleText(method) + "\"");
 }
 
-void ReadMembersAndSeed(const EventTable& sweepTable, SweepSpec& sweep) {
+void ReadMembersAndSeed(const EventTable& sweepTable, SweepPlan& sweep) {
   const toml::node* members = sweepTable.Find("members");
   const toml::node* seed = sweepTable.Find("seed");
   if (sweep.method != SweepMethod::kLatinHypercube) {
@@ -110,8 +110,8 @@ void ReadMembersAndSeed(const EventTable& sweepTable, SweepSpec& sweep) {
 
 }  // namespace
 
-SweepSpec ReadSweep(const EventTable& sweepTable, EventMode mode) {
-  SweepSpec sweep;
+SweepPlan ReadSweep(const EventTable& sweepTable, EventMode mode) {
+  SweepPlan sweep;
   sweep.method = ReadMethod(sweepTable);
   sweep.table = sweepTable.Text("table", "the tab-separated table the sweep writes");
   ReadMembersAndSeed(sweepTable, sweep);

@@ -9,6 +9,6 @@ namespace vardel::run {
 /// (and seed), and every input it varies, written as a quoted dotted key
 /// ("stations.distance") or in nested tables, as a list of values or a
 /// range; each value checked as the event's own. Throws EventError.
-SweepSpec ReadSweep(const EventTable& sweepTable, EventMode mode);
+SweepPlan ReadSweep(const EventTable& sweepTable, EventMode mode);
 
 }  // namespace vardel::run

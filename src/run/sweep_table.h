@@ -35,7 +35,7 @@ class SweepContext final {
  private:
   const Event& event_;
   const EventRecords& records_;
-  const SweepSpec& sweep_;
+  const SweepPlan& sweep_;
   SweepMembers members_;
   std::vector<HydrographRequest> requests_;
 

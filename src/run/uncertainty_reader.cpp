@@ -148,19 +148,19 @@ std::size_t RecordBlock(const EventTable& table, const toml::node& node, EventMo
 
 }  // namespace
 
-UncertaintySpec ReadUncertainty(const EventTable& table, EventMode mode,
+UncertaintyPlan ReadUncertainty(const EventTable& table, EventMode mode,
                                 const std::vector<HydrographEntry>& hydrographs) {
-  UncertaintySpec spec;
+  UncertaintyPlan plan;
   if (const toml::node* members = table.Find("members")) {
-    spec.members = IntegerIn(table, "members", *members, 1, kMaxUncertaintyMembers);
+    plan.members = IntegerIn(table, "members", *members, 1, kMaxUncertaintyMembers);
   }
-  if (const toml::node* seed = table.Find("seed")) spec.seed = Seed(table, *seed);
-  if (const toml::node* levels = table.Find("levels")) spec.levels = Levels(table, *levels);
+  if (const toml::node* seed = table.Find("seed")) plan.seed = Seed(table, *seed);
+  if (const toml::node* levels = table.Find("levels")) plan.levels = Levels(table, *levels);
   if (const toml::node* record = table.Find("record")) {
-    spec.recordBlock = RecordBlock(table, *record, mode);
+    plan.recordBlock = RecordBlock(table, *record, mode);
   }
   if (const toml::node* bands = table.Find("band_files")) {
-    spec.bandFiles = table.TextOf("band_files", *bands);
+    plan.bandFiles = table.TextOf("band_files", *bands);
     if (hydrographs.empty()) {
       table.source().Fail(*bands,
                           "band_files needs a [[hydrograph]]: the bands are those of the "
@@ -168,9 +168,9 @@ UncertaintySpec ReadUncertainty(const EventTable& table, EventMode mode,
     }
     std::int64_t points = 0;
     for (const HydrographEntry& entry : hydrographs) points += entry.points;
-    if (points * spec.members > kMostBandPoints) {
+    if (points * plan.members > kMostBandPoints) {
       table.source().Fail(
-          *bands, "band_files keeps every member's hydrographs: " + std::to_string(spec.members) +
+          *bands, "band_files keeps every member's hydrographs: " + std::to_string(plan.members) +
                       " members of " + std::to_string(points) + " points are more than " +
                       std::to_string(kMostBandPoints) + " points");
     }
@@ -178,32 +178,32 @@ UncertaintySpec ReadUncertainty(const EventTable& table, EventMode mode,
   const auto given = FindInputKeys(table, kUncertaintyKeys, "uncertain input");
   for (int i = 0; i < kSweepInputCount; ++i) {
     if (given[i] != nullptr) {
-      spec.errors.push_back(ReadError(table, static_cast<SweepInput>(i), *given[i], mode));
+      plan.errors.push_back(ReadError(table, static_cast<SweepInput>(i), *given[i], mode));
     }
   }
-  if (spec.errors.empty() && spec.recordBlock == 0) {
+  if (plan.errors.empty() && plan.recordBlock == 0) {
     table.source().Fail(table.table().source().begin,
                         "an [uncertainty] table needs the error of at least one input (slope = { "
                         "sd = 0.005 }, ...) or the record's resampling");
   }
-  return spec;
+  return plan;
 }
 
-SensitivitySpec ReadSensitivity(const EventTable& table, const UncertaintySpec& uncertainty) {
+SensitivityPlan ReadSensitivity(const EventTable& table, const UncertaintyPlan& uncertainty) {
   table.RefuseUnknownKeys(kSensitivityKeys);
-  SensitivitySpec spec;
-  spec.seed = uncertainty.seed;
+  SensitivityPlan plan;
+  plan.seed = uncertainty.seed;
   if (const toml::node* n = table.Find("n"))
-    spec.base = IntegerIn(table, "n", *n, 2, kMaxSensitivityBase);
-  if (const toml::node* seed = table.Find("seed")) spec.seed = Seed(table, *seed);
+    plan.base = IntegerIn(table, "n", *n, 2, kMaxSensitivityBase);
+  if (const toml::node* seed = table.Find("seed")) plan.seed = Seed(table, *seed);
   if (const toml::node* resamples = table.Find("resamples")) {
-    spec.resamples = IntegerIn(table, "resamples", *resamples, 1, kMostResamples);
+    plan.resamples = IntegerIn(table, "resamples", *resamples, 1, kMostResamples);
   }
   if (const toml::node* confidence = table.Find("confidence")) {
-    spec.confidence = Level(table, "confidence", *confidence);
+    plan.confidence = Level(table, "confidence", *confidence);
   }
-  spec.svg = table.OptionalText("svg");
-  const bool varies = spec.base > 0 &&
+  plan.svg = table.OptionalText("svg");
+  const bool varies = plan.base > 0 &&
                       (uncertainty.recordBlock > 0 ||
                        std::any_of(uncertainty.errors.begin(), uncertainty.errors.end(),
                                    [](const InputError& input) { return input.error.spread > 0; }));
@@ -212,7 +212,7 @@ SensitivitySpec ReadSensitivity(const EventTable& table, const UncertaintySpec& 
                         "[sensitivity] needs an input whose error in [uncertainty] is above 0, "
                         "or the record's resampling: nothing else varies");
   }
-  return spec;
+  return plan;
 }
 
 }  // namespace vardel::run

@@ -12,7 +12,7 @@ namespace vardel::run {
 /// quoted dotted key or in nested tables, the station-A record's resampling
 /// and the band files, for which every member's hydrographs are kept: at most
 /// kMostBandPoints points in all. Throws EventError.
-UncertaintySpec ReadUncertainty(const EventTable& table, EventMode mode,
+UncertaintyPlan ReadUncertainty(const EventTable& table, EventMode mode,
                                 const std::vector<HydrographEntry>& hydrographs);
 
 /// The most points of the members' hydrographs that band files may keep.
@@ -22,6 +22,6 @@ inline constexpr std::int64_t kMostBandPoints = 20'000'000;
 /// confidence intervals, the figure; its seed is that of `uncertainty`
 /// unless it gives its own. Throws EventError, also when no input of
 /// `uncertainty` has an error above 0 and the record is not resampled.
-SensitivitySpec ReadSensitivity(const EventTable& table, const UncertaintySpec& uncertainty);
+SensitivityPlan ReadSensitivity(const EventTable& table, const UncertaintyPlan& uncertainty);
 
 }  // namespace vardel::run

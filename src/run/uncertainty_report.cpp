@@ -34,10 +34,10 @@ std::string FailureLines(const std::vector<FailureCount>& failures, const char* 
 }
 
 std::string UncertaintyText(const Event& event, const UncertaintySummary& summary) {
-  const UncertaintySpec& spec = *event.uncertainty;
+  const UncertaintyPlan& plan = *event.uncertainty;
   const std::int64_t through = summary.members - summary.failed;
   std::string text = "\nUncertainty: " + Plural(summary.members, "member") + " drawn from seed " +
-                     std::to_string(spec.seed);
+                     std::to_string(plan.seed);
   if (summary.failed == 0) {
     text += "; all ran through.\n";
   } else {
@@ -47,8 +47,8 @@ std::string UncertaintyText(const Event& event, const UncertaintySummary& summar
   text += "The medians and central intervals over the " + Plural(through, "member") +
           " that ran through:\n";
   std::vector<TextColumn> columns{{"median", {}, 0}};
-  for (std::size_t i = 0; i < spec.levels.size(); ++i) {
-    const std::string level = PercentText(spec.levels[i]);
+  for (std::size_t i = 0; i < plan.levels.size(); ++i) {
+    const std::string level = PercentText(plan.levels[i]);
     columns.push_back({level + " from", {}, static_cast<int>(i) + 1});
     columns.push_back({"to", {}, static_cast<int>(i) + 1});
   }

@@ -83,7 +83,7 @@ std::vector<double> BandProbabilities(const std::vector<double>& levels) {
 
 UncertaintySummary SummariseUncertainty(const Event& event, std::vector<MemberResult> members,
                                         int jobs) {
-  const UncertaintySpec& spec = *event.uncertainty;
+  const UncertaintyPlan& plan = *event.uncertainty;
   UncertaintySummary summary;
   summary.members = static_cast<std::int64_t>(members.size());
   summary.failures = CountFailures(members);
@@ -94,7 +94,7 @@ UncertaintySummary SummariseUncertainty(const Event& event, std::vector<MemberRe
                      " members of the uncertainty study failed (" + FailureList(summary.failures) +
                      ")");
   }
-  const std::vector<double>& levels = spec.levels;
+  const std::vector<double>& levels = plan.levels;
   if (event.mode == EventMode::kRecorded) {
     for (std::size_t k = 0; k < kModelResults.size(); ++k) {
       summary.model.push_back(Summary(
@@ -113,7 +113,7 @@ UncertaintySummary SummariseUncertainty(const Event& event, std::vector<MemberRe
   if (event.profile && !members.front().profile.empty()) {
     summary.profile = ProfileRows(members, levels, jobs);
   }
-  if (!spec.bandFiles.empty()) {
+  if (!plan.bandFiles.empty()) {
     const std::vector<double> probabilities = BandProbabilities(levels);
     summary.bands.resize(event.hydrographs.size());
     RunInParallel(static_cast<std::int64_t>(summary.bands.size()), jobs, 1, false,

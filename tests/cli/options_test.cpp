@@ -12,12 +12,12 @@ namespace {
 enum { kOutput, kForce, kFormat, kFormatted, kBetween };
 
 constexpr std::array kOptions = {
-    OptionSpec{"output", 'o', Value::kRequired, kOutput},
-    OptionSpec{"force", 'f', Value::kNone, kForce},
-    OptionSpec{"format", 0, Value::kRequired, kFormat},
-    OptionSpec{"formatted", 0, Value::kNone, kFormatted},
-    OptionSpec{"between", 'b', Value::kTwo, kBetween},
-    OptionSpec{"help", 'h', Value::kNone, kHelpId},
+    OptionRule{"output", 'o', Value::kRequired, kOutput},
+    OptionRule{"force", 'f', Value::kNone, kForce},
+    OptionRule{"format", 0, Value::kRequired, kFormat},
+    OptionRule{"formatted", 0, Value::kNone, kFormatted},
+    OptionRule{"between", 'b', Value::kTwo, kBetween},
+    OptionRule{"help", 'h', Value::kNone, kHelpId},
     kVersionOption,
 };
 

@@ -181,7 +181,7 @@ stations.attempt_k = [0.4]
 TEST(EventReaderTest, SweepInputsAreFoundAsQuotedOrNestedKeys) {
   const Event event = ReadEvent(kSweep, "event.toml");
   ASSERT_TRUE(event.sweep);
-  const SweepSpec& sweep = *event.sweep;
+  const SweepPlan& sweep = *event.sweep;
   EXPECT_EQ(SweepMethod::kGrid, sweep.method);
   EXPECT_EQ("sweep.tsv", sweep.table);
   ASSERT_EQ(3u, sweep.axes.size());  // in the order of the table's columns

@@ -40,20 +40,20 @@ svg = "profile.svg"
 TEST(ProfileReaderTest, ReadsEveryKeyOfTheTable) {
   const Event event = ReadEvent(kOwn + kProfile, "event.toml");
   ASSERT_TRUE(event.profile);
-  const ProfileSpec& spec = *event.profile;
-  ASSERT_EQ(11u, spec.request.distances.size());
-  EXPECT_EQ(0.0f, spec.request.distances.front());
-  EXPECT_EQ(static_cast<float>(0.3), spec.request.distances[3]);
-  EXPECT_EQ(1.0f, spec.request.distances.back());  // the last step ends on `to` itself
-  ASSERT_EQ(2u, spec.request.places.size());
-  EXPECT_EQ("fan apex", spec.request.places[1].name);
-  EXPECT_EQ(-3.0f, spec.request.places[1].distance);
-  EXPECT_EQ(10.0f, spec.request.width);
-  EXPECT_EQ(2000.0f, spec.request.density);
-  EXPECT_EQ(0.5f, spec.request.thresholdHeight);
-  EXPECT_EQ(100.0f, spec.request.thresholdPressure);
-  EXPECT_EQ("profile.tsv", spec.table);
-  EXPECT_EQ("profile.svg", spec.svg);
+  const ProfilePlan& plan = *event.profile;
+  ASSERT_EQ(11u, plan.request.distances.size());
+  EXPECT_EQ(0.0f, plan.request.distances.front());
+  EXPECT_EQ(static_cast<float>(0.3), plan.request.distances[3]);
+  EXPECT_EQ(1.0f, plan.request.distances.back());  // the last step ends on `to` itself
+  ASSERT_EQ(2u, plan.request.places.size());
+  EXPECT_EQ("fan apex", plan.request.places[1].name);
+  EXPECT_EQ(-3.0f, plan.request.places[1].distance);
+  EXPECT_EQ(10.0f, plan.request.width);
+  EXPECT_EQ(2000.0f, plan.request.density);
+  EXPECT_EQ(0.5f, plan.request.thresholdHeight);
+  EXPECT_EQ(100.0f, plan.request.thresholdPressure);
+  EXPECT_EQ("profile.tsv", plan.table);
+  EXPECT_EQ("profile.svg", plan.svg);
 
   const Event listed =
       ReadEvent(kOwn + "[profile]\ndistances = [300, -20, 1e3]\ntable = \"p.tsv\"\n", "event.toml");

@@ -9,8 +9,8 @@
 namespace vardel::run {
 namespace {
 
-SweepSpec Sweep(SweepMethod method, std::vector<SweepAxis> axes) {
-  SweepSpec sweep;
+SweepPlan Sweep(SweepMethod method, std::vector<SweepAxis> axes) {
+  SweepPlan sweep;
   sweep.method = method;
   sweep.axes = std::move(axes);
   sweep.members = MemberCount(sweep);
@@ -23,7 +23,7 @@ TEST(SweepMembersTest, RangeIncludesBothEnds) {
 }
 
 TEST(SweepMembersTest, GridVariesTheLastAxisFastest) {
-  const SweepSpec sweep = Sweep(SweepMethod::kGrid, {{SweepInput::kSlope, {1, 2}, 0, 0},
+  const SweepPlan sweep = Sweep(SweepMethod::kGrid, {{SweepInput::kSlope, {1, 2}, 0, 0},
                                                      {SweepInput::kDistance, {10, 20, 30}, 0, 0}});
   const SweepMembers members(sweep);
   ASSERT_EQ(6, members.count());
@@ -37,7 +37,7 @@ TEST(SweepMembersTest, GridVariesTheLastAxisFastest) {
 }
 
 TEST(SweepMembersTest, OneAtATimeStartsWithTheEventItself) {
-  const SweepSpec sweep = Sweep(SweepMethod::kOneAtATime, {{SweepInput::kSlope, {1, 2}, 0, 0},
+  const SweepPlan sweep = Sweep(SweepMethod::kOneAtATime, {{SweepInput::kSlope, {1, 2}, 0, 0},
                                                            {SweepInput::kDistance, {10}, 0, 0}});
   const SweepMembers members(sweep);
   ASSERT_EQ(4, members.count());
@@ -53,7 +53,7 @@ TEST(SweepMembersTest, OneAtATimeStartsWithTheEventItself) {
 // Each axis's range in `members` equal strata, each stratum taken by one
 // member; the same seed gives the same members, another seed others.
 TEST(SweepMembersTest, LatinHypercubeTakesEveryStratumOnce) {
-  SweepSpec sweep = Sweep(SweepMethod::kLatinHypercube,
+  SweepPlan sweep = Sweep(SweepMethod::kLatinHypercube,
                           {{SweepInput::kSlope, {}, 0.1, 0.3}, {SweepInput::kAttemptK, {}, 2, 1}});
   sweep.members = 50;
   sweep.seed = 7;

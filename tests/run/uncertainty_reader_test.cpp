@@ -39,20 +39,20 @@ svg = "s.svg"
 TEST(UncertaintyReaderTest, TableGivesItsStudy) {
   const Event event = ReadEvent(kRecorded + kStudy, "event.toml");
   ASSERT_TRUE(event.uncertainty);
-  const UncertaintySpec& spec = *event.uncertainty;
-  EXPECT_EQ(500, spec.members);
-  EXPECT_EQ(7u, spec.seed);
-  EXPECT_EQ((std::vector<double>{0.9, 0.5}), spec.levels);
-  ASSERT_EQ(3u, spec.errors.size());  // in the order of the inputs, not of the file
-  EXPECT_EQ(SweepInput::kSlope, spec.errors[0].input);
-  EXPECT_EQ(SweepInput::kDistance, spec.errors[1].input);
-  EXPECT_EQ(uncertainty::ErrorShape::kUniform, spec.errors[1].error.shape);
-  EXPECT_EQ(2, spec.errors[1].error.spread);
-  EXPECT_EQ(SweepInput::kPeakHeightB, spec.errors[2].input);
-  EXPECT_TRUE(spec.errors[2].error.relative);
-  EXPECT_DOUBLE_EQ(0.03, spec.errors[2].error.spread);
-  EXPECT_EQ(5u, spec.recordBlock);
-  EXPECT_EQ("band", spec.bandFiles);
+  const UncertaintyPlan& plan = *event.uncertainty;
+  EXPECT_EQ(500, plan.members);
+  EXPECT_EQ(7u, plan.seed);
+  EXPECT_EQ((std::vector<double>{0.9, 0.5}), plan.levels);
+  ASSERT_EQ(3u, plan.errors.size());  // in the order of the inputs, not of the file
+  EXPECT_EQ(SweepInput::kSlope, plan.errors[0].input);
+  EXPECT_EQ(SweepInput::kDistance, plan.errors[1].input);
+  EXPECT_EQ(uncertainty::ErrorShape::kUniform, plan.errors[1].error.shape);
+  EXPECT_EQ(2, plan.errors[1].error.spread);
+  EXPECT_EQ(SweepInput::kPeakHeightB, plan.errors[2].input);
+  EXPECT_TRUE(plan.errors[2].error.relative);
+  EXPECT_DOUBLE_EQ(0.03, plan.errors[2].error.spread);
+  EXPECT_EQ(5u, plan.recordBlock);
+  EXPECT_EQ("band", plan.bandFiles);
   ASSERT_TRUE(event.sensitivity);
   EXPECT_EQ(256, event.sensitivity->base);
   EXPECT_EQ(7u, event.sensitivity->seed);  // the uncertainty's
