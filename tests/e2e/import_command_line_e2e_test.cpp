@@ -54,6 +54,10 @@ TEST_F(ImportCommandLineTest, BadInputNamesFileLineAndColumnAndWritesNothing) {
   directory.Write("empty.csv", "");
   directory.Write("text.csv", "time,h (m)\n0,0.5\n5,high\n");
   directory.Write("back.csv", "time,h (m)\n0,0.5\n5,3\n4,2\n");
+  directory.Write("thousands.csv", "time,h (mm)\n0,10\n5,3,620\n10,2,900\n");
+  directory.Write("gap.csv",
+                  "time,h (m)\n0,0\n1,0\n2,3.0\n3,2.8\n4,2.6\n5,2.4\n65,2.2\n66,2.0\n67,1.0\n"
+                  "68,0.2\n69,0.1\n");
   {
     // 70 MB of bytes no text file holds, beyond any bound of what is kept.
     std::ofstream binary(directory.path() / "binary.dat", std::ios::binary);
@@ -83,6 +87,14 @@ TEST_F(ImportCommandLineTest, BadInputNamesFileLineAndColumnAndWritesNothing) {
        "median of the 7 rows of the first 2 minutes, lines 2 to 8), above the threshold of "
        "0.280 m: that stretch is no quiet one before the event; give --bed LEVEL or "
        "--bed-window FROM/TO\n"},
+      {{"thousands.csv", "--bed", "0", "-o", "out.dat"},
+       "vardel-import: thousands.csv: line 3: 3 columns where line 1 has 2: a field holds the "
+       "delimiter ',' (a thousands separator or a decimal comma?): export the numbers without "
+       "it, or quoted\n"},
+      {{"gap.csv", "--bed", "0", "-o", "out.dat"},
+       "vardel-import: gap.csv: line 8, column 1 (\"time\"): a step of 60 s from line 7, where "
+       "the rows come every 1 s: rows are missing or the clock jumped, inside the falling limb; "
+       "give a --cut above 2.400 m to end the limb before it\n"},
       {{"binary.dat", "-o", "out.dat"},
        "vardel-import: binary.dat: line 1, column 1: byte 0x00: not a text file\n"},
       {{"/dev/zero", "-o", "out.dat"},
