@@ -1,6 +1,7 @@
 #include "import/import_program.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -22,6 +23,8 @@
 #include "import/station_event.h"
 #include "import/station_file.h"
 #include "import/travel_velocity.h"
+#include "errors/basic_error.h"
+#include "textio/file_names.h"
 #include "textio/visible_text.h"
 
 namespace vardel::import {
@@ -86,9 +89,30 @@ std::vector<std::string> OutputsOf(const ImportOptions& options) {
   return outputs;
 }
 
+// vardel reads a station file, and vardel-run writes the corrected copies,
+// only under names its channels take.
+void CheckVardelTakes(const std::string& name) {
+  try {
+    ExamineName("./" + fs::path(name).filename().string(), NameUse::kOpen);
+  } catch (const BasicError&) {
+    throw ImportError(VisibleText(name) +
+                      ": vardel's reader refuses this name (it takes no control characters, and "
+                      "none of \"+,:;<=>[]|\\ in a file's own name): choose another");
+  }
+}
+
 // Before anything is read: no output replaces an input, none an existing
-// file without --force.
+// file without --force, station B's logger file is not station A's, and
+// vardel takes the names.
 void CheckOutputs(const ImportOptions& options) {
+  if (options.stations.size() == 2 &&
+      cli::IdentityOf(options.stations[0].file) == cli::IdentityOf(options.stations[1].file) &&
+      cli::IdentityOf(options.stations[0].file)) {
+    throw ImportError(VisibleText(options.stations[1].file) +
+                      ": is station A's logger file too: give station B's own");
+  }
+  CheckVardelTakes(*options.output);
+  if (options.outputB) CheckVardelTakes(*options.outputB);
   std::string existing;
   for (const std::string& output : OutputsOf(options)) {
     const std::optional<cli::FileIdentity> identity = cli::IdentityOf(output);
@@ -150,6 +174,14 @@ std::string EventText(const ImportOptions& options, const std::vector<LoggerReco
       throw ImportError(VisibleText(*name) +
                         ": the event file is UTF-8 (TOML), and this name is not");
     }
+  }
+  CheckVardelTakes(values.a.corrected);
+  CheckVardelTakes(values.b.corrected);
+  if (!(WrittenVelocity(velocity.velocity) > 0) ||
+      !std::isfinite(static_cast<float>(WrittenVelocity(velocity.velocity)))) {
+    throw ImportError("the mean velocity U = " + FigureText("%.3g", velocity.velocity) + " m/s (" +
+                      velocity.source + ") is written " + VelocityFigure(velocity.velocity) +
+                      " in the event file, which vardel-run refuses: is --distance in metres?");
   }
   return EventFileText(values);
 }

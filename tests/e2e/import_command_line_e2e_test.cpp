@@ -127,6 +127,51 @@ TEST_F(ImportCommandLineTest, OutputsReplaceNeitherInputsNorFilesWithoutForce) {
   EXPECT_EQ(kRecord, directory.Read("logger.csv"));
 }
 
+TEST_F(ImportCommandLineTest, WritesOnlyWhatVardelAndVardelRunRead) {
+  directory.Write("logger-b.csv",
+                  "time,h (m)\n0,0.01\n5,0.02\n40,0.02\n45,2.00\n50,1.20\n55,0.60\n60,0.01\n");
+  const std::vector<std::string> two = {"logger.csv", "logger-b.csv", "--bed", "0", "--distance"};
+  auto with = [&](std::vector<std::string> more) {
+    std::vector<std::string> arguments = two;
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    return arguments;
+  };
+  const std::vector<std::string> before = FilesIn(directory.path());
+  const struct {
+    std::vector<std::string> arguments;
+    const char* message;
+  } cases[] = {
+      {with({"450", "-o", "sa_14:03.dat", "-O", "sb.dat"}),
+       "vardel-import: sa_14:03.dat: vardel's reader refuses this name (it takes no control "
+       "characters, and none of \"+,:;<=>[]|\\ in a file's own name): choose another\n"},
+      {with({"450", "-o", "sa.dat", "-O", "sb.dat", "--event", "e.toml", "--slope", "0.2",
+             "--attempt-k", "0.5", "--distance", "1e-30"}),
+       "vardel-import: the mean velocity U = 2.86e-32 m/s (1e-30 m over the 35.000 s from the "
+       "peak at station A (10 s) to the peak at station B (45 s)) is written 0.000 in the "
+       "event file, which vardel-run refuses: is --distance in metres?\n"},
+      {{"logger.csv", "./logger.csv", "--bed", "0", "--distance", "450", "-o", "sa.dat", "-O",
+        "sb.dat"},
+       "vardel-import: ./logger.csv: is station A's logger file too: give station B's own\n"},
+  };
+  for (const auto& c : cases) {
+    const PipedResult run = Run(c.arguments);
+    EXPECT_EQ(1, run.status) << c.message;
+    EXPECT_EQ(c.message, run.errors);
+    EXPECT_EQ(before, FilesIn(directory.path())) << c.message;
+  }
+  // A comma-separated file whose numbers with a decimal comma are quoted.
+  directory.Write("quoted.csv", "time,h (m)\n0,\"0,01\"\n5,\"3,00\"\n10,\"1,00\"\n15,\"0,01\"\n");
+  for (const std::vector<std::string>& delimiter :
+       {std::vector<std::string>{}, std::vector<std::string>{"--delimiter", ","}}) {
+    std::vector<std::string> arguments = {"quoted.csv", "--decimal-comma", "--bed", "0",
+                                          "--force",    "-o",              "q.dat"};
+    arguments.insert(arguments.end(), delimiter.begin(), delimiter.end());
+    const PipedResult run = Run(arguments);
+    EXPECT_EQ(0, run.status) << run.errors;
+    EXPECT_EQ("0,3.00\r\n5,1.00\r\n10,0.01\r\n0,0\r\n", directory.Read("q.dat"));
+  }
+}
+
 TEST_F(ImportCommandLineTest, CheckFindsTheTrapsVardelFallsInto) {
   // Each of these ends vardel's calibration in an untrapped error or moves
   // its K: a header, lone line feeds, ';', the rising limb kept.
