@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "cli/file_identity.h"
+#include "cli/output_name.h"
 #include "cli/output_set.h"
 #include "cli/program_answer.h"
 #include "compare/command_line.h"
@@ -134,6 +135,11 @@ int Compare(const CompareOptions& options) {
   for (const std::string& name : options.theoretical) outputs.ProtectInput(name);
   for (const auto& name : {options.recorded, options.bandLow, options.bandHigh}) {
     if (name) outputs.ProtectInput(*name);
+  }
+  if (options.svg) {
+    if (const std::optional<std::string> fault = cli::OutputNameFault(*options.svg)) {
+      throw cli::OutputError(*fault);
+    }
   }
   const Inputs inputs = ReadInputs(options);
   const std::vector<CurveResult> results = ResultsOf(inputs, options);

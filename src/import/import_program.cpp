@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cli/file_identity.h"
+#include "cli/output_name.h"
 #include "cli/output_set.h"
 #include "cli/program_answer.h"
 #include "import/command_line.h"
@@ -111,10 +112,11 @@ void CheckOutputs(const ImportOptions& options) {
     throw ImportError(VisibleText(options.stations[1].file) +
                       ": is station A's logger file too: give station B's own");
   }
-  CheckVardelTakes(*options.output);
-  if (options.outputB) CheckVardelTakes(*options.outputB);
   std::string existing;
   for (const std::string& output : OutputsOf(options)) {
+    if (const std::optional<std::string> fault = cli::OutputNameFault(output)) {
+      throw ImportError(*fault);
+    }
     const std::optional<cli::FileIdentity> identity = cli::IdentityOf(output);
     for (const StationOptions& station : options.stations) {
       if (identity && identity == cli::IdentityOf(station.file)) {
@@ -125,6 +127,8 @@ void CheckOutputs(const ImportOptions& options) {
       existing += (existing.empty() ? "" : ", ") + VisibleText(output);
     }
   }
+  CheckVardelTakes(*options.output);
+  if (options.outputB) CheckVardelTakes(*options.outputB);
   if (!existing.empty()) {
     throw ImportError(existing + (existing.find(", ") == std::string::npos ? " exists" : " exist") +
                       ": give --force to replace");

@@ -312,6 +312,8 @@ void Reader::ChooseUnit() {
 Nanoseconds Reader::RowTime(std::uint32_t number, std::string_view text) {
   const std::optional<TimeField> field = ParseTimeField(text, options_.decimalComma, &lastDate_);
   if (!field) {
+    const std::string why = WhyNotATime(text, options_.decimalComma);
+    if (!why.empty()) FailAt(number, timeColumn_, Quoted(text) + ": " + why);
     FailAt(number, timeColumn_,
            Quoted(text) +
                " is not a time (an ISO 8601 time such as 2026-06-12T14:03:05.250+02:00, "

@@ -152,6 +152,12 @@ TEST_F(ImportCommandLineTest, WritesOnlyWhatVardelAndVardelRunRead) {
       {{"logger.csv", "./logger.csv", "--bed", "0", "--distance", "450", "-o", "sa.dat", "-O",
         "sb.dat"},
        "vardel-import: ./logger.csv: is station A's logger file too: give station B's own\n"},
+      {{"logger.csv", "--bed", "0", "-o", ""},
+       "vardel-import: an output's name is empty: give a file's name\n"},
+      {{"logger.csv", "--bed", "0", "--force", "-o", "."},
+       "vardel-import: .: is a directory's name, no file's: give the output a file's name\n"},
+      {{"logger.csv", "--bed", "0", "-o", "/"},
+       "vardel-import: /: is a directory's name, no file's: give the output a file's name\n"},
   };
   for (const auto& c : cases) {
     const PipedResult run = Run(c.arguments);

@@ -135,6 +135,13 @@ TEST(LoggerReaderTest, RefusalsNameTheFileLineAndColumn) {
        "line 3, column 1 (\"time\"): \"2026-03-29T01:59:59Z\" is a clock time where the lines "
        "before give seconds"},
       {"time,h (m)\nnoon,1\n", {}, "line 2, column 1 (\"time\"): \"noon\" is not a time"},
+      {"time,h (m)\n1850-06-12T14:03:05Z,1\n",
+       {},
+       "line 2, column 1 (\"time\"): \"1850-06-12T14:03:05Z\": the year 1850 is outside 1900 to "
+       "2100"},
+      {"time,h (m)\n2016-12-31T23:59:60Z,1\n",
+       {},
+       "line 2, column 1 (\"time\"): \"2016-12-31T23:59:60Z\": a leap second"},
       {"time,h\n0,1\n", {}, "line 1, column 2 (\"h\"): no unit of the heights in the header"},
       {"time,h (m),x\n0,1,1\n",
        {},
