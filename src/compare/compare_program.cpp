@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <stdexcept>
+#include <string>
 #include <string_view>
 
 #include "cli/file_identity.h"
@@ -27,6 +29,19 @@ namespace {
 
 constexpr int kSuccess = 0;
 constexpr int kDataFault = 1;
+constexpr int kUsageError = 2;
+
+// A print size the figure does not fit in: a mistake of the command line.
+class SizeTooSmall final : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+std::string SizeText(const plot::Page& page) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%gx%g", page.widthMm, page.heightMm);
+  return text;
+}
 // The default figure's height with the residuals' panel below the hydrographs.
 constexpr double kHeightWithResidualsMm = 80;
 
@@ -146,8 +161,16 @@ int Compare(const CompareOptions& options) {
   const std::optional<BandResult> band = BandOf(inputs, options);
   std::string text = OutputText(options, inputs, results, band);
   if (options.svg) {
-    std::string svg = plot::FigureSvg(HydrographFigure(inputs.Data(), ChoicesOf(options), results),
-                                      PageOf(options));
+    const plot::Figure figure = HydrographFigure(inputs.Data(), ChoicesOf(options), results);
+    if (options.size) {
+      if (const std::optional<plot::Page> smallest = plot::SmallestPage(figure, PageOf(options))) {
+        throw SizeTooSmall("--size " + SizeText(PageOf(options)) +
+                           ": too small for this figure; the smallest that holds its axes, "
+                           "legend and boxes is at least " +
+                           SizeText(*smallest) + " mm");
+      }
+    }
+    std::string svg = plot::FigureSvg(figure, PageOf(options));
     if (IsStandardOutput(*options.svg)) {
       text += svg;
     } else {
@@ -170,6 +193,9 @@ int RunCompare(int argc, char** argv) {
   }
   try {
     return Compare(std::get<CompareOptions>(parsed));
+  } catch (const SizeTooSmall& error) {
+    Complain(error.what());
+    return kUsageError;
   } catch (const InputError& error) {
     Complain(error.what());
     return kDataFault;
