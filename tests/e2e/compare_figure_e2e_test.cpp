@@ -260,6 +260,16 @@ TEST_F(CompareFigureTest, PrintSizeNamesAndAxes) {
   EXPECT_EQ(2u, Elements(residuals, "clipPath").size()) << residuals;
 }
 
+// A file's name may hold "=": the label starts after the name of a file given.
+TEST_F(CompareFigureTest, LabelsOfFilesWhoseNamesHoldAnEqualsSign) {
+  directory.Write("k=0.58.dat", directory.Read("curve.txt"));
+  const std::string svg =
+      Svg({"-r", "rec.dat", "k=0.58.dat", "--label", "k=0.58.dat=K = 0.58", "--label",
+           "rec.dat=gauge=B"});
+  EXPECT_NE(std::string::npos, svg.find(">K = 0.58</text>")) << svg;
+  EXPECT_NE(std::string::npos, svg.find(">gauge=B</text>")) << svg;
+}
+
 // A print size too small for what the figure holds is refused with the
 // smallest that holds it, and that size is taken.
 TEST_F(CompareFigureTest, PrintSizesTooSmallAreRefusedWithTheSmallest) {
@@ -295,6 +305,8 @@ TEST_F(CompareFigureTest, OptionsThatDoNotGoTogetherAreUsageErrors) {
       {{"curve.txt", "--label", "other.txt=X"},
        "--label 'other.txt=X': 'other.txt' is none of the files given"},
       {{"curve.txt", "--label", "curve.txt"}, "invalid argument 'curve.txt' for '--label'"},
+      {{"curve.txt", "--label", "curve.txt="},
+       "--label 'curve.txt=': the label is empty: give the text to show, as in curve.txt=TEXT"},
       {{"curve.txt", "--time-range", "300:200"}, "invalid argument '300:200' for '--time-range'"},
       {{"curve.txt", "--time-range", "some"}, "invalid argument 'some' for '--time-range'"},
       {{"curve.txt", "--size", "90"}, "invalid argument '90' for '--size'"},
