@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "cli/single_value.h"
 #include "import/csv_fields.h"
 #include "import/height_units.h"
 #include "import/logger_time.h"
@@ -112,8 +113,7 @@ class Values {
 bool Positive(double value) { return value > 0; }
 // vardel-run reads the values of the event file as singles, above 0.
 bool PositiveSingle(double value) {
-  const auto single = static_cast<float>(value);
-  return single > 0 && std::isfinite(single);
+  return cli::PositiveSingleFaultOf(value) == cli::SingleFault::kNone;
 }
 bool NotNegative(double value) { return value >= 0; }
 bool AnyNumber(double /*value*/) { return true; }

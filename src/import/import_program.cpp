@@ -1,7 +1,6 @@
 #include "import/import_program.h"
 
 #include <cerrno>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -14,6 +13,7 @@
 #include "cli/output_name.h"
 #include "cli/output_set.h"
 #include "cli/program_answer.h"
+#include "cli/single_value.h"
 #include "import/command_line.h"
 #include "import/event_file.h"
 #include "import/figure_text.h"
@@ -181,8 +181,8 @@ std::string EventText(const ImportOptions& options, const std::vector<LoggerReco
   }
   CheckVardelTakes(values.a.corrected);
   CheckVardelTakes(values.b.corrected);
-  if (!(WrittenVelocity(velocity.velocity) > 0) ||
-      !std::isfinite(static_cast<float>(WrittenVelocity(velocity.velocity)))) {
+  // vardel-run reads it back as it reads every value of the event file.
+  if (cli::PositiveSingleFaultOf(WrittenVelocity(velocity.velocity)) != cli::SingleFault::kNone) {
     throw ImportError("the mean velocity U = " + FigureText("%.3g", velocity.velocity) + " m/s (" +
                       velocity.source + ") is written " + VelocityFigure(velocity.velocity) +
                       " in the event file, which vardel-run refuses: is --distance in metres?");

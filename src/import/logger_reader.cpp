@@ -9,7 +9,6 @@
 #include "import/import_error.h"
 #include "import/record_steps.h"
 #include "textio/ascii.h"
-#include "textio/utf8.h"
 #include "textio/visible_text.h"
 
 namespace vardel::import {
@@ -58,11 +57,9 @@ bool IsMissingMark(std::string_view text) {
 
 // A field in a message: its start, where it is long.
 std::string Quoted(std::string_view text) {
-  if (text.size() <= kLongestQuoted) return "\"" + VisibleText(text) + "\"";
-  std::size_t cut = kLongestQuoted;
-  while (cut > 0 && utf8::IsContinuation(text[cut])) --cut;
-  return "\"" + VisibleText(text.substr(0, cut)) + "...\" (" + std::to_string(text.size()) +
-         " bytes)";
+  std::string quoted = "\"" + VisibleText(TextStart(text, kLongestQuoted)) + "\"";
+  if (text.size() > kLongestQuoted) quoted += " (" + std::to_string(text.size()) + " bytes)";
+  return quoted;
 }
 
 class Reader {

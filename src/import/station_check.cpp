@@ -24,10 +24,13 @@ namespace {
 constexpr char kEndOfDataMark = 26;
 // Far beyond any station file: what vardel reads ends within 100 pairs.
 constexpr std::size_t kLargestFile = std::size_t{16} << 20;
+// The bytes of an item that a trap quotes.
+constexpr std::size_t kLongestShown = 40;
 // Lines named for one kind of trap; the others are counted.
 constexpr std::size_t kLinesNamed = 5;
 
-std::string Shown(std::string_view text) {
+std::string Shown(std::string_view item) {
+  const std::string text = TextStart(item, kLongestShown);
   std::string shown;
   for (char ch : text) {
     if (ch == '\n') {
@@ -38,7 +41,9 @@ std::string Shown(std::string_view text) {
       shown += ch;
     }
   }
-  return "\"" + VisibleText(shown) + "\"";
+  std::string quoted = "\"" + VisibleText(shown) + "\"";
+  if (item.size() > kLongestShown) quoted += " (" + std::to_string(item.size()) + " bytes)";
+  return quoted;
 }
 
 std::string Number(float value) {
