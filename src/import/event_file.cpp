@@ -107,8 +107,8 @@ std::string EventFileText(const EventValues& values) {
   text += "\n[stations]\n";
   text += Line("distance = " + Shortest(values.distance),
                "D (m) from station A down to station B: --distance");
-  text +=
-      Line("mean_velocity = " + VelocityFigure(values.meanVelocity), "U (m/s): " + values.velocitySource);
+  text += Line("mean_velocity = " + VelocityFigure(values.meanVelocity),
+               "U (m/s): " + values.velocitySource);
   if (values.attemptK) {
     text += Line("attempt_k = " + Shortest(*values.attemptK),
                  "the K the calibration starts from: --attempt-k");

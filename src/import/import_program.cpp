@@ -14,6 +14,7 @@
 #include "cli/output_set.h"
 #include "cli/program_answer.h"
 #include "cli/single_value.h"
+#include "errors/basic_error.h"
 #include "import/command_line.h"
 #include "import/event_file.h"
 #include "import/figure_text.h"
@@ -24,7 +25,6 @@
 #include "import/station_event.h"
 #include "import/station_file.h"
 #include "import/travel_velocity.h"
-#include "errors/basic_error.h"
 #include "textio/file_names.h"
 #include "textio/visible_text.h"
 

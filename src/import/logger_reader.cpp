@@ -100,7 +100,7 @@ class Reader {
   std::vector<std::string> units_;  // TOA5's line of units
   std::size_t fieldCount_ = 0;
   std::uint32_t headerLine_ = 0;
-  std::uint32_t layoutLine_ = 0;  // the line that gives the number of columns
+  std::uint32_t layoutLine_ = 0;      // the line that gives the number of columns
   std::deque<NumberedLine> pending_;  // lines read ahead that hold data
   std::size_t timeColumn_ = 0;
   std::size_t heightColumn_ = 1;
@@ -361,11 +361,11 @@ void Reader::ReadRow(std::uint32_t number, std::string_view text) {
   const Nanoseconds time = RowTime(number, fields_[timeColumn_].text);
   if (!record_.time.empty() && time <= record_.time.back()) {
     const Nanoseconds back = record_.time.back() - time;
-    const bool hourBack = *timeKind_ == TimeField::Kind::kClock && back <= kHour &&
-                          back >= kHour - kHour / 3;
+    const bool hourBack =
+        *timeKind_ == TimeField::Kind::kClock && back <= kHour && back >= kHour - kHour / 3;
     FailAt(number, timeColumn_,
            Quoted(fields_[timeColumn_].text) +
-               (back == 0   ? " repeats the time of line "
+               (back == 0  ? " repeats the time of line "
                 : hourBack ? " goes back an hour from the time of line "
                            : " goes back from the time of line ") +
                std::to_string(record_.line.back()) +
@@ -394,9 +394,10 @@ void Reader::ReadRow(std::uint32_t number, std::string_view text) {
 // A clock put forward an hour makes a step of an hour more than the usual.
 void Reader::RefuseHourJumps() const {
   const std::vector<Nanoseconds>& time = record_.time;
-  const std::optional<StepGap> gap =
-      FindStepGap(time.size(), [&](std::size_t row) { return LoggerRecord::SecondsBetween(time[0], time[row]); },
-                  GapRules{.hourJumps = true});
+  const std::optional<StepGap> gap = FindStepGap(
+      time.size(),
+      [&](std::size_t row) { return LoggerRecord::SecondsBetween(time[0], time[row]); },
+      GapRules{.hourJumps = true});
   if (!gap) return;
   FailAt(record_.line[gap->before + 1], timeColumn_,
          StepGapText(*gap, "line " + std::to_string(record_.line[gap->before])));

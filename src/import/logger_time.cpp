@@ -186,9 +186,9 @@ std::optional<TimeField> ParseTimeField(std::string_view text, bool decimalComma
 }
 
 std::string WhyNotATime(std::string_view text, bool decimalComma) {
-  const bool dated = text.size() > kDateLength && text[4] == '-' &&
-                     std::all_of(text.begin(), text.begin() + 4,
-                                 [](char ch) { return ch >= '0' && ch <= '9'; });
+  const bool dated =
+      text.size() > kDateLength && text[4] == '-' &&
+      std::all_of(text.begin(), text.begin() + 4, [](char ch) { return ch >= '0' && ch <= '9'; });
   if (!dated) return {};
   // The same time in another year, or a second earlier, is one.
   std::string otherYear(text);

@@ -263,8 +263,7 @@ std::u32string LabelCharacters(std::string_view text, Charset charset) {
     text.remove_prefix(decoded.length);
     const char32_t code = decoded.codePoint;
     const bool shown = decoded.form == utf8::Form::kScalar && code >= 0x20 &&
-                       !(code >= 0x7f && code < 0xa0) &&
-                       (charset == Charset::kUtf8 || code < 0x80);
+                       !(code >= 0x7f && code < 0xa0) && (charset == Charset::kUtf8 || code < 0x80);
     characters += shown ? code : U'?';
   }
   return characters;
@@ -274,8 +273,8 @@ std::u32string LabelCharacters(std::string_view text, Charset charset) {
 void Grid::Label(int row, int column, const std::u32string& text) {
   for (std::size_t i = 0; i < text.size() && column < columns_; ++i, ++column) {
     if (!at(row, column).Background()) return;
-    Cell cell = Cell::Of(Content::kLabel, text[i] < 0x80 ? static_cast<char>(text[i]) : '?',
-                         kNoOwner);
+    Cell cell =
+        Cell::Of(Content::kLabel, text[i] < 0x80 ? static_cast<char>(text[i]) : '?', kNoOwner);
     cell.character = text[i];
     at(row, column) = cell;
   }

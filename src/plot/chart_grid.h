@@ -45,8 +45,8 @@ struct Cell {
   Content content = Content::kEmpty;
   bool upper = false;
   bool lower = false;
-  char letter = 0;       // of a line mark or a label
-  int owner = kNoOwner;  // the style slot that drew it
+  char letter = 0;         // of a line mark or a label
+  int owner = kNoOwner;    // the style slot that drew it
   char32_t character = 0;  // of a label: the character `letter` stands for in ASCII
 
   static Cell Halves(int owner) { return {Content::kHalves, false, false, 0, owner}; }

@@ -246,8 +246,8 @@ Size LegendSize(const Figure& figure, double pageWidth) {
   double longest = 0;
   for (const Series* series : entries) {
     longest = std::max(
-        longest, TextWidth(Shortened(series->label, kLegendSize, LegendLabelWidth(pageWidth)),
-                           kLegendSize));
+        longest,
+        TextWidth(Shortened(series->label, kLegendSize, LegendLabelWidth(pageWidth)), kLegendSize));
   }
   return {kPad * 3 + kSampleLength + longest,
           kPad * 2 + RowHeight(kLegendSize) * static_cast<double>(entries.size())};
@@ -295,8 +295,8 @@ PageFit FitOf(const Figure& figure, const Layout& layout) {
   for (std::size_t p = 0; p < layout.panels.size(); ++p) {
     const PanelFrame& panel = layout.panels[p];
     const double span = panel.bottom - panel.top;
-    fit.tallEnough = fit.tallEnough && span >= (p == 0 ? kLowestFirstPanel : kLowestPanel) &&
-                     panel.top >= 0;
+    fit.tallEnough =
+        fit.tallEnough && span >= (p == 0 ? kLowestFirstPanel : kLowestPanel) && panel.top >= 0;
     // The axis titles go up the page, centred on their panel.
     const double middle = (panel.top + panel.bottom) / 2;
     const double room = 2 * std::min(middle, layout.height - middle);

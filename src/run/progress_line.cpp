@@ -33,9 +33,9 @@ std::string ProgressLine::Text(std::int64_t done, std::int64_t total, double sec
   std::vector<std::string> forms = {counts};
   if (done > 0 && seconds > 0) {
     const double rate = static_cast<double>(done) / seconds;
-    const std::string left =
-        std::to_string(static_cast<long long>(std::ceil(static_cast<double>(total - done) / rate))) +
-        " s left";
+    const std::string left = std::to_string(static_cast<long long>(
+                                 std::ceil(static_cast<double>(total - done) / rate))) +
+                             " s left";
     forms = {counts + ", " + std::to_string(static_cast<long long>(std::llround(rate))) +
                  " a second, " + left,
              fraction + ", " + left};

@@ -263,9 +263,8 @@ TEST_F(CompareFigureTest, PrintSizeNamesAndAxes) {
 // A file's name may hold "=": the label starts after the name of a file given.
 TEST_F(CompareFigureTest, LabelsOfFilesWhoseNamesHoldAnEqualsSign) {
   directory.Write("k=0.58.dat", directory.Read("curve.txt"));
-  const std::string svg =
-      Svg({"-r", "rec.dat", "k=0.58.dat", "--label", "k=0.58.dat=K = 0.58", "--label",
-           "rec.dat=gauge=B"});
+  const std::string svg = Svg({"-r", "rec.dat", "k=0.58.dat", "--label", "k=0.58.dat=K = 0.58",
+                               "--label", "rec.dat=gauge=B"});
   EXPECT_NE(std::string::npos, svg.find(">K = 0.58</text>")) << svg;
   EXPECT_NE(std::string::npos, svg.find(">gauge=B</text>")) << svg;
 }
@@ -286,8 +285,7 @@ TEST_F(CompareFigureTest, PrintSizesTooSmallAreRefusedWithTheSmallest) {
     EXPECT_FALSE(directory.Exists("small.svg"));
     const std::size_t at = run.errors.find("at least ");
     ASSERT_NE(std::string::npos, at) << run.errors;
-    const std::string smallest =
-        run.errors.substr(at + 9, run.errors.find(" mm", at) - at - 9);
+    const std::string smallest = run.errors.substr(at + 9, run.errors.find(" mm", at) - at - 9);
     std::vector<std::string> taken = arguments;
     taken.back() = smallest;
     const std::string svg = Svg(taken);

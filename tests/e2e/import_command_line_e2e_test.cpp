@@ -169,8 +169,8 @@ TEST_F(ImportCommandLineTest, WritesOnlyWhatVardelAndVardelRunRead) {
   directory.Write("quoted.csv", "time,h (m)\n0,\"0,01\"\n5,\"3,00\"\n10,\"1,00\"\n15,\"0,01\"\n");
   for (const std::vector<std::string>& delimiter :
        {std::vector<std::string>{}, std::vector<std::string>{"--delimiter", ","}}) {
-    std::vector<std::string> arguments = {"quoted.csv", "--decimal-comma", "--bed", "0",
-                                          "--force",    "-o",              "q.dat"};
+    std::vector<std::string> arguments = {
+        "quoted.csv", "--decimal-comma", "--bed", "0", "--force", "-o", "q.dat"};
     arguments.insert(arguments.end(), delimiter.begin(), delimiter.end());
     const PipedResult run = Run(arguments);
     EXPECT_EQ(0, run.status) << run.errors;

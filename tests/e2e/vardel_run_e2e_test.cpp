@@ -241,12 +241,15 @@ TEST_F(VardelRunTest, OutputsThatCanBeNoOutputNameTheirCause) {
     std::string file;
     std::string message;
   } cases[] = {
-      {"/", "vardel-run: event.toml: /: is a directory's name, no file's: give the output a "
-            "file's name\n"},
-      {".", "vardel-run: event.toml: .: is a directory's name, no file's: give the output a "
-            "file's name\n"},
-      {"event.toml", "vardel-run: event.toml: event.toml: is an input of this run; not "
-                     "overwritten\n"},
+      {"/",
+       "vardel-run: event.toml: /: is a directory's name, no file's: give the output a "
+       "file's name\n"},
+      {".",
+       "vardel-run: event.toml: .: is a directory's name, no file's: give the output a "
+       "file's name\n"},
+      {"event.toml",
+       "vardel-run: event.toml: event.toml: is an input of this run; not "
+       "overwritten\n"},
   };
   for (const auto& c : cases) {
     WriteEvent(Replaced(Event(), "file = \"hydrograph-b.dat\"", "file = \"" + c.file + "\""));

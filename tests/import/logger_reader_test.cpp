@@ -185,7 +185,8 @@ TEST(LoggerReaderTest, AClockThatJumpsAnHourIsRefusedAtItsLine) {
       << refusal;
   const std::string back =
       "time,h (m)\n2026-10-25T02:59:58,1\n2026-10-25T02:59:59,1\n2026-10-25T02:00:00,1\n";
-  EXPECT_NE(std::string::npos, Refusal(back, local).find("goes back an hour from the time of line 3"))
+  EXPECT_NE(std::string::npos,
+            Refusal(back, local).find("goes back an hour from the time of line 3"))
       << Refusal(back, local);
   // Hourly rows are no jump.
   EXPECT_EQ(3u, Read("time,h (m)\n2026-03-29T00:00:00Z,1\n2026-03-29T01:00:00Z,1\n"

@@ -154,9 +154,9 @@ TEST(FigureDrawingTest, MarkerLabelsThatCannotAllStandAreNumberedAndListed) {
   const std::string chart = RenderChart(figure, {Charset::kAscii, {}});
   const std::vector<std::string> lines = Lines(chart);
   const std::size_t axis = static_cast<std::size_t>(
-      std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
-        return line.find("+--") != std::string::npos;
-      }) - lines.begin());
+      std::find_if(lines.begin(), lines.end(),
+                   [](const std::string& line) { return line.find("+--") != std::string::npos; }) -
+      lines.begin());
   ASSERT_LT(axis, lines.size()) << chart;
   for (std::size_t row = 0; row < axis; ++row) {
     EXPECT_EQ(std::string::npos, lines[row].find("dam")) << lines[row];
