@@ -42,6 +42,7 @@ std::string SizeText(const plot::Page& page) {
   std::snprintf(text, sizeof text, "%gx%g", page.widthMm, page.heightMm);
   return text;
 }
+
 // The default figure's height with the residuals' panel below the hydrographs.
 constexpr double kHeightWithResidualsMm = 80;
 

@@ -90,8 +90,9 @@ std::vector<std::string> OutputsOf(const ImportOptions& options) {
   return outputs;
 }
 
-// vardel reads a station file, and vardel-run writes the corrected copies,
-// only under names its channels take.
+// vardel reads a station file only under a name its channels take (and
+// vardel-run writes the corrected copy under the same name behind
+// "corrected-").
 void CheckVardelTakes(const std::string& name) {
   try {
     ExamineName("./" + fs::path(name).filename().string(), NameUse::kOpen);
@@ -106,11 +107,12 @@ void CheckVardelTakes(const std::string& name) {
 // file without --force, station B's logger file is not station A's, and
 // vardel takes the names.
 void CheckOutputs(const ImportOptions& options) {
-  if (options.stations.size() == 2 &&
-      cli::IdentityOf(options.stations[0].file) == cli::IdentityOf(options.stations[1].file) &&
-      cli::IdentityOf(options.stations[0].file)) {
-    throw ImportError(VisibleText(options.stations[1].file) +
-                      ": is station A's logger file too: give station B's own");
+  if (options.stations.size() == 2) {
+    const std::optional<cli::FileIdentity> a = cli::IdentityOf(options.stations[0].file);
+    if (a && a == cli::IdentityOf(options.stations[1].file)) {
+      throw ImportError(VisibleText(options.stations[1].file) +
+                        ": is station A's logger file too: give station B's own");
+    }
   }
   std::string existing;
   for (const std::string& output : OutputsOf(options)) {
@@ -179,8 +181,6 @@ std::string EventText(const ImportOptions& options, const std::vector<LoggerReco
                         ": the event file is UTF-8 (TOML), and this name is not");
     }
   }
-  CheckVardelTakes(values.a.corrected);
-  CheckVardelTakes(values.b.corrected);
   // vardel-run reads it back as it reads every value of the event file.
   if (cli::PositiveSingleFaultOf(WrittenVelocity(velocity.velocity)) != cli::SingleFault::kNone) {
     throw ImportError("the mean velocity U = " + FigureText("%.3g", velocity.velocity) + " m/s (" +
