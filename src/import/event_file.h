@@ -39,4 +39,9 @@ std::string EventFileText(const EventValues& values);
 /// Whether a name can stand in the event file: TOML is UTF-8.
 bool FitsEventFile(const std::string& name);
 
+/// The mean velocity as the event file writes it, and the value that is read
+/// back from that.
+std::string VelocityFigure(double metresPerSecond);
+double WrittenVelocity(double metresPerSecond);
+
 }  // namespace vardel::import

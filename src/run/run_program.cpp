@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "cli/file_identity.h"
+#include "cli/output_name.h"
 #include "cli/output_set.h"
 #include "cli/program_answer.h"
 #include "errors/basic_error.h"
@@ -76,8 +77,22 @@ void CheckOutputDirectory(const std::string& directory) {
   if (!S_ISDIR(info.st_mode)) throw UsageProblem(VisibleText(directory) + ": not a directory");
 }
 
-// One message for every output that exists, unless they may be replaced.
-void RefuseExistingOutputs(const std::vector<PlannedOutput>& outputs, bool force) {
+// An output that is an input, or that no file can be, is refused for that
+// first; then one message for every output that exists, unless they may be
+// replaced.
+void RefuseExistingOutputs(const std::vector<PlannedOutput>& outputs,
+                           const std::vector<std::string>& inputs, bool force) {
+  for (const PlannedOutput& output : outputs) {
+    if (const std::optional<std::string> fault = cli::OutputNameFault(output.target)) {
+      throw RunFailure(*fault);
+    }
+    const std::optional<cli::FileIdentity> identity = cli::IdentityOf(output.target);
+    for (const std::string& input : inputs) {
+      if (identity && identity == cli::IdentityOf(input)) {
+        throw RunFailure(VisibleText(output.target) + ": is an input of this run; not overwritten");
+      }
+    }
+  }
   if (force) return;
   std::string existing;
   for (const PlannedOutput& output : outputs) {
@@ -181,7 +196,7 @@ int Run(const RunOptions& options) {
   }
   const EventPaths paths = PathsOf(event, options.event, options.outputDirectory);
   const std::vector<PlannedOutput> planned = PlanOutputs(event, paths, options.summary);
-  RefuseExistingOutputs(planned, options.force);
+  RefuseExistingOutputs(planned, {options.event, paths.recordA, paths.recordB}, options.force);
   const EventRecords records = ReadRecords(event, paths);
 
   cli::OutputSet set;

@@ -235,5 +235,32 @@ TEST_F(VardelRunTest, OutputsThatExistAreRefusedUnlessForcedAndInputsAlways) {
   EXPECT_EQ(record, ReadFile(path() / "station-a.dat"));
 }
 
+// What no --force could replace is refused for what it is, --force or not.
+TEST_F(VardelRunTest, OutputsThatCanBeNoOutputNameTheirCause) {
+  const struct {
+    std::string file;
+    std::string message;
+  } cases[] = {
+      {"/",
+       "vardel-run: event.toml: /: is a directory's name, no file's: give the output a "
+       "file's name\n"},
+      {".",
+       "vardel-run: event.toml: .: is a directory's name, no file's: give the output a "
+       "file's name\n"},
+      {"event.toml",
+       "vardel-run: event.toml: event.toml: is an input of this run; not "
+       "overwritten\n"},
+  };
+  for (const auto& c : cases) {
+    WriteEvent(Replaced(Event(), "file = \"hydrograph-b.dat\"", "file = \"" + c.file + "\""));
+    for (const bool force : {false, true}) {
+      const PipedResult run = force ? Run({"-f", "event.toml"}) : Run({"event.toml"});
+      EXPECT_EQ(1, run.status) << c.file;
+      EXPECT_EQ(c.message, run.errors) << c.file;
+      EXPECT_TRUE(Written().empty()) << c.file;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vardel::testing
