@@ -3,6 +3,7 @@
 #include <string>
 
 #include "run/event_table.h"
+#include "run/export_reader.h"
 #include "run/profile_reader.h"
 #include "run/sweep_reader.h"
 #include "run/uncertainty_reader.h"
@@ -12,7 +13,7 @@ namespace vardel::run {
 namespace {
 
 constexpr std::string_view kTopKeys[] = {"slope",      "stations",    "model",
-                                         "hydrograph", "results",     "sweep",
+                                         "hydrograph", "export",      "results",     "sweep",
                                          "profile",    "uncertainty", "sensitivity"};
 constexpr std::string_view kStationsKeys[] = {"distance", "mean_velocity", "attempt_k", "a", "b"};
 constexpr std::string_view kStationKeys[] = {"peak_height", "record", "corrected"};
@@ -60,7 +61,7 @@ void ReadModelTable(const EventTable& model, Event& event) {
 // whatever x the calibration (or a member of a study) finds.
 HydrographPlace ReadPlaceBelowA(const EventTable& entry, EventMode mode, const toml::node& below) {
   if (entry.Find("at") != nullptr || entry.Find("distance") != nullptr) {
-    entry.source().Fail(below, "a [[hydrograph]] takes one of 'at', 'distance' and 'below_a'");
+    entry.source().Fail(below, "a " + entry.name() + " takes one of 'at', 'distance' and 'below_a'");
   }
   if (mode == EventMode::kOwnParameters) {
     entry.source().Fail(below,
@@ -70,12 +71,14 @@ HydrographPlace ReadPlaceBelowA(const EventTable& entry, EventMode mode, const t
   return {HydrographPlace::Kind::kBelowStationA, entry.SingleOf("below_a", below)};
 }
 
+}  // namespace
+
 HydrographPlace ReadPlace(const EventTable& entry, EventMode mode) {
   if (const toml::node* below = entry.Find("below_a")) return ReadPlaceBelowA(entry, mode, *below);
   const toml::node* at = entry.Find("at");
   const toml::node* distance = entry.Find("distance");
   if (at != nullptr && distance != nullptr) {
-    entry.source().Fail(*distance, "a [[hydrograph]] takes 'at' or 'distance', not both");
+    entry.source().Fail(*distance, "a " + entry.name() + " takes 'at' or 'distance', not both");
   }
   HydrographPlace place;
   if (distance != nullptr) {
@@ -86,12 +89,12 @@ HydrographPlace ReadPlace(const EventTable& entry, EventMode mode) {
   if (at == nullptr) {
     entry.source().Fail(entry.table().source().begin,
                         "missing key 'at' (\"a\" or \"b\") or 'distance' (m from the "
-                        "theoretical point of inception) in [[hydrograph]]");
+                        "theoretical point of inception) in " + entry.name());
   }
   const std::string station = entry.TextOf("at", *at);
   if (station != "a" && station != "b") {
     entry.source().Fail(
-        *at, R"(at in [[hydrograph]] must be "a" or "b", not ")" + VisibleText(station) + "\"");
+        *at, "at in " + entry.name() + R"( must be "a" or "b", not ")" + VisibleText(station) + "\"");
   }
   if (mode == EventMode::kOwnParameters) {
     entry.source().Fail(*at, "at = \"" + station +
@@ -101,6 +104,8 @@ HydrographPlace ReadPlace(const EventTable& entry, EventMode mode) {
   place.kind = station == "a" ? HydrographPlace::Kind::kStationA : HydrographPlace::Kind::kStationB;
   return place;
 }
+
+namespace {
 
 HydrographEntry ReadHydrograph(const EventTable& entry, EventMode mode) {
   entry.RefuseUnknownKeys(kHydrographKeys);
@@ -199,6 +204,7 @@ Event ReadTop(const EventTable& top) {
     ReadModelTable(top.SubTable("model", "the model's parameters"), event);
   }
   ReadHydrographs(top, event);
+  event.exports = ReadExports(top, event.mode);
   if (const toml::node* results = top.Find("results")) {
     if (event.mode != EventMode::kRecorded) {
       top.source().Fail(*results,
@@ -206,6 +212,11 @@ Event ReadTop(const EventTable& top) {
                         "no results table");
     }
     event.results = top.TextOf("results", *results);
+  }
+  if (top.Find("sweep") != nullptr && !event.exports.empty()) {
+    top.source().Fail(*top.Find("export"),
+                      "an [[export]] is for an event without a [sweep]: a sweep writes its table "
+                      "alone");
   }
   if (top.Find("sweep") != nullptr) {
     event.sweep = ReadSweep(top.SubTable("sweep", "the sweep"), event.mode);

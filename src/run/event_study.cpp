@@ -51,6 +51,12 @@ void DrawHydrographs(const Event& event, EventStudy& study) {
   }
 }
 
+void DrawExports(const Event& event, EventStudy& study) {
+  for (const ExportEntry& entry : event.exports) {
+    study.exports.push_back(ExportAt(study.model, entry.place, entry.step, entry.until));
+  }
+}
+
 // A row takes a microsecond or two, a thread's start about as long as fifty
 // rows: a thread takes this many rows at a time, so that a short profile runs
 // on the calling thread alone and one of a thousand rows on four.
@@ -87,6 +93,7 @@ EventStudy RunEventStudy(const Event& event, const EventRecords& records, int jo
       study.model = OwnParameterModel(event.own);
     }
     DrawHydrographs(event, study);
+    DrawExports(event, study);
     if (!event.correctedB.empty())
       study.correctedB = CorrectedStationB(study.model, records.stationB);
     if (event.profile) DrawProfile(event, jobs, study);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/event_export.h"
 #include "engine/event_hydrograph.h"
 #include "engine/event_model.h"
 #include "engine/event_profile.h"
@@ -25,6 +26,7 @@ struct EventStudy {
   CalibrationOutcome outcome;                // recorded events
   RecordedSeries shiftedA;                   // recorded events: the record, times of the last pass
   std::vector<EventHydrograph> hydrographs;  // one per [[hydrograph]], in order
+  std::vector<ExportedHydrograph> exports;   // one per [[export]], in order
   TextDataLines correctedA;                  // recorded events
   TextDataLines correctedB;                  // when the event corrects station B
   std::string resultsScreen;                 // the results table as the results screen shows it
