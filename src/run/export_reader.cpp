@@ -42,13 +42,15 @@ double PositiveNumber(const EventTable& entry, std::string_view key, std::string
 }
 
 ExportTail ReadUntil(const EventTable& entry) {
-  if (entry.Find("until") == nullptr) return {};
-  const EventTable until = entry.SubTable("until", "");
+  const toml::node* node = entry.Find("until");
+  if (node == nullptr) return {};
+  if (!node->is_table()) entry.WrongType("until", *node, "a table ({ volume_share = 0.995 })");
+  const EventTable until(entry.source(), *node->as_table(), "the until of [[export]]");
   until.RefuseUnknownKeys(kUntilKeys);
   const toml::node* share = until.Find("volume_share");
   const toml::node* height = until.Find("height");
   if ((share == nullptr) == (height == nullptr)) {
-    entry.source().Fail(*entry.Find("until"),
+    entry.source().Fail(*node,
                         "until in [[export]] takes one of volume_share (the share of the "
                         "event's volume, below 1) and height (m)");
   }
