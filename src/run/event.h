@@ -10,6 +10,7 @@
 #include "engine/event_export.h"
 #include "engine/event_profile.h"
 #include "engine/study_inputs.h"
+#include "run/clock_time.h"
 #include "uncertainty/error_model.h"
 
 namespace vardel::run {
@@ -146,6 +147,15 @@ struct SensitivityPlan {
 /// The most base samples of a sensitivity study.
 inline constexpr std::int64_t kMaxSensitivityBase = 1 << 16;
 
+/// When the event happened: a clock time, and the moment of the model it is
+/// the time of (station A's peak, the record's time 0, or the theoretical
+/// inception).
+struct TimeOrigin {
+  enum class At { kPeakA, kInception };
+  ClockTime clock;
+  At at = At::kPeakA;
+};
+
 /// An event file, read and checked: every value one the model can take.
 struct Event {
   EventMode mode = EventMode::kRecorded;
@@ -156,6 +166,7 @@ struct Event {
   std::string recordA, correctedA, recordB, correctedB;
   std::vector<HydrographEntry> hydrographs;
   std::vector<ExportEntry> exports;
+  std::optional<TimeOrigin> timeOrigin;
   std::string results;  // the printer copy of the results; empty: none
   std::optional<SweepPlan> sweep;
   std::optional<ProfilePlan> profile;

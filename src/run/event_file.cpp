@@ -165,7 +165,7 @@ std::string Contents(const PlannedOutput& output, const Event& event, const Even
       return study.resultsPrinted;
     case OutputKind::kExport:
       return ExportText(event.exports[output.hydrograph], study.exports[output.hydrograph],
-                        study.model);
+                        study.model, event.timeOrigin);
     case OutputKind::kProfileTable:
       if (studies == nullptr || studies->uncertainty.profile.empty()) return study.profileTable;
       return ProfileTableWithIntervals(study.profileTable, event, studies->uncertainty,

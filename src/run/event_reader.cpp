@@ -13,7 +13,7 @@ namespace vardel::run {
 namespace {
 
 constexpr std::string_view kTopKeys[] = {"slope",      "stations",    "model",
-                                         "hydrograph", "export",      "results",     "sweep",
+                                         "hydrograph", "export",      "results",     "sweep",  "time_origin", "time_origin_at",
                                          "profile",    "uncertainty", "sensitivity"};
 constexpr std::string_view kStationsKeys[] = {"distance", "mean_velocity", "attempt_k", "a", "b"};
 constexpr std::string_view kStationKeys[] = {"peak_height", "record", "corrected"};
@@ -140,6 +140,40 @@ void ReadHydrographs(const EventTable& top, Event& event) {
   }
 }
 
+// time_origin = 2025-08-14T16:38:10.4+02:00: a TOML date and time with its
+// offset; time_origin_at says of what.
+std::optional<TimeOrigin> ReadTimeOrigin(const EventTable& top, EventMode mode) {
+  const toml::node* node = top.Find("time_origin");
+  const toml::node* at = top.Find("time_origin_at");
+  if (node == nullptr) {
+    if (at != nullptr) top.source().Fail(*at, "time_origin_at needs time_origin");
+    return std::nullopt;
+  }
+  const toml::date_time* clock = node->as_date_time() ? &**node->as_date_time() : nullptr;
+  if (clock == nullptr || !clock->offset) {
+    top.source().Fail(*node, "time_origin must be a date and time with its offset from UTC, "
+                             "written bare as TOML writes one (time_origin = "
+                             "2025-08-14T16:38:10.4+02:00, or Z for UTC)");
+  }
+  TimeOrigin origin;
+  origin.clock = ClockOf(clock->date.year, clock->date.month, clock->date.day, clock->time.hour,
+                         clock->time.minute, clock->time.second,
+                         clock->time.nanosecond / 1e9, clock->offset->minutes);
+  origin.at = mode == EventMode::kRecorded ? TimeOrigin::At::kPeakA : TimeOrigin::At::kInception;
+  if (at != nullptr) {
+    const std::string text = top.TextOf("time_origin_at", *at);
+    if (text != "a_peak" && text != "inception") {
+      top.source().Fail(*at, R"(time_origin_at must be "a_peak" (station A's peak) or )"
+                             R"("inception" (the theoretical point of inception))");
+    }
+    if (text == "a_peak" && mode != EventMode::kRecorded) {
+      top.source().Fail(*at, "time_origin_at = \"a_peak\" needs a recorded event ([stations])");
+    }
+    origin.at = text == "a_peak" ? TimeOrigin::At::kPeakA : TimeOrigin::At::kInception;
+  }
+  return origin;
+}
+
 EventMode ReadMode(const EventTable& top) {
   const toml::node* stations = top.Find("stations");
   const toml::node* model = top.Find("model");
@@ -203,6 +237,7 @@ Event ReadTop(const EventTable& top) {
     event.own.S = slope;
     ReadModelTable(top.SubTable("model", "the model's parameters"), event);
   }
+  event.timeOrigin = ReadTimeOrigin(top, event.mode);
   ReadHydrographs(top, event);
   event.exports = ReadExports(top, event.mode);
   if (const toml::node* results = top.Find("results")) {

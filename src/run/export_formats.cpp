@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "run/event_clock.h"
 #include "run/run_failure.h"
 
 namespace vardel::run {
@@ -40,12 +41,15 @@ std::vector<ExportRow> RowsOf(const ExportedHydrograph& h) {
   return rows;
 }
 
-std::string CsvText(const ExportEntry& entry, const ExportedHydrograph& h, const ModelState& m) {
-  std::string text =
-      "time_s,height_m,velocity_m_s,unit_discharge_m2_s,discharge_m3_s,cumulative_volume_m3\n";
+std::string CsvText(const ExportEntry& entry, const ExportedHydrograph& h, const ModelState& m,
+                    const std::optional<TimeOrigin>& origin) {
+  std::string text = origin ? "time_s,clock_time," : "time_s,";
+  text += "height_m,velocity_m_s,unit_discharge_m2_s,discharge_m3_s,cumulative_volume_m3\n";
   for (const ExportRow& row : RowsOf(h)) {
     const FlowOfDischarge flow = FlowCarrying(m, row.unitDischarge);
-    text += Shortest(row.modelTime) + "," + Shortest(flow.height) + "," + Shortest(flow.velocity) +
+    text += Shortest(row.modelTime) + ",";
+    if (origin) text += ClockText(ClockOfModelTime(*origin, m, row.modelTime)) + ",";
+    text += Shortest(flow.height) + "," + Shortest(flow.velocity) +
             "," + Shortest(row.unitDischarge) + "," + Shortest(entry.width * row.unitDischarge) +
             "," + Shortest(entry.width * row.cumulativeVolume) + "\n";
   }
@@ -168,10 +172,10 @@ std::string FixedText(double value, int significant) {
 }
 
 std::string ExportText(const ExportEntry& entry, const ExportedHydrograph& hydrograph,
-                       const ModelState& model) {
+                       const ModelState& model, const std::optional<TimeOrigin>& origin) {
   switch (entry.format) {
     case ExportFormat::kCsv:
-      return CsvText(entry, hydrograph, model);
+      return CsvText(entry, hydrograph, model, origin);
     case ExportFormat::kFlo2dInflow:
       return Flo2dText(entry, hydrograph);
     case ExportFormat::kHecRasFlow:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,7 +24,7 @@ std::string_view HecRasInterval(double seconds);
 /// its step and one that joins the rows by straight lines both find the
 /// volume of the steps.
 std::string ExportText(const ExportEntry& entry, const ExportedHydrograph& hydrograph,
-                       const ModelState& model);
+                       const ModelState& model, const std::optional<TimeOrigin>& origin);
 
 /// A number in fixed notation with `significant` digits at the most and no
 /// trailing zeros ("12.3457", "0.000123457", "0").

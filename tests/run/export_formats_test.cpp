@@ -149,7 +149,7 @@ TEST(ExportFormatsTest, EachFormatCarriesTheModelsVolume) {
       const ExportedHydrograph h = ExportAt(model, entry.place, step, entry.until);
       const auto text = [&](ExportFormat format) {
         entry.format = format;
-        return ExportText(entry, h, model);
+        return ExportText(entry, h, model, std::nullopt);
       };
       const Series read[] = {ReadCsv(text(ExportFormat::kCsv), kWidth),
                              ReadFlo2d(text(ExportFormat::kFlo2dInflow)),
@@ -180,12 +180,30 @@ TEST(ExportFormatsTest, FlowWithConcentrationGivesTheWaterDischarge) {
   entry.channelElement = true;
   entry.cv = 0.4;
   const ExportedHydrograph h = ExportAt(model, entry.place, entry.step, entry.until);
-  const std::vector<std::string> lines = LinesOf(ExportText(entry, h, model));
+  const std::vector<std::string> lines = LinesOf(ExportText(entry, h, model, std::nullopt));
   EXPECT_EQ("C 0 7", lines[1]);
   EXPECT_EQ("H 0 0 0.4", lines[2]);
   const std::vector<double> row = Numbers(lines[3].substr(2), ' ');
   EXPECT_NEAR(10 * h.unitDischarge[0] * 0.6, row[1], 1e-5 * row[1]);
   EXPECT_EQ(0.4, row[2]);
+}
+
+TEST(ExportFormatsTest, CsvClockTimesAreTheOriginPlusTheSeconds) {
+  const ModelState model = OwnParameterModel({0.2f, 0.5819f, 8.74f, 18.26f});
+  ExportEntry entry;
+  entry.place = {HydrographPlace::Kind::kDistance, 1720};
+  entry.width = 10;
+  entry.step = 60;
+  const ExportedHydrograph h = ExportAt(model, entry.place, entry.step, entry.until);
+  const TimeOrigin origin{ClockOf(2025, 8, 14, 16, 0, 0, 0, 120), TimeOrigin::At::kInception};
+  const std::vector<std::string> lines = LinesOf(ExportText(entry, h, model, origin));
+  EXPECT_EQ(0u, lines[0].find("time_s,clock_time,height_m,"));
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    const std::size_t comma = lines[i].find(',');
+    const double seconds = std::stod(lines[i].substr(0, comma));
+    EXPECT_EQ(ClockText(ClockAfter(origin.clock, seconds)),
+              lines[i].substr(comma + 1, lines[i].find(',', comma + 1) - comma - 1));
+  }
 }
 
 TEST(ExportFormatsTest, NumbersFitTheirFields) {
@@ -206,11 +224,11 @@ TEST(ExportFormatsTest, NumbersFitTheirFields) {
   const ExportedHydrograph h = ExportAt(model, entry.place, entry.step, entry.until);
   for (const double width : {1e3, 1e6}) {
     entry.width = width;
-    const std::vector<std::string> lines = LinesOf(ExportText(entry, h, model));
+    const std::vector<std::string> lines = LinesOf(ExportText(entry, h, model, std::nullopt));
     EXPECT_EQ(80u, lines[3].size()) << width;
   }
   entry.width = 1e9;
-  EXPECT_THROW(ExportText(entry, h, model), RunFailure);
+  EXPECT_THROW(ExportText(entry, h, model, std::nullopt), RunFailure);
 }
 
 }  // namespace

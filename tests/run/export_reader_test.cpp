@@ -112,5 +112,24 @@ TEST(ExportReaderTest, Flo2dKeysAreChecked) {
             MessageOf(With(flo2d, "grid_element", "grid_element = 0")));
 }
 
+TEST(ExportReaderTest, TimeOriginIsAnOffsetDateTime) {
+  const std::string timed = "time_origin = 2025-08-14T16:38:10.4+02:00\n" + kEvent;
+  const Event event = ReadEvent(timed, "event.toml");
+  ASSERT_TRUE(event.timeOrigin);
+  EXPECT_EQ(TimeOrigin::At::kPeakA, event.timeOrigin->at);
+  EXPECT_EQ("2025-08-14T16:38:10.400+02:00", ClockText(event.timeOrigin->clock));
+  const std::string expected =
+      "event.toml:1:15: time_origin must be a date and time with its offset from UTC, written "
+      "bare as TOML writes one (time_origin = 2025-08-14T16:38:10.4+02:00, or Z for UTC)";
+  EXPECT_EQ(expected, MessageOf(With(timed, "time_origin", "time_origin = 2025-08-14T16:38:10")));
+  EXPECT_EQ(expected,
+            MessageOf(With(timed, "time_origin", "time_origin = \"2025-08-14T16:38:10Z\"")));
+  EXPECT_EQ("event.toml:1:18: time_origin_at must be \"a_peak\" (station A's peak) or "
+            "\"inception\" (the theoretical point of inception)",
+            MessageOf("time_origin_at = \"b_peak\"\n" + timed));
+  EXPECT_EQ("event.toml:1:18: time_origin_at needs time_origin",
+            MessageOf("time_origin_at = \"inception\"\n" + kEvent));
+}
+
 }  // namespace
 }  // namespace vardel::run
