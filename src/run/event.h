@@ -22,9 +22,10 @@ enum class EventMode { kRecorded, kOwnParameters };
 /// A [[hydrograph]] table: where, how many points, which files.
 struct HydrographEntry {
   HydrographPlace place;
-  std::int16_t points = 0;    // 1 to 150
+  std::int16_t points = 0;    // 1 to 150; to kMostAnalysisPoints with csv alone
   std::string file;           // the dimensional file; empty: none written
   std::string dimensionless;  // empty: none written
+  std::string csv;            // the points for analysis, in increasing time; empty: none
 };
 
 /// The file formats of an [[export]]: a table for analysis, and the inflow

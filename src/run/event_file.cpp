@@ -110,6 +110,7 @@ EventPaths PathsOf(const Event& event, const std::string& eventPath,
   for (const HydrographEntry& entry : event.hydrographs) {
     paths.hydrographs.push_back(Joined(outputDirectory, entry.file));
     paths.dimensionless.push_back(Joined(outputDirectory, entry.dimensionless));
+    paths.hydrographCsv.push_back(Joined(outputDirectory, entry.csv));
   }
   for (const ExportEntry& entry : event.exports) {
     paths.exports.push_back(Joined(outputDirectory, entry.file));
@@ -135,6 +136,7 @@ std::vector<PlannedOutput> PlanOutputs(const Event& event, const EventPaths& pat
   for (std::size_t i = 0; i < event.hydrographs.size(); ++i) {
     add(OutputKind::kHydrograph, i, paths.hydrographs[i]);
     add(OutputKind::kDimensionless, i, paths.dimensionless[i]);
+    add(OutputKind::kHydrographCsv, i, paths.hydrographCsv[i]);
   }
   add(OutputKind::kCorrectedB, 0, paths.correctedB);
   for (std::size_t i = 0; i < event.exports.size(); ++i) {
@@ -159,6 +161,8 @@ std::string Contents(const PlannedOutput& output, const Event& event, const Even
       return study.hydrographs[output.hydrograph].dimensional.text();
     case OutputKind::kDimensionless:
       return study.hydrographs[output.hydrograph].dimensionless.text();
+    case OutputKind::kHydrographCsv:
+      return HydrographCsv(study.hydrographs[output.hydrograph], study.model, event.timeOrigin);
     case OutputKind::kCorrectedB:
       return study.correctedB.text();
     case OutputKind::kResults:
@@ -196,11 +200,13 @@ std::string Description(const PlannedOutput& output, const Event& event, const E
     case OutputKind::kCorrectedB:
       return "the station-B record, times from the inception (" + lines(study->correctedB) + ")";
     case OutputKind::kHydrograph:
-    case OutputKind::kDimensionless: {
+    case OutputKind::kDimensionless:
+    case OutputKind::kHydrographCsv: {
       const HydrographEntry& entry = event.hydrographs[output.hydrograph];
-      return std::string(output.kind == OutputKind::kHydrograph ? "the hydrograph"
-                                                                : "the dimensionless hydrograph") +
-             " at " + PlaceName(entry.place) + ", " + PointsText(entry);
+      const char* what = output.kind == OutputKind::kHydrograph      ? "the hydrograph"
+                         : output.kind == OutputKind::kDimensionless ? "the dimensionless hydrograph"
+                                                                     : "the hydrograph's table";
+      return std::string(what) + " at " + PlaceName(entry.place) + ", " + PointsText(entry);
     }
     case OutputKind::kResults:
       return "the printed copy of the results";

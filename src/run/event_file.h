@@ -21,6 +21,7 @@ struct EventPaths {
   std::string recordA, recordB;  // empty: none
   std::string correctedA, correctedB, results, sweepTable, profileTable, profileSvg;
   std::vector<std::string> hydrographs, dimensionless;  // by [[hydrograph]]; empty: none
+  std::vector<std::string> hydrographCsv;               // by [[hydrograph]]; empty: none
   std::vector<std::string> exports;                     // by [[export]]
   std::vector<std::string> bandFiles;                   // as BandFilesOf lists them
   std::string sensitivityFigure;                        // empty: none
@@ -34,6 +35,7 @@ enum class OutputKind {
   kCorrectedA,
   kHydrograph,
   kDimensionless,
+  kHydrographCsv,
   kCorrectedB,
   kExport,
   kResults,

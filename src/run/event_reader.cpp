@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/event_hydrograph.h"
 #include "run/event_table.h"
 #include "run/export_reader.h"
 #include "run/profile_reader.h"
@@ -18,8 +19,8 @@ constexpr std::string_view kTopKeys[] = {"slope",      "stations",    "model",
 constexpr std::string_view kStationsKeys[] = {"distance", "mean_velocity", "attempt_k", "a", "b"};
 constexpr std::string_view kStationKeys[] = {"peak_height", "record", "corrected"};
 constexpr std::string_view kModelKeys[] = {"k", "c", "h"};
-constexpr std::string_view kHydrographKeys[] = {"at",     "distance", "below_a",
-                                                "points", "file",     "dimensionless"};
+constexpr std::string_view kHydrographKeys[] = {"at",   "distance",      "below_a", "points",
+                                                "file", "dimensionless", "csv"};
 
 constexpr int kMostPoints = 150;
 
@@ -111,15 +112,25 @@ HydrographEntry ReadHydrograph(const EventTable& entry, EventMode mode) {
   entry.RefuseUnknownKeys(kHydrographKeys);
   HydrographEntry hydrograph;
   hydrograph.place = ReadPlace(entry, mode);
-  const toml::node& points = entry.Need("points", "the number of points, 1 to 150");
-  const std::int64_t count = entry.Integer("points", points);
-  if (count < 1 || count > kMostPoints) {
-    entry.source().Fail(points, "points in [[hydrograph]] must be from 1 to " +
-                                    std::to_string(kMostPoints) + ", not " + std::to_string(count));
-  }
-  hydrograph.points = static_cast<std::int16_t>(count);
   hydrograph.file = entry.OptionalText("file");
   hydrograph.dimensionless = entry.OptionalText("dimensionless");
+  hydrograph.csv = entry.OptionalText("csv");
+  // The dialogue's files hold at most 150 points; a table for analysis
+  // alone as many as the model counts.
+  const bool analysisOnly =
+      !hydrograph.csv.empty() && hydrograph.file.empty() && hydrograph.dimensionless.empty();
+  const std::int64_t most = analysisOnly ? kMostAnalysisPoints : kMostPoints;
+  const toml::node& points = entry.Need("points", "the number of points, 1 to 150");
+  const std::int64_t count = entry.Integer("points", points);
+  if (count < 1 || count > most) {
+    entry.source().Fail(points, "points in [[hydrograph]] must be from 1 to " +
+                                    std::to_string(most) + ", not " + std::to_string(count) +
+                                    (!analysisOnly && count > most && count <= kMostAnalysisPoints
+                                         ? " (the dialogue's files hold 150; csv alone takes up "
+                                           "to " + std::to_string(kMostAnalysisPoints) + ")"
+                                         : ""));
+  }
+  hydrograph.points = static_cast<std::int16_t>(count);
   if (!hydrograph.dimensionless.empty() && hydrograph.file.empty()) {
     entry.source().Fail(*entry.Find("dimensionless"),
                         "dimensionless in [[hydrograph]] needs 'file' too: the dimensionless "
@@ -225,6 +236,21 @@ void ReadStudies(const EventTable& top, Event& event) {
   }
 }
 
+// The members of sweeps and studies draw their hydrographs as the dialogue
+// does, 150 points at the most.
+void RefuseLongHydrographsInStudies(const EventTable& top, const Event& event) {
+  if (!event.sweep && !event.uncertainty) return;
+  const toml::node& hydrographs = *top.Find("hydrograph");
+  for (std::size_t i = 0; i < event.hydrographs.size(); ++i) {
+    if (event.hydrographs[i].points <= kMostPoints) continue;
+    const toml::node& points = *hydrographs.as_array()->get(i)->as_table()->get("points");
+    top.source().Fail(points, "points in [[hydrograph]] of an event with a " +
+                                  std::string(event.sweep ? "[sweep]" : "[uncertainty]") +
+                                  " must be from 1 to " + std::to_string(kMostPoints) +
+                                  ": its members draw each hydrograph as the dialogue does");
+  }
+}
+
 Event ReadTop(const EventTable& top) {
   top.RefuseUnknownKeys(kTopKeys);
   Event event;
@@ -265,6 +291,7 @@ Event ReadTop(const EventTable& top) {
     event.profile = ReadProfile(top.SubTable("profile", "the profile along the channel"));
   }
   ReadStudies(top, event);
+  RefuseLongHydrographsInStudies(top, event);
   return event;
 }
 

@@ -25,7 +25,9 @@ struct EventStudy {
   LogLogFit fit;                             // recorded events
   CalibrationOutcome outcome;                // recorded events
   RecordedSeries shiftedA;                   // recorded events: the record, times of the last pass
-  std::vector<EventHydrograph> hydrographs;  // one per [[hydrograph]], in order
+  // One per [[hydrograph]], in order, with its points as numbers when it
+  // asks for a table.
+  std::vector<EventHydrograph> hydrographs;
   std::vector<ExportedHydrograph> exports;   // one per [[export]], in order
   TextDataLines correctedA;                  // recorded events
   TextDataLines correctedB;                  // when the event corrects station B

@@ -8,6 +8,7 @@
 
 #include "run/event_clock.h"
 #include "run/run_failure.h"
+#include "textio/shortest_decimal.h"
 
 namespace vardel::run {
 namespace {
@@ -126,6 +127,26 @@ std::string RavaflowText(const ExportEntry& entry, const ExportedHydrograph& h,
 }
 
 }  // namespace
+
+std::string HydrographCsv(const EventHydrograph& hydrograph, const ModelState& model,
+                          const std::optional<TimeOrigin>& origin) {
+  std::string text = origin ? "time_s,clock_time," : "time_s,";
+  text += "height_m,velocity_m_s,unit_discharge_m2_s\n";
+  const double K = model.K.value();
+  const double uH = model.uH.value();
+  const double H = model.H.value();
+  // The generator's points run from the latest time back to the peak.
+  for (std::size_t i = hydrograph.time.size(); i-- > 0;) {
+    const float time = hydrograph.time[i];
+    const float height = hydrograph.height[i];
+    const double velocity = height > 0 ? uH * std::pow(height / H, K) : 0;
+    text += ShortestDecimal(time) + ",";
+    if (origin) text += ClockText(ClockOfModelTime(*origin, model, time)) + ",";
+    text += ShortestDecimal(height) + "," + Shortest(velocity) + "," + Shortest(velocity * height) +
+            "\n";
+  }
+  return text;
+}
 
 std::string_view ExportFormatName(ExportFormat format) {
   switch (format) {

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/event_export.h"
+#include "engine/event_hydrograph.h"
 #include "run/event.h"
 
 namespace vardel::run {
@@ -25,6 +26,13 @@ std::string_view HecRasInterval(double seconds);
 /// volume of the steps.
 std::string ExportText(const ExportEntry& entry, const ExportedHydrograph& hydrograph,
                        const ModelState& model, const std::optional<TimeOrigin>& origin);
+
+/// A hydrograph's points as a table for analysis: a header, then in
+/// increasing time time_s (from the theoretical inception), clock_time
+/// (with a time origin), height_m, velocity_m_s (by the velocity law) and
+/// unit_discharge_m2_s, every digit of the model's singles.
+std::string HydrographCsv(const EventHydrograph& hydrograph, const ModelState& model,
+                          const std::optional<TimeOrigin>& origin);
 
 /// A number in fixed notation with `significant` digits at the most and no
 /// trailing zeros ("12.3457", "0.000123457", "0").

@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "engine/event_hydrograph.h"
 #include "engine/event_model.h"
 #include "engine/model_failure.h"
 
@@ -109,6 +110,31 @@ TEST(EventExportTest, PlacesWhereNoWavePassesAreRefused) {
   }
   EXPECT_THROW(ExportAt(model, At(1720), 5, {ExportTail::Kind::kHeight, 50}), ModelFailure);
   EXPECT_THROW(ExportAt(model, At(1720), 1e-3, {}), ModelFailure);  // too many steps
+}
+
+}  // namespace
+}  // namespace vardel
+
+namespace vardel {
+namespace {
+
+// The points of a table for analysis are the generator's own, and go on
+// past its 150 rows.
+TEST(EventExportTest, AnalysisPointsAreTheGeneratorsAndGoOnPastItsTable) {
+  const ModelState model = ExampleModel();
+  const HydrographPlace bridge = At(1720);
+  for (const std::int16_t points : {std::int16_t{1}, std::int16_t{37}, std::int16_t{150}}) {
+    const EventHydrograph file = HydrographAt(model, bridge, points, {false, false, true});
+    const EventHydrograph alone = PointsAt(model, bridge, points);
+    EXPECT_EQ(file.time, alone.time) << points;
+    EXPECT_EQ(file.height, alone.height) << points;
+    EXPECT_EQ(file.peakTime, alone.peakTime) << points;
+    EXPECT_EQ(file.hp, alone.hp) << points;
+  }
+  const EventHydrograph many = PointsAt(model, bridge, kMostAnalysisPoints);
+  EXPECT_EQ(static_cast<std::size_t>(kMostAnalysisPoints), many.time.size());
+  EXPECT_EQ(many.hp, many.height.back());
+  EXPECT_EQ(PointsAt(model, bridge, 1).peakTime, many.peakTime);
 }
 
 }  // namespace

@@ -112,6 +112,20 @@ TEST(ExportReaderTest, Flo2dKeysAreChecked) {
             MessageOf(With(flo2d, "grid_element", "grid_element = 0")));
 }
 
+TEST(ExportReaderTest, HydrographTableAloneTakesMorePoints) {
+  const std::string table = kEvent + "[[hydrograph]]\nat = \"b\"\npoints = 32765\ncsv = \"b.csv\"\n";
+  EXPECT_EQ(32765, ReadEvent(table, "event.toml").hydrographs.back().points);
+  EXPECT_EQ("event.toml:23:10: points in [[hydrograph]] must be from 1 to 32765, not 32766",
+            MessageOf(With(table, "points = 32765", "points = 32766")));
+  EXPECT_EQ("event.toml:23:10: points in [[hydrograph]] must be from 1 to 150, not 151 (the "
+            "dialogue's files hold 150; csv alone takes up to 32765)",
+            MessageOf(With(table, "points = 32765", "points = 151\nfile = \"b.dat\"")));
+  const std::string study = table + "[uncertainty]\nmembers = 10\nslope = { sd = 0.005 }\n";
+  EXPECT_EQ("event.toml:23:10: points in [[hydrograph]] of an event with a [uncertainty] must be "
+            "from 1 to 150: its members draw each hydrograph as the dialogue does",
+            MessageOf(study));
+}
+
 TEST(ExportReaderTest, TimeOriginIsAnOffsetDateTime) {
   const std::string timed = "time_origin = 2025-08-14T16:38:10.4+02:00\n" + kEvent;
   const Event event = ReadEvent(timed, "event.toml");
