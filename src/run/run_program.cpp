@@ -29,6 +29,7 @@
 #include "run/event_reader.h"
 #include "run/event_studies.h"
 #include "run/event_study.h"
+#include "run/export_check.h"
 #include "run/profile_figure.h"
 #include "run/record_file.h"
 #include "run/run_failure.h"
@@ -158,7 +159,8 @@ int RunSingle(const RunContext& run, std::vector<cli::OutputFile*>& files, cli::
   if (run.options.quiet) return kSuccess;
   return WriteOutput(study.resultsScreen + ProfileChartText(run, study) +
                      (found ? StudiesText(run, *found) : std::string()) +
-                     Listing(run.planned, run.event, &study, 0))
+                     Listing(run.planned, run.event, &study, 0) +
+                     VelocityCheckText(run.event, study.exports, study.model))
              ? kSuccess
              : kRunFailed;
 }

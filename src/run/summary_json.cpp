@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "run/event_clock.h"
+#include "run/export_check.h"
 #include "run/export_formats.h"
 #include "run/json_text.h"
 #include "run/study_json.h"
@@ -78,6 +79,13 @@ std::string ExportJson(const Event& event, const ExportEntry& entry, const Expor
       .Quantity("volume_left_out", static_cast<float>(entry.width * (h.eventVolume - h.Volume())),
                 "m^3")
       .Quantity("tail_end", static_cast<float>(h.tailEnd), "s");
+  const VelocityCheck check = CheckVelocity(entry, h, model);
+  JsonObject velocity(3);
+  velocity.Quantity("model", static_cast<float>(check.modelVelocity), "m/s")
+      .Quantity("empirical", static_cast<float>(check.empiricalVelocity), "m/s")
+      .Quantity("ratio", static_cast<float>(check.ratio), "1")
+      .Text("relation", kVelocityRelation);
+  item.Raw("velocity_check", velocity.Close());
   return item.Close();
 }
 

@@ -40,6 +40,12 @@ TEST_F(VardelRunExportTest, ExampleWritesEachFormatWithItsVolume) {
                             "8336.3 m3\n"))
       << run.output;
   EXPECT_TRUE(directory_.Read("INFLOW.DAT").starts_with("0 1234\nF 0 1234\nH 0 0\n"));
+  // One check of the velocity for the five files at one section.
+  EXPECT_TRUE(run.output.ends_with(
+      "the velocity at 3200 m: the model's 3.2 m/s at the peak discharge of 22.63 m3/s is 0.92 "
+      "times the 3.46 m/s of v = 2.1 Q^0.33 S^0.33 (Rickenmann 1999, Natural Hazards 19: "
+      "47-77)\n"))
+      << run.output;
 }
 
 TEST_F(VardelRunExportTest, PlaceInsideTheInitialMassIsRefused) {

@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/event_model.h"
+#include "run/export_check.h"
 #include "run/run_failure.h"
 
 namespace vardel::run {
@@ -204,6 +206,20 @@ TEST(ExportFormatsTest, CsvClockTimesAreTheOriginPlusTheSeconds) {
     EXPECT_EQ(ClockText(ClockAfter(origin.clock, seconds)),
               lines[i].substr(comma + 1, lines[i].find(',', comma + 1) - comma - 1));
   }
+}
+
+TEST(ExportFormatsTest, VelocityIsCheckedAgainstTheEmpiricalRelation) {
+  ModelState model = OwnParameterModel({0.2f, 0.5819f, 8.74f, 18.26f});
+  ExportEntry entry;
+  entry.width = 10;
+  ExportedHydrograph h;
+  h.peakHeight = 2;
+  h.peakUnitDischarge = 8;  // 4 m/s
+  const VelocityCheck check = CheckVelocity(entry, h, model);
+  EXPECT_DOUBLE_EQ(80, check.peakDischarge);
+  EXPECT_DOUBLE_EQ(4, check.modelVelocity);
+  EXPECT_NEAR(2.1 * std::pow(80.0, 0.33) * std::pow(0.2, 0.33), check.empiricalVelocity, 1e-7);
+  EXPECT_NEAR(4 / check.empiricalVelocity, check.ratio, 1e-12);
 }
 
 TEST(ExportFormatsTest, NumbersFitTheirFields) {
