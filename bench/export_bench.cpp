@@ -29,19 +29,8 @@ using Clock = std::chrono::steady_clock;
 
 const fs::path kExamples = fs::path(VARDEL_SOURCE_DIR) / "examples";
 
-std::string FileText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-double Seconds(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
 run::Event LongProfileEvent() {
-  std::string event = FileText(kExamples / "profile-run.toml");
+  std::string event = bench::FileText(kExamples / "profile-run.toml");
   const std::size_t table = event.find("[profile]");
   const std::size_t from = event.find("from = ", table);
   const std::size_t places = event.find("places = ", table);
@@ -66,12 +55,12 @@ void BM_ExportAgainstProfile(benchmark::State& state) {
     Clock::time_point start = Clock::now();
     const ExportedHydrograph h = ExportAt(model, entry.place, entry.step, entry.until);
     benchmark::DoNotOptimize(run::ExportText(entry, h, model, std::nullopt));
-    exports.push_back(Seconds(start));
+    exports.push_back(bench::SecondsSince(start));
     steps = h.unitDischarge.size();
     start = Clock::now();
     const run::EventStudy study = run::RunEventStudy(profileEvent, records, 1);
     benchmark::DoNotOptimize(study.profileTable);
-    profiles.push_back(Seconds(start));
+    profiles.push_back(bench::SecondsSince(start));
     state.SetIterationTime(exports.back());
   }
   state.counters["steps"] = static_cast<double>(steps);

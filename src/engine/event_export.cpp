@@ -137,7 +137,8 @@ ExportedHydrograph ExportAt(const ModelState& model, const HydrographPlace& plac
   out.firstStart = std::floor(out.frontTime / step) * step;
   const double steps = std::ceil((out.tailEnd - out.firstStart) / step);
   if (!(steps <= static_cast<double>(kMostExportSteps))) {
-    Refuse(place, "steps of " + ShortestDecimal(static_cast<float>(step)) + " s to the tail's end at " +
+    Refuse(place, "steps of " + ShortestDecimal(static_cast<float>(step)) +
+                      " s to the tail's end at " +
                       ShortestDecimal(static_cast<float>(out.tailEnd)) + " s are more than " +
                       std::to_string(kMostExportSteps) + ": give a longer step or an earlier end");
   }

@@ -20,13 +20,13 @@ struct ExportTail {
 /// each carrying the volume that passes in it, per metre of width. The
 /// front is a jump inside the first step.
 struct ExportedHydrograph {
-  double step = 0;       // s
-  double firstStart = 0; // s from the theoretical inception: the first step's start
-  double frontTime = 0;  // s from the theoretical inception: the peak's arrival
-  double peakHeight = 0;       // m, the model's peak at the place
+  double step = 0;               // s
+  double firstStart = 0;         // s from the theoretical inception: the first step's start
+  double frontTime = 0;          // s from the theoretical inception: the peak's arrival
+  double peakHeight = 0;         // m, the model's peak at the place
   double peakUnitDischarge = 0;  // m²/s, at the peak
-  double eventVolume = 0;  // m³ per metre of width, H²/(2S): all that passes the place
-  double tailEnd = 0;      // s from the inception: where the tail was cut
+  double eventVolume = 0;        // m³ per metre of width, H²/(2S): all that passes the place
+  double tailEnd = 0;            // s from the inception: where the tail was cut
   // One entry per step, in time order: the step's mean unit discharge (m²/s)
   // and the volume passed by its end (m³ per metre of width).
   std::vector<double> unitDischarge;

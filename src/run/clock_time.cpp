@@ -37,14 +37,16 @@ Civil CivilFromDays(std::int64_t z) {
   return {yoe + era * 400 + (month <= 2 ? 1 : 0), month, day};
 }
 
-std::int64_t FloorDiv(std::int64_t a, std::int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
+  return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
+}
 
 }  // namespace
 
 ClockTime ClockOf(int year, int month, int day, int hour, int minute, int second, double fraction,
                   int offsetMinutes) {
-  const std::int64_t local = DaysFromCivil(year, month, day) * kSecondsPerDay + hour * 3600 +
-                             minute * 60 + second;
+  const std::int64_t local =
+      DaysFromCivil(year, month, day) * kSecondsPerDay + hour * 3600 + minute * 60 + second;
   return {local - std::int64_t{offsetMinutes} * 60, fraction, offsetMinutes};
 }
 

@@ -64,8 +64,8 @@ std::string ExportDescription(const ExportEntry& entry, const ExportedHydrograph
   const double event = entry.width * h.eventVolume;
   return "the hydrograph at " + PlaceName(entry.place) + " (" +
          std::string(ExportFormatName(entry.format)) + "), " + std::to_string(steps) +
-         (steps == 1 ? " step of " : " steps of ") + FixedText(entry.step, 6) + " s: " +
-         FixedText(volume, 6) + " m3, " + FixedText(100 * volume / event, 4) +
+         (steps == 1 ? " step of " : " steps of ") + FixedText(entry.step, 6) +
+         " s: " + FixedText(volume, 6) + " m3, " + FixedText(100 * volume / event, 4) +
          " % of the event's " + FixedText(event, 6) + " m3";
 }
 
@@ -203,9 +203,10 @@ std::string Description(const PlannedOutput& output, const Event& event, const E
     case OutputKind::kDimensionless:
     case OutputKind::kHydrographCsv: {
       const HydrographEntry& entry = event.hydrographs[output.hydrograph];
-      const char* what = output.kind == OutputKind::kHydrograph      ? "the hydrograph"
-                         : output.kind == OutputKind::kDimensionless ? "the dimensionless hydrograph"
-                                                                     : "the hydrograph's table";
+      const char* what = output.kind == OutputKind::kHydrograph ? "the hydrograph"
+                         : output.kind == OutputKind::kDimensionless
+                             ? "the dimensionless hydrograph"
+                             : "the hydrograph's table";
       return std::string(what) + " at " + PlaceName(entry.place) + ", " + PointsText(entry);
     }
     case OutputKind::kResults:

@@ -13,9 +13,9 @@
 namespace vardel::run {
 namespace {
 
-constexpr std::string_view kTopKeys[] = {"slope",      "stations",    "model",
-                                         "hydrograph", "export",      "results",     "sweep",  "time_origin", "time_origin_at",
-                                         "profile",    "uncertainty", "sensitivity"};
+constexpr std::string_view kTopKeys[] = {
+    "slope", "stations",    "model",          "hydrograph", "export",      "results",
+    "sweep", "time_origin", "time_origin_at", "profile",    "uncertainty", "sensitivity"};
 constexpr std::string_view kStationsKeys[] = {"distance", "mean_velocity", "attempt_k", "a", "b"};
 constexpr std::string_view kStationKeys[] = {"peak_height", "record", "corrected"};
 constexpr std::string_view kModelKeys[] = {"k", "c", "h"};
@@ -62,7 +62,8 @@ void ReadModelTable(const EventTable& model, Event& event) {
 // whatever x the calibration (or a member of a study) finds.
 HydrographPlace ReadPlaceBelowA(const EventTable& entry, EventMode mode, const toml::node& below) {
   if (entry.Find("at") != nullptr || entry.Find("distance") != nullptr) {
-    entry.source().Fail(below, "a " + entry.name() + " takes one of 'at', 'distance' and 'below_a'");
+    entry.source().Fail(below,
+                        "a " + entry.name() + " takes one of 'at', 'distance' and 'below_a'");
   }
   if (mode == EventMode::kOwnParameters) {
     entry.source().Fail(below,
@@ -90,12 +91,13 @@ HydrographPlace ReadPlace(const EventTable& entry, EventMode mode) {
   if (at == nullptr) {
     entry.source().Fail(entry.table().source().begin,
                         "missing key 'at' (\"a\" or \"b\") or 'distance' (m from the "
-                        "theoretical point of inception) in " + entry.name());
+                        "theoretical point of inception) in " +
+                            entry.name());
   }
   const std::string station = entry.TextOf("at", *at);
   if (station != "a" && station != "b") {
-    entry.source().Fail(
-        *at, "at in " + entry.name() + R"( must be "a" or "b", not ")" + VisibleText(station) + "\"");
+    entry.source().Fail(*at, "at in " + entry.name() + R"( must be "a" or "b", not ")" +
+                                 VisibleText(station) + "\"");
   }
   if (mode == EventMode::kOwnParameters) {
     entry.source().Fail(*at, "at = \"" + station +
@@ -127,7 +129,8 @@ HydrographEntry ReadHydrograph(const EventTable& entry, EventMode mode) {
                                     std::to_string(most) + ", not " + std::to_string(count) +
                                     (!analysisOnly && count > most && count <= kMostAnalysisPoints
                                          ? " (the dialogue's files hold 150; csv alone takes up "
-                                           "to " + std::to_string(kMostAnalysisPoints) + ")"
+                                           "to " +
+                                               std::to_string(kMostAnalysisPoints) + ")"
                                          : ""));
   }
   hydrograph.points = static_cast<std::int16_t>(count);
@@ -162,14 +165,15 @@ std::optional<TimeOrigin> ReadTimeOrigin(const EventTable& top, EventMode mode) 
   }
   const toml::date_time* clock = node->as_date_time() ? &**node->as_date_time() : nullptr;
   if (clock == nullptr || !clock->offset) {
-    top.source().Fail(*node, "time_origin must be a date and time with its offset from UTC, "
-                             "written bare as TOML writes one (time_origin = "
-                             "2025-08-14T16:38:10.4+02:00, or Z for UTC)");
+    top.source().Fail(*node,
+                      "time_origin must be a date and time with its offset from UTC, "
+                      "written bare as TOML writes one (time_origin = "
+                      "2025-08-14T16:38:10.4+02:00, or Z for UTC)");
   }
   TimeOrigin origin;
   origin.clock = ClockOf(clock->date.year, clock->date.month, clock->date.day, clock->time.hour,
-                         clock->time.minute, clock->time.second,
-                         clock->time.nanosecond / 1e9, clock->offset->minutes);
+                         clock->time.minute, clock->time.second, clock->time.nanosecond / 1e9,
+                         clock->offset->minutes);
   origin.at = mode == EventMode::kRecorded ? TimeOrigin::At::kPeakA : TimeOrigin::At::kInception;
   if (at != nullptr) {
     const std::string text = top.TextOf("time_origin_at", *at);

@@ -12,8 +12,8 @@ VelocityCheck CheckVelocity(const ExportEntry& entry, const ExportedHydrograph& 
   VelocityCheck check;
   check.peakDischarge = entry.width * hydrograph.peakUnitDischarge;
   check.modelVelocity = hydrograph.peakUnitDischarge / hydrograph.peakHeight;
-  check.empiricalVelocity =
-      2.1 * std::pow(check.peakDischarge, 0.33) * std::pow(static_cast<double>(model.S.value()), 0.33);
+  check.empiricalVelocity = 2.1 * std::pow(check.peakDischarge, 0.33) *
+                            std::pow(static_cast<double>(model.S.value()), 0.33);
   check.ratio = check.modelVelocity / check.empiricalVelocity;
   return check;
 }

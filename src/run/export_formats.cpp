@@ -50,9 +50,9 @@ std::string CsvText(const ExportEntry& entry, const ExportedHydrograph& h, const
     const FlowOfDischarge flow = FlowCarrying(m, row.unitDischarge);
     text += Shortest(row.modelTime) + ",";
     if (origin) text += ClockText(ClockOfModelTime(*origin, m, row.modelTime)) + ",";
-    text += Shortest(flow.height) + "," + Shortest(flow.velocity) +
-            "," + Shortest(row.unitDischarge) + "," + Shortest(entry.width * row.unitDischarge) +
-            "," + Shortest(entry.width * row.cumulativeVolume) + "\n";
+    text += Shortest(flow.height) + "," + Shortest(flow.velocity) + "," +
+            Shortest(row.unitDischarge) + "," + Shortest(entry.width * row.unitDischarge) + "," +
+            Shortest(entry.width * row.cumulativeVolume) + "\n";
   }
   return text;
 }
@@ -60,8 +60,8 @@ std::string CsvText(const ExportEntry& entry, const ExportedHydrograph& h, const
 std::string Flo2dText(const ExportEntry& entry, const ExportedHydrograph& h) {
   const std::string element = std::to_string(entry.gridElement);
   // Hours (IHOURDAILY 0), the element plotted, then the inflow element.
-  std::string text = "0 " + element + "\n" + (entry.channelElement ? "C" : "F") + " 0 " + element +
-                     "\n";
+  std::string text =
+      "0 " + element + "\n" + (entry.channelElement ? "C" : "F") + " 0 " + element + "\n";
   for (const ExportRow& row : RowsOf(h)) {
     const double discharge = entry.width * row.unitDischarge;
     text += "H " + FixedText(row.fileTime / 3600, 9) + " ";
@@ -166,11 +166,11 @@ std::string_view ExportFormatName(ExportFormat format) {
 
 std::string_view HecRasInterval(double seconds) {
   static constexpr std::pair<double, std::string_view> kIntervals[] = {
-      {1, "1SEC"},      {2, "2SEC"},      {3, "3SEC"},     {4, "4SEC"},     {5, "5SEC"},
-      {6, "6SEC"},      {10, "10SEC"},    {15, "15SEC"},   {20, "20SEC"},   {30, "30SEC"},
-      {60, "1MIN"},     {120, "2MIN"},    {180, "3MIN"},   {240, "4MIN"},   {300, "5MIN"},
-      {360, "6MIN"},    {600, "10MIN"},   {720, "12MIN"},  {900, "15MIN"},  {1200, "20MIN"},
-      {1800, "30MIN"},  {3600, "1HOUR"},  {7200, "2HOUR"}, {10800, "3HOUR"}, {14400, "4HOUR"},
+      {1, "1SEC"},      {2, "2SEC"},      {3, "3SEC"},       {4, "4SEC"},      {5, "5SEC"},
+      {6, "6SEC"},      {10, "10SEC"},    {15, "15SEC"},     {20, "20SEC"},    {30, "30SEC"},
+      {60, "1MIN"},     {120, "2MIN"},    {180, "3MIN"},     {240, "4MIN"},    {300, "5MIN"},
+      {360, "6MIN"},    {600, "10MIN"},   {720, "12MIN"},    {900, "15MIN"},   {1200, "20MIN"},
+      {1800, "30MIN"},  {3600, "1HOUR"},  {7200, "2HOUR"},   {10800, "3HOUR"}, {14400, "4HOUR"},
       {21600, "6HOUR"}, {28800, "8HOUR"}, {43200, "12HOUR"}, {86400, "1DAY"}};
   for (const auto& [length, name] : kIntervals) {
     if (length == seconds) return name;

@@ -11,8 +11,8 @@ namespace vardel::run {
 namespace {
 
 constexpr std::string_view kExportKeys[] = {
-    "at",          "distance", "below_a", "format", "file",  "width", "step",
-    "until",       "grid_element", "element", "cv", "river", "reach", "station"};
+    "at",    "distance",     "below_a", "format", "file",  "width", "step",
+    "until", "grid_element", "element", "cv",     "river", "reach", "station"};
 constexpr std::string_view kUntilKeys[] = {"volume_share", "height"};
 
 constexpr ExportFormat kFormats[] = {ExportFormat::kCsv, ExportFormat::kFlo2dInflow,
@@ -26,9 +26,10 @@ ExportFormat ReadFormat(const EventTable& entry) {
   for (const ExportFormat format : kFormats) {
     if (ExportFormatName(format) == name) return format;
   }
-  entry.source().Fail(node, "format in [[export]] must be \"csv\", \"flo2d-inflow\", \"hecras-u\", "
-                            "\"debrisframe-csv\" or \"ravaflow\", not \"" +
-                                VisibleText(name) + "\"");
+  entry.source().Fail(node,
+                      "format in [[export]] must be \"csv\", \"flo2d-inflow\", \"hecras-u\", "
+                      "\"debrisframe-csv\" or \"ravaflow\", not \"" +
+                          VisibleText(name) + "\"");
 }
 
 double PositiveNumber(const EventTable& entry, std::string_view key, std::string_view expected) {
@@ -57,8 +58,9 @@ ExportTail ReadUntil(const EventTable& entry) {
   if (share != nullptr) {
     const double value = NumberOf(*share);
     if (!share->is_number() || !(value > 0 && value < 1)) {
-      entry.source().Fail(*share, "volume_share in [[export]] must be a number above 0 and "
-                                  "below 1 (the whole volume takes an endless tail)");
+      entry.source().Fail(*share,
+                          "volume_share in [[export]] must be a number above 0 and "
+                          "below 1 (the whole volume takes an endless tail)");
     }
     return {ExportTail::Kind::kVolumeShare, value};
   }
@@ -104,8 +106,9 @@ void ReadFlo2dKeys(const EventTable& entry, ExportEntry& out) {
   if (const toml::node* cv = entry.Find("cv")) {
     const double value = cv->is_number() ? NumberOf(*cv) : -1;
     if (!(value > 0 && value < 1)) {
-      entry.source().Fail(*cv, "cv in [[export]] must be a number above 0 and below 1 (the "
-                               "sediment concentration by volume)");
+      entry.source().Fail(*cv,
+                          "cv in [[export]] must be a number above 0 and below 1 (the "
+                          "sediment concentration by volume)");
     }
     out.cv = value;
   }
@@ -115,7 +118,7 @@ void ReadFlo2dKeys(const EventTable& entry, ExportEntry& out) {
 // which ends a field.
 std::string BoundaryName(const EventTable& entry, std::string_view key, std::size_t width) {
   const toml::node& node = entry.Need(key, "the boundary's " + std::string(key) + " name");
-  const std::string name = entry.TextOf(key, node);
+  std::string name = entry.TextOf(key, node);
   if (name.size() > width || name.find_first_of(",\r\n") != std::string::npos) {
     entry.source().Fail(node, std::string(key) + " in [[export]] must be at most " +
                                   std::to_string(width) +
@@ -144,8 +147,9 @@ ExportEntry ReadExport(const EventTable& entry, EventMode mode) {
   out.format = ReadFormat(entry);
   RefuseOtherFormatsKeys(entry, out.format);
   out.file = entry.Text("file", "the export's file, relative to the output folder");
-  out.width = PositiveNumber(entry, "width", "m: the discharge is the width times the unit "
-                                             "discharge");
+  out.width = PositiveNumber(entry, "width",
+                             "m: the discharge is the width times the unit "
+                             "discharge");
   out.step = PositiveNumber(entry, "step", "s between the rows");
   out.until = ReadUntil(entry);
   if (out.format == ExportFormat::kFlo2dInflow) ReadFlo2dKeys(entry, out);

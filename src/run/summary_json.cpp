@@ -70,7 +70,8 @@ std::string ExportJson(const Event& event, const ExportEntry& entry, const Expor
       .Integer("steps", static_cast<long long>(h.unitDischarge.size()))
       .Quantity("front_time", static_cast<float>(h.frontTime), "s");
   if (event.timeOrigin) {
-    item.Text("front_clock_time", ClockText(ClockOfModelTime(*event.timeOrigin, model, h.frontTime)));
+    item.Text("front_clock_time",
+              ClockText(ClockOfModelTime(*event.timeOrigin, model, h.frontTime)));
   }
   item.Quantity("peak_height", static_cast<float>(h.peakHeight), "m")
       .Quantity("peak_discharge", static_cast<float>(entry.width * h.peakUnitDischarge), "m^3/s")

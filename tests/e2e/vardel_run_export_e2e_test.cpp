@@ -31,8 +31,9 @@ TEST_F(VardelRunExportTest, ExampleWritesEachFormatWithItsVolume) {
   for (const char* name : {"fan-apex.csv", "INFLOW.DAT", "fan-apex.u01-block",
                            "fan-apex-discharge.csv", "fan-apex-hydrograph.txt"}) {
     EXPECT_NE(std::string::npos,
-              run.output.find(std::string(name) +
-                              ": the hydrograph at 3200 m (")) << name << "\n" << run.output;
+              run.output.find(std::string(name) + ": the hydrograph at 3200 m ("))
+        << name << "\n"
+        << run.output;
     EXPECT_TRUE(fs::exists(directory_.path() / name)) << name;
   }
   EXPECT_NE(std::string::npos,
@@ -54,10 +55,11 @@ TEST_F(VardelRunExportTest, PlaceInsideTheInitialMassIsRefused) {
   directory_.Write("export-run.toml", event);
   const PipedResult run = RunVardelRun({"export-run.toml"}, directory_.path());
   EXPECT_EQ(1, run.status);
-  EXPECT_EQ("vardel-run: export-run.toml: the export at 50 m: the place is not below the initial "
-            "mass (x = 50 m, L = 91.303345 m): an export needs a place where the wave passes, "
-            "x > L\n",
-            run.errors);
+  EXPECT_EQ(
+      "vardel-run: export-run.toml: the export at 50 m: the place is not below the initial "
+      "mass (x = 50 m, L = 91.303345 m): an export needs a place where the wave passes, "
+      "x > L\n",
+      run.errors);
   EXPECT_FALSE(fs::exists(directory_.path() / "fan-apex.csv"));
   EXPECT_FALSE(fs::exists(directory_.path() / "INFLOW.DAT"));
 }

@@ -24,8 +24,8 @@ struct Series {
 double Volume(const Series& series) {
   double volume = 0;
   for (std::size_t i = 1; i < series.time.size(); ++i) {
-    volume += (series.time[i] - series.time[i - 1]) *
-              (series.discharge[i] + series.discharge[i - 1]) / 2;
+    volume +=
+        (series.time[i] - series.time[i - 1]) * (series.discharge[i] + series.discharge[i - 1]) / 2;
   }
   return volume;
 }

@@ -103,9 +103,10 @@ TEST(ExportReaderTest, Flo2dKeysAreChecked) {
   EXPECT_EQ(12, event.exports.front().gridElement);
   EXPECT_TRUE(event.exports.front().channelElement);
   EXPECT_EQ(0.45, event.exports.front().cv);
-  EXPECT_EQ("event.toml:18:6: cv in [[export]] must be a number above 0 and below 1 (the "
-            "sediment concentration by volume)",
-            MessageOf(With(flo2d, "cv", "cv = 1.2")));
+  EXPECT_EQ(
+      "event.toml:18:6: cv in [[export]] must be a number above 0 and below 1 (the "
+      "sediment concentration by volume)",
+      MessageOf(With(flo2d, "cv", "cv = 1.2")));
   EXPECT_EQ("event.toml:17:11: element in [[export]] must be \"floodplain\" or \"channel\"",
             MessageOf(With(flo2d, "element = \"channel\"", "element = \"river\"")));
   EXPECT_EQ("event.toml:16:16: grid_element in [[export]] must be a whole number from 1",
@@ -113,17 +114,20 @@ TEST(ExportReaderTest, Flo2dKeysAreChecked) {
 }
 
 TEST(ExportReaderTest, HydrographTableAloneTakesMorePoints) {
-  const std::string table = kEvent + "[[hydrograph]]\nat = \"b\"\npoints = 32765\ncsv = \"b.csv\"\n";
+  const std::string table =
+      kEvent + "[[hydrograph]]\nat = \"b\"\npoints = 32765\ncsv = \"b.csv\"\n";
   EXPECT_EQ(32765, ReadEvent(table, "event.toml").hydrographs.back().points);
   EXPECT_EQ("event.toml:23:10: points in [[hydrograph]] must be from 1 to 32765, not 32766",
             MessageOf(With(table, "points = 32765", "points = 32766")));
-  EXPECT_EQ("event.toml:23:10: points in [[hydrograph]] must be from 1 to 150, not 151 (the "
-            "dialogue's files hold 150; csv alone takes up to 32765)",
-            MessageOf(With(table, "points = 32765", "points = 151\nfile = \"b.dat\"")));
+  EXPECT_EQ(
+      "event.toml:23:10: points in [[hydrograph]] must be from 1 to 150, not 151 (the "
+      "dialogue's files hold 150; csv alone takes up to 32765)",
+      MessageOf(With(table, "points = 32765", "points = 151\nfile = \"b.dat\"")));
   const std::string study = table + "[uncertainty]\nmembers = 10\nslope = { sd = 0.005 }\n";
-  EXPECT_EQ("event.toml:23:10: points in [[hydrograph]] of an event with a [uncertainty] must be "
-            "from 1 to 150: its members draw each hydrograph as the dialogue does",
-            MessageOf(study));
+  EXPECT_EQ(
+      "event.toml:23:10: points in [[hydrograph]] of an event with a [uncertainty] must be "
+      "from 1 to 150: its members draw each hydrograph as the dialogue does",
+      MessageOf(study));
 }
 
 TEST(ExportReaderTest, TimeOriginIsAnOffsetDateTime) {
@@ -138,9 +142,10 @@ TEST(ExportReaderTest, TimeOriginIsAnOffsetDateTime) {
   EXPECT_EQ(expected, MessageOf(With(timed, "time_origin", "time_origin = 2025-08-14T16:38:10")));
   EXPECT_EQ(expected,
             MessageOf(With(timed, "time_origin", "time_origin = \"2025-08-14T16:38:10Z\"")));
-  EXPECT_EQ("event.toml:1:18: time_origin_at must be \"a_peak\" (station A's peak) or "
-            "\"inception\" (the theoretical point of inception)",
-            MessageOf("time_origin_at = \"b_peak\"\n" + timed));
+  EXPECT_EQ(
+      "event.toml:1:18: time_origin_at must be \"a_peak\" (station A's peak) or "
+      "\"inception\" (the theoretical point of inception)",
+      MessageOf("time_origin_at = \"b_peak\"\n" + timed));
   EXPECT_EQ("event.toml:1:18: time_origin_at needs time_origin",
             MessageOf("time_origin_at = \"inception\"\n" + kEvent));
 }
