@@ -33,6 +33,9 @@
 #include "run/profile_figure.h"
 #include "run/record_file.h"
 #include "run/run_failure.h"
+#include "run/season_reader.h"
+#include "run/season_report.h"
+#include "run/season_run.h"
 #include "run/sensitivity_report.h"
 #include "run/summary_json.h"
 #include "run/sweep_runner.h"
@@ -175,8 +178,49 @@ int RunSweepEvent(const RunContext& run, std::vector<cli::OutputFile*>& files,
                                                                                   : kRunFailed;
 }
 
+// A season: every surge's event run and studied, its table written.
+int RunSeasonFile(const RunOptions& options, const SeasonPlan& plan) {
+  CheckOutputDirectory(options.outputDirectory);
+  if (options.summary) {
+    throw UsageProblem("--summary is for an event: a season writes its table");
+  }
+  const std::string target = plan.table.front() == '/' || options.outputDirectory == "."
+                                 ? plan.table
+                                 : options.outputDirectory + "/" + plan.table;
+  RefuseExistingOutputs({{OutputKind::kSweepTable, 0, 0, target}}, options.force);
+  cli::OutputSet set;
+  set.ProtectInput(options.event);
+  for (const std::string& event : plan.events) set.ProtectInput(event);
+  cli::OutputFile* file = nullptr;
+  try {
+    file = &set.Open(target);
+  } catch (const cli::OutputError& error) {
+    throw RunFailure(error.what());
+  }
+  const SeasonSummary summary = RunSeason(plan, JobsOf(options), ShowsProgress(options));
+  for (const std::string& warning : summary.warnings) Complain("warning: " + warning);
+  try {
+    file->Write(SeasonTable(summary, plan));
+    set.Commit();
+  } catch (const cli::OutputError& error) {
+    throw RunFailure(error.what());
+  }
+  if (options.quiet) return kSuccess;
+  return WriteOutput(SeasonText(summary, plan) + VisibleText(target) + ": the season's table, " +
+                     std::to_string(summary.surges.size()) + " surges\n")
+             ? kSuccess
+             : kRunFailed;
+}
+
 int Run(const RunOptions& options) {
-  const Event event = ReadEvent(ReadEventText(options.event), options.event);
+  const std::string text = ReadEventText(options.event);
+  // Only a file that names a season is read as one; an event is read once.
+  if (text.find("season") != std::string::npos) {
+    if (const std::optional<SeasonPlan> season = ReadSeason(text, options.event)) {
+      return RunSeasonFile(options, *season);
+    }
+  }
+  const Event event = ReadEvent(text, options.event);
   CheckOutputDirectory(options.outputDirectory);
   if (event.sweep && options.summary) {
     throw UsageProblem("--summary is for an event without a [sweep]: a sweep writes its table");
