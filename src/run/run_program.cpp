@@ -22,6 +22,7 @@
 #include "errors/interruption.h"
 #include "errors/program_end.h"
 #include "plot/chart.h"
+#include "plot/figure_svg.h"
 #include "plot/locale_charset.h"
 #include "plot/terminal_colours.h"
 #include "run/command_line.h"
@@ -33,6 +34,7 @@
 #include "run/profile_figure.h"
 #include "run/record_file.h"
 #include "run/run_failure.h"
+#include "run/season_figure.h"
 #include "run/season_reader.h"
 #include "run/season_report.h"
 #include "run/season_run.h"
@@ -184,16 +186,24 @@ int RunSeasonFile(const RunOptions& options, const SeasonPlan& plan) {
   if (options.summary) {
     throw UsageProblem("--summary is for an event: a season writes its table");
   }
-  const std::string target = plan.table.front() == '/' || options.outputDirectory == "."
-                                 ? plan.table
-                                 : options.outputDirectory + "/" + plan.table;
-  RefuseExistingOutputs({{OutputKind::kSweepTable, 0, 0, target}}, options.force);
+  const auto inOutput = [&options](const std::string& name) {
+    return name.empty() || name.front() == '/' || options.outputDirectory == "."
+               ? name
+               : options.outputDirectory + "/" + name;
+  };
+  const std::string target = inOutput(plan.table);
+  const std::string figureTarget = inOutput(plan.svg);
+  std::vector<PlannedOutput> planned = {{OutputKind::kSweepTable, 0, 0, target}};
+  if (!figureTarget.empty()) planned.push_back({OutputKind::kProfileSvg, 0, 0, figureTarget});
+  RefuseExistingOutputs(planned, options.force);
   cli::OutputSet set;
   set.ProtectInput(options.event);
   for (const std::string& event : plan.events) set.ProtectInput(event);
   cli::OutputFile* file = nullptr;
+  cli::OutputFile* figure = nullptr;
   try {
     file = &set.Open(target);
+    if (!figureTarget.empty()) figure = &set.Open(figureTarget);
   } catch (const cli::OutputError& error) {
     throw RunFailure(error.what());
   }
@@ -201,13 +211,16 @@ int RunSeasonFile(const RunOptions& options, const SeasonPlan& plan) {
   for (const std::string& warning : summary.warnings) Complain("warning: " + warning);
   try {
     file->Write(SeasonTable(summary, plan));
+    if (figure != nullptr) figure->Write(plot::FigureSvg(SeasonFigure(summary, plan), kSeasonPage));
     set.Commit();
   } catch (const cli::OutputError& error) {
     throw RunFailure(error.what());
   }
   if (options.quiet) return kSuccess;
-  return WriteOutput(SeasonText(summary, plan) + VisibleText(target) + ": the season's table, " +
-                     std::to_string(summary.surges.size()) + " surges\n")
+  std::string listing = VisibleText(target) + ": the season's table, " +
+                        std::to_string(summary.surges.size()) + " surges\n";
+  if (figure != nullptr) listing += VisibleText(figureTarget) + ": K against the volume (SVG)\n";
+  return WriteOutput(SeasonText(summary, plan) + listing)
              ? kSuccess
              : kRunFailed;
 }

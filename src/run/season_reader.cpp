@@ -13,7 +13,7 @@ namespace vardel::run {
 namespace {
 
 constexpr std::string_view kTopKeys[] = {"season", "uncertainty"};
-constexpr std::string_view kSeasonKeys[] = {"events", "table", "width", "seed", "resamples"};
+constexpr std::string_view kSeasonKeys[] = {"events", "table", "svg", "width", "seed", "resamples"};
 
 std::string FolderOf(std::string_view path) {
   const std::size_t slash = path.rfind('/');
@@ -109,6 +109,10 @@ std::optional<SeasonPlan> ReadSeason(std::string_view text, std::string_view fil
   SeasonPlan plan{std::string(fileName), document};
   plan.events = ReadEvents(season, FolderOf(fileName));
   plan.table = season.Text("table", "the season's table, relative to the output folder");
+  plan.svg = season.OptionalText("svg");
+  if (plan.svg == plan.table) {
+    season.source().Fail(*season.Find("svg"), "svg in [season] names the table's file");
+  }
   if (const toml::node* width = season.Find("width")) plan.width = season.Positive("width", *width);
   if (const toml::node* seed = season.Find("seed")) {
     const std::int64_t value = season.Integer("seed", *seed);

@@ -20,6 +20,7 @@ class SeasonPlan final {
 
   std::vector<std::string> events;  // the event files, in order (globs sorted)
   std::string table;                // the tidy table, relative to the output folder
+  std::string svg;                  // the figure of K against volume; empty: none
   double width = 0;                 // m: the volumes are the width's (0: per metre)
   std::uint64_t seed = 1;           // the bootstrap over surges
   std::int64_t resamples = 1000;

@@ -55,6 +55,18 @@ TEST_F(VardelRunSeasonTest, TableOfEverySurgeTheSameOnAnyThreads) {
   EXPECT_EQ(one.output, four.output);
 }
 
+TEST_F(VardelRunSeasonTest, FigureOfKAgainstVolume) {
+  std::string season = directory_.Read("season-run.toml");
+  season.replace(season.find("table = "), 0, "svg = \"season.svg\"\n");
+  directory_.Write("season-run.toml", season);
+  const PipedResult run = Run({"season-run.toml"});
+  ASSERT_EQ(0, run.status) << run.errors;
+  EXPECT_TRUE(run.output.ends_with("season.svg: K against the volume (SVG)\n")) << run.output;
+  const std::string svg = directory_.Read("season.svg");
+  EXPECT_NE(std::string::npos, svg.find("<svg")) << svg.substr(0, 200);
+  EXPECT_NE(std::string::npos, svg.find("between surges: sd "));
+}
+
 TEST_F(VardelRunSeasonTest, FailedSurgeIsARowAndTheSeasonStands) {
   // Station B's peak above station A's: no two-station derivation with K < 1.
   std::string event = directory_.Read("surge-02/event.toml");
