@@ -220,9 +220,7 @@ int RunSeasonFile(const RunOptions& options, const SeasonPlan& plan) {
   std::string listing = VisibleText(target) + ": the season's table, " +
                         std::to_string(summary.surges.size()) + " surges\n";
   if (figure != nullptr) listing += VisibleText(figureTarget) + ": K against the volume (SVG)\n";
-  return WriteOutput(SeasonText(summary, plan) + listing)
-             ? kSuccess
-             : kRunFailed;
+  return WriteOutput(SeasonText(summary, plan) + listing) ? kSuccess : kRunFailed;
 }
 
 int Run(const RunOptions& options) {

@@ -19,7 +19,8 @@ std::string Fixed(double value, int decimals) {
 plot::Figure SeasonFigure(const SeasonSummary& summary, const SeasonPlan& plan) {
   std::vector<std::pair<double, double>> points;
   for (const SurgeResult& surge : summary.surges) {
-    if (surge.failure.empty()) points.emplace_back(SurgeVolume(surge, plan.width), surge.model.K.value());
+    if (surge.failure.empty())
+      points.emplace_back(SurgeVolume(surge, plan.width), surge.model.K.value());
   }
   std::sort(points.begin(), points.end());
   plot::Figure figure;
@@ -33,8 +34,12 @@ plot::Figure SeasonFigure(const SeasonSummary& summary, const SeasonPlan& plan) 
   plot::Series band{"central 95 % of the surges", plot::Mark::kBand, 0, {first, last}, {}, {}};
   band.y = {summary.k.intervals[0].low, summary.k.intervals[0].low};
   band.yHigh = {summary.k.intervals[0].high, summary.k.intervals[0].high};
-  plot::Series median{"median of the surges", plot::Mark::kLine, 0, {first, last},
-                      {summary.k.median, summary.k.median}, {}};
+  plot::Series median{"median of the surges",
+                      plot::Mark::kLine,
+                      0,
+                      {first, last},
+                      {summary.k.median, summary.k.median},
+                      {}};
   plot::Series surges{"surges", plot::Mark::kPoints, plot::kNeutralSlot, {}, {}, {}};
   for (const auto& [volume, k] : points) {
     surges.x.push_back(volume);

@@ -43,8 +43,9 @@ bool IsFile(const std::string& path) {
 std::vector<std::string> ReadEvents(const EventTable& season, const std::string& folder) {
   const toml::node& node = season.Need("events", "the event files of the surges, or globs");
   if (!node.is_array() || node.as_array()->empty()) {
-    season.source().Fail(node, "events in [season] must be a list of event files or globs, "
-                               "not empty");
+    season.source().Fail(node,
+                         "events in [season] must be a list of event files or globs, "
+                         "not empty");
   }
   std::vector<std::string> events;
   for (const toml::node& element : *node.as_array()) {
@@ -53,14 +54,14 @@ std::vector<std::string> ReadEvents(const EventTable& season, const std::string&
     if (IsPattern(name)) {
       const std::vector<std::string> matched = Matches(path);
       if (matched.empty()) {
-        season.source().Fail(element, "events in [season]: \"" + VisibleText(name) +
-                                          "\" matches no file");
+        season.source().Fail(element,
+                             "events in [season]: \"" + VisibleText(name) + "\" matches no file");
       }
       events.insert(events.end(), matched.begin(), matched.end());
     } else {
       if (!IsFile(path)) {
-        season.source().Fail(element, "events in [season]: \"" + VisibleText(name) +
-                                          "\" is not a file");
+        season.source().Fail(element,
+                             "events in [season]: \"" + VisibleText(name) + "\" is not a file");
       }
       events.push_back(path);
     }
@@ -68,20 +69,21 @@ std::vector<std::string> ReadEvents(const EventTable& season, const std::string&
   for (std::size_t i = 0; i < events.size(); ++i) {
     if (std::find(events.begin(), events.begin() + static_cast<std::ptrdiff_t>(i), events[i]) !=
         events.begin() + static_cast<std::ptrdiff_t>(i)) {
-      season.source().Fail(node, "events in [season] names \"" + VisibleText(events[i]) +
-                                     "\" twice");
+      season.source().Fail(node,
+                           "events in [season] names \"" + VisibleText(events[i]) + "\" twice");
     }
   }
   if (events.size() < 2) {
-    season.source().Fail(node, "a season needs at least 2 events: its statistics are over "
-                               "surges");
+    season.source().Fail(node,
+                         "a season needs at least 2 events: its statistics are over "
+                         "surges");
   }
   return events;
 }
 
 }  // namespace
 
-SeasonPlan::SeasonPlan(std::string fileName, std::shared_ptr<const toml::table> document)
+SeasonPlan::SeasonPlan(const std::string& fileName, std::shared_ptr<const toml::table> document)
     : source_(fileName), document_(std::move(document)) {}
 
 bool SeasonPlan::HasUncertainty() const { return document_->get("uncertainty") != nullptr; }
@@ -89,8 +91,7 @@ bool SeasonPlan::HasUncertainty() const { return document_->get("uncertainty") !
 UncertaintyPlan SeasonPlan::UncertaintyFor(EventMode mode,
                                            const std::vector<HydrographEntry>& hydrographs) const {
   const EventTable top(source_, *document_, std::string(kTopLevel));
-  return ReadUncertainty(top.SubTable("uncertainty", "the study of each surge"), mode,
-                         hydrographs);
+  return ReadUncertainty(top.SubTable("uncertainty", "the study of each surge"), mode, hydrographs);
 }
 
 std::optional<SeasonPlan> ReadSeason(std::string_view text, std::string_view fileName) {

@@ -16,7 +16,7 @@ namespace vardel::run {
 /// event, and the table and statistics over them.
 class SeasonPlan final {
  public:
-  SeasonPlan(std::string fileName, std::shared_ptr<const toml::table> document);
+  SeasonPlan(const std::string& fileName, std::shared_ptr<const toml::table> document);
 
   std::vector<std::string> events;  // the event files, in order (globs sorted)
   std::string table;                // the tidy table, relative to the output folder

@@ -106,8 +106,11 @@ std::string Unit(const std::string& against, double width) {
 std::string SeasonTable(const SeasonSummary& summary, const SeasonPlan& plan) {
   std::string header = "event\ttime_origin\th1_m\th2_m\tU_m_s\tD_m\tS";
   for (const TableResult& result : kResults) {
-    const std::string name = result.name;
-    header += "\t" + name + "\t" + name + "_median\t" + name + "_low\t" + name + "_high";
+    for (const char* suffix : {"", "_median", "_low", "_high"}) {
+      header += '\t';
+      header += result.name;
+      header += suffix;
+    }
   }
   header += plan.width > 0 ? "\tvolume_m3" : "\tvolume_m3_per_m";
   header += "\tpasses\tsettled\tfailure\n";
@@ -119,19 +122,21 @@ std::string SeasonTable(const SeasonSummary& summary, const SeasonPlan& plan) {
 std::string SeasonText(const SeasonSummary& summary, const SeasonPlan& plan) {
   std::string text = "Season of " + std::to_string(summary.surges.size()) + " surges";
   if (summary.ran != summary.surges.size()) {
-    text += " (" + std::to_string(summary.surges.size() - summary.ran) +
-            " failed: their rows say why)";
+    text +=
+        " (" + std::to_string(summary.surges.size() - summary.ran) + " failed: their rows say why)";
   }
   text += "\nover the " + std::to_string(summary.ran) + " surges that ran, K " +
-          Fixed(summary.k.median, 4) + " (the surges' central 95 %: " +
-          Fixed(summary.k.intervals[0].low, 4) + " to " + Fixed(summary.k.intervals[0].high, 4) +
-          "), C " + Fixed(summary.c.median, 2) + " (" + Fixed(summary.c.intervals[0].low, 2) +
-          " to " + Fixed(summary.c.intervals[0].high, 2) + ")\n";
+          Fixed(summary.k.median, 4) +
+          " (the surges' central 95 %: " + Fixed(summary.k.intervals[0].low, 4) + " to " +
+          Fixed(summary.k.intervals[0].high, 4) + "), C " + Fixed(summary.c.median, 2) + " (" +
+          Fixed(summary.c.intervals[0].low, 2) + " to " + Fixed(summary.c.intervals[0].high, 2) +
+          ")\n";
   if (summary.kSplit) {
     text += SplitText("K", *summary.kSplit, 4) + SplitText("C", *summary.cSplit, 2);
   } else {
-    text += "no split of the spread into the surges' own uncertainty and a difference between "
-            "surges: give each surge a study ([uncertainty] in the season or in its event)\n";
+    text +=
+        "no split of the spread into the surges' own uncertainty and a difference between "
+        "surges: give each surge a study ([uncertainty] in the season or in its event)\n";
   }
   if (!summary.trends.empty()) {
     text += std::to_string(summary.trends.size()) +
@@ -141,8 +146,8 @@ std::string SeasonText(const SeasonSummary& summary, const SeasonPlan& plan) {
     for (const SeasonTrend& trend : summary.trends) {
       text += "  " + trend.result + " against " + trend.against + ": " +
               Significant(trend.fit.slope) + " +- " + Significant(trend.fit.slopeError) +
-              Unit(trend.against, plan.width) + ", t = " +
-              Fixed(trend.fit.slope / trend.fit.slopeError, 2) + "\n";
+              Unit(trend.against, plan.width) +
+              ", t = " + Fixed(trend.fit.slope / trend.fit.slopeError, 2) + "\n";
     }
   }
   return text;

@@ -56,6 +56,7 @@ void RunSurge(SurgeResult& surge) {
 
 std::vector<double> Values(const std::vector<const SurgeResult*>& ran, std::size_t result) {
   std::vector<double> values;
+  values.reserve(ran.size());
   for (const SurgeResult* surge : ran) {
     values.push_back(result == kK ? surge->model.K.value() : surge->model.C.value());
   }
@@ -110,11 +111,11 @@ void WarnOfDifferentReaches(SeasonSummary& summary) {
   const float distance = summary.surges.front().event.recorded.D;
   for (const SurgeResult& surge : summary.surges) {
     if (surge.event.recorded.D != distance) {
-      summary.warnings.push_back(
-          "the events do not agree on the distance between the stations: " +
-          ShortestDecimal(distance) + " m in " + VisibleText(summary.surges.front().file) +
-          ", " + ShortestDecimal(surge.event.recorded.D) + " m in " + VisibleText(surge.file) +
-          ": are they one site?");
+      summary.warnings.push_back("the events do not agree on the distance between the stations: " +
+                                 ShortestDecimal(distance) + " m in " +
+                                 VisibleText(summary.surges.front().file) + ", " +
+                                 ShortestDecimal(surge.event.recorded.D) + " m in " +
+                                 VisibleText(surge.file) + ": are they one site?");
       return;
     }
   }
@@ -137,8 +138,9 @@ SeasonSummary RunSeason(const SeasonPlan& plan, int jobs, bool progress) {
     summary.surges.push_back(std::move(surge));
   }
   WarnOfDifferentReaches(summary);
-  RunInParallel(static_cast<std::int64_t>(summary.surges.size()), jobs, 1, progress,
-                [&summary](std::int64_t i) { RunSurge(summary.surges[static_cast<std::size_t>(i)]); });
+  RunInParallel(
+      static_cast<std::int64_t>(summary.surges.size()), jobs, 1, progress,
+      [&summary](std::int64_t i) { RunSurge(summary.surges[static_cast<std::size_t>(i)]); });
   std::vector<const SurgeResult*> ran;
   for (const SurgeResult& surge : summary.surges) {
     if (surge.failure.empty()) ran.push_back(&surge);

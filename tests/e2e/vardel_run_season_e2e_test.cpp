@@ -26,8 +26,8 @@ class VardelRunSeasonTest : public ::testing::Test {
  protected:
   void SetUp() override {
     const PipedResult made = RunPiped("", directory_.path(), {},
-                                      {"python3", kScript.string(), "--season", "4", "--seed",
-                                       "2", "--members", "60", directory_.path().string()});
+                                      {"python3", kScript.string(), "--season", "4", "--seed", "2",
+                                       "--members", "60", directory_.path().string()});
     ASSERT_EQ(0, made.status) << made.errors;
   }
   PipedResult Run(const std::vector<std::string>& arguments) {
@@ -43,7 +43,8 @@ TEST_F(VardelRunSeasonTest, TableOfEverySurgeTheSameOnAnyThreads) {
   EXPECT_EQ(5u, Lines(table));
   EXPECT_TRUE(table.starts_with("event\ttime_origin\th1_m\th2_m\tU_m_s\tD_m\tS\tK\tK_median\t"));
   EXPECT_NE(std::string::npos, table.find("surge-03/event.toml\t2024-06-11T14:00:00.000+02:00\t"));
-  EXPECT_NE(std::string::npos, one.output.find("Season of 4 surges\nover the 4 surges that ran, K "))
+  EXPECT_NE(std::string::npos,
+            one.output.find("Season of 4 surges\nover the 4 surges that ran, K "))
       << one.output;
   EXPECT_NE(std::string::npos, one.output.find("K: the surges' spread, sd ")) << one.output;
   EXPECT_NE(std::string::npos, one.output.find("6 trends tested")) << one.output;
