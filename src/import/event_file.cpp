@@ -104,6 +104,11 @@ std::string EventFileText(const EventValues& values) {
         "# slope = ...                      # S, the channel's slope (a ratio): no logger\n"
         "#                                  # file holds it; write it here and remove the #\n";
   }
+  if (values.peakClockA) {
+    text += Line("time_origin = " + *values.peakClockA,
+                 "station A's peak, in " + values.a.loggerFile + "'s clock");
+    text += Line("time_origin_at = \"a_peak\"", "the records' time 0");
+  }
   text += "\n[stations]\n";
   text += Line("distance = " + Shortest(values.distance),
                "D (m) from station A down to station B: --distance");

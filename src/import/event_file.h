@@ -23,6 +23,9 @@ struct EventValues {
   double meanVelocity = 0;         // m/s
   std::string velocitySource;
   int decimals = 2;  // of the peak heights
+  // Station A's peak as a clock time with its offset, where the logger's
+  // times are clock times: the event's time origin.
+  std::optional<std::string> peakClockA;
   EventStation a;
   EventStation b;
 };

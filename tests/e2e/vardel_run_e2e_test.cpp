@@ -140,7 +140,8 @@ TEST_F(VardelRunTest, BadEventWritesNothing) {
        "vardel-run: event.toml:12:1: unknown key 'peak_hight' in [stations.a]; did you mean "
        "'peak_height'?\n"},
       {Replaced(Event(), "points = 120", "points = 151"),
-       "vardel-run: event.toml:23:10: points in [[hydrograph]] must be from 1 to 150, not 151\n"},
+       "vardel-run: event.toml:23:10: points in [[hydrograph]] must be from 1 to 150, not 151 (the "
+       "dialogue's files hold 150; csv alone takes up to 32765)\n"},
       {Replaced(Event(), "slope = 0.2 ", "slope = 0.2 0.2"),
        "vardel-run: event.toml:4:13: not valid TOML: Error while parsing key-value pair: expected "
        "a comment or whitespace, saw '0'\n"},
