@@ -210,10 +210,11 @@ int RunSeasonFile(const RunOptions& options, const SeasonPlan& plan) {
   const std::string figureTarget = inOutput(plan.svg);
   std::vector<PlannedOutput> planned = {{OutputKind::kSweepTable, 0, 0, target}};
   if (!figureTarget.empty()) planned.push_back({OutputKind::kProfileSvg, 0, 0, figureTarget});
-  RefuseExistingOutputs(planned, options.force);
+  std::vector<std::string> inputs = plan.events;
+  inputs.push_back(options.event);
+  RefuseExistingOutputs(planned, inputs, options.force);
   cli::OutputSet set;
-  set.ProtectInput(options.event);
-  for (const std::string& event : plan.events) set.ProtectInput(event);
+  for (const std::string& input : inputs) set.ProtectInput(input);
   cli::OutputFile* file = nullptr;
   cli::OutputFile* figure = nullptr;
   try {
