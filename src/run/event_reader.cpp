@@ -5,6 +5,7 @@
 #include "engine/event_hydrograph.h"
 #include "run/event_table.h"
 #include "run/export_reader.h"
+#include "run/objective_reader.h"
 #include "run/profile_reader.h"
 #include "run/sweep_reader.h"
 #include "run/uncertainty_reader.h"
@@ -16,7 +17,8 @@ namespace {
 constexpr std::string_view kTopKeys[] = {
     "slope", "stations",    "model",          "hydrograph", "export",      "results",
     "sweep", "time_origin", "time_origin_at", "profile",    "uncertainty", "sensitivity"};
-constexpr std::string_view kStationsKeys[] = {"distance", "mean_velocity", "attempt_k", "a", "b"};
+constexpr std::string_view kStationsKeys[] = {"distance",  "mean_velocity", "attempt_k", "a", "b",
+                                              "objective", "objectives",    "k_search"};
 constexpr std::string_view kStationKeys[] = {"peak_height", "record", "corrected"};
 constexpr std::string_view kModelKeys[] = {"k", "c", "h"};
 constexpr std::string_view kHydrographKeys[] = {"at",   "distance",      "below_a", "points",
@@ -32,6 +34,7 @@ void ReadStationsTable(const EventTable& stations, Event& event) {
   in.D = stations.Positive("distance", "D (m) from station A down to station B");
   in.U = stations.Positive("mean_velocity", "U (m/s) of the peak between the stations");
   in.K = stations.Positive("attempt_k", "the K the calibration starts from");
+  ReadObjectives(stations, event);
   const EventTable a = stations.SubTable("a", "the table of station A");
   a.RefuseUnknownKeys(kStationKeys);
   in.h1 = a.Positive("peak_height", "h1 (m)");
@@ -296,6 +299,7 @@ Event ReadTop(const EventTable& top) {
   }
   ReadStudies(top, event);
   RefuseLongHydrographsInStudies(top, event);
+  RefuseObjectivesInStudies(top, event);
   return event;
 }
 

@@ -32,6 +32,7 @@
 #include "run/event_studies.h"
 #include "run/event_study.h"
 #include "run/export_check.h"
+#include "run/objective_choice.h"
 #include "run/profile_figure.h"
 #include "run/record_file.h"
 #include "run/run_failure.h"
@@ -43,6 +44,7 @@
 #include "run/summary_json.h"
 #include "run/sweep_runner.h"
 #include "run/sweep_table.h"
+#include "run/text_table.h"
 #include "run/uncertainty_report.h"
 #include "textio/visible_text.h"
 #include "textio/write_all.h"
@@ -177,7 +179,14 @@ int RunSingle(const RunContext& run, std::vector<cli::OutputFile*>& files, cli::
   }
   set.Commit();
   if (run.options.quiet) return kSuccess;
-  return WriteOutput(study.resultsScreen + ProfileChartText(run, study) +
+  std::string objectives;
+  if (const std::string note = ObjectiveNote(run.event, study.model); !note.empty()) {
+    objectives = Wrapped(note) + "\n";
+  }
+  if (run.event.objectives.size() > 1) {
+    objectives += ObjectivesText(CompareObjectives(run.event, run.records)) + "\n";
+  }
+  return WriteOutput(study.resultsScreen + objectives + ProfileChartText(run, study) +
                      (found ? StudiesText(run, *found) : std::string()) +
                      Listing(run.planned, run.event, &study, 0) +
                      VelocityCheckText(run.event, study.exports, study.model))

@@ -7,6 +7,7 @@
 #include "run/export_check.h"
 #include "run/export_formats.h"
 #include "run/json_text.h"
+#include "run/objective_choice.h"
 #include "run/study_json.h"
 
 namespace vardel::run {
@@ -35,8 +36,15 @@ std::string InputsJson(const Event& event) {
   return inputs.Close();
 }
 
-std::string CalibrationJson(const EventStudy& study) {
+std::string CalibrationJson(const Event& event, const EventStudy& study) {
   JsonObject calibration(1);
+  // K of another objective is no fixed point of the calibration: said so.
+  if (const Objective objective = ChoosingObjective(event); objective != Objective::kLogLog) {
+    calibration.Text("objective", kObjectiveNames[static_cast<std::size_t>(objective)])
+        .Text("objective_note", ObjectiveNote(event, study.model))
+        .Number("k_search_from", static_cast<float>(event.kSearch.from))
+        .Number("k_search_to", static_cast<float>(event.kSearch.to));
+  }
   calibration.Integer("passes", study.outcome.passes)
       .Boolean("settled", study.outcome.settled)
       .Quantity("slope", study.fit.slope.value(), kNone)
@@ -169,7 +177,7 @@ std::string SummaryJson(std::string_view eventName, const Event& event, const Ev
         .Quantity("C", m.C.value(), kCoefficient)
         .Quantity("uH", m.uH.value(), "m/s")
         .Quantity("t", m.t.value(), "s")
-        .Raw("calibration", CalibrationJson(study));
+        .Raw("calibration", CalibrationJson(event, study));
   } else {
     summary.Quantity("L", m.L.value(), "m").Quantity("uH", m.uH.value(), "m/s");
   }
