@@ -173,6 +173,19 @@ struct KRange {
   double to = 1.5;
 };
 
+/// The [identifiability] table: K from `from` to `to` in `steps` equal
+/// steps, the model derived at each and set against the records.
+struct IdentifiabilityPlan {
+  double from = 0;
+  double to = 0;
+  std::int64_t steps = 0;
+  std::string table;  // the tab-separated rows, relative to the output folder
+  std::string svg;    // the figure; empty: none
+};
+
+/// The most steps of an [identifiability] table.
+inline constexpr std::int64_t kMostIdentifiabilitySteps = 10'000;
+
 /// An event file, read and checked: every value one the model can take.
 struct Event {
   EventMode mode = EventMode::kRecorded;
@@ -191,6 +204,7 @@ struct Event {
   std::string results;  // the printer copy of the results; empty: none
   std::optional<SweepPlan> sweep;
   std::optional<ProfilePlan> profile;
+  std::optional<IdentifiabilityPlan> identifiability;  // recorded events
   std::optional<UncertaintyPlan> uncertainty;
   std::optional<SensitivityPlan> sensitivity;  // with an uncertainty, whose errors it takes
 };

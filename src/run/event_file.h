@@ -25,6 +25,7 @@ struct EventPaths {
   std::vector<std::string> exports;                     // by [[export]]
   std::vector<std::string> bandFiles;                   // as BandFilesOf lists them
   std::string sensitivityFigure;                        // empty: none
+  std::string identifiabilityTable, identifiabilitySvg;  // empty: none
 };
 
 EventPaths PathsOf(const Event& event, const std::string& eventPath,
@@ -44,6 +45,8 @@ enum class OutputKind {
   kProfileSvg,
   kBandFile,
   kSensitivityFigure,
+  kIdentifiabilityTable,
+  kIdentifiabilitySvg,
   kSummary
 };
 

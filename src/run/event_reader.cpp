@@ -5,6 +5,7 @@
 #include "engine/event_hydrograph.h"
 #include "run/event_table.h"
 #include "run/export_reader.h"
+#include "run/identifiability_reader.h"
 #include "run/objective_reader.h"
 #include "run/profile_reader.h"
 #include "run/sweep_reader.h"
@@ -15,8 +16,9 @@ namespace vardel::run {
 namespace {
 
 constexpr std::string_view kTopKeys[] = {
-    "slope", "stations",    "model",          "hydrograph", "export",      "results",
-    "sweep", "time_origin", "time_origin_at", "profile",    "uncertainty", "sensitivity"};
+    "slope",   "stations",        "model",      "hydrograph",  "export",
+    "results", "identifiability", "sweep",      "time_origin", "time_origin_at",
+    "profile", "uncertainty",     "sensitivity"};
 constexpr std::string_view kStationsKeys[] = {"distance",  "mean_velocity", "attempt_k", "a", "b",
                                               "objective", "objectives",    "k_search"};
 constexpr std::string_view kStationKeys[] = {"peak_height", "record", "corrected"};
@@ -296,6 +298,15 @@ Event ReadTop(const EventTable& top) {
                         "alone");
     }
     event.profile = ReadProfile(top.SubTable("profile", "the profile along the channel"));
+  }
+  if (const toml::node* identifiability = top.Find("identifiability")) {
+    if (event.sweep) {
+      top.source().Fail(*identifiability,
+                        "an [identifiability] table is for an event without a [sweep]: a sweep "
+                        "writes its table alone");
+    }
+    event.identifiability = ReadIdentifiability(top.SubTable("identifiability", "the misfits of K"),
+                                                event.mode, *identifiability);
   }
   ReadStudies(top, event);
   RefuseLongHydrographsInStudies(top, event);

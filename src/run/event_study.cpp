@@ -125,6 +125,11 @@ EventStudy RunEventStudy(const Event& event, const EventRecords& records, int jo
     if (!event.correctedB.empty())
       study.correctedB = CorrectedStationB(study.model, records.stationB);
     if (event.profile) DrawProfile(event, jobs, study);
+    if (event.identifiability) {
+      study.identifiability =
+          StudyIdentifiability(event, *event.identifiability, records.stationA,
+                               event.recordB.empty() ? nullptr : &records.stationB);
+    }
   } catch (const ModelFailure& failure) {
     throw RunFailure(failure.what());
   }

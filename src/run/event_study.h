@@ -10,6 +10,7 @@
 #include "engine/event_profile.h"
 #include "records/recorded_series.h"
 #include "run/event.h"
+#include "run/identifiability.h"
 
 namespace vardel::run {
 
@@ -36,6 +37,7 @@ struct EventStudy {
   std::optional<EventProfile> profile;      // with a [profile]
   std::string profileTable;                 // its rows, tab-separated
   std::string profileSvg;                   // its figure, when the event asks for one
+  std::optional<Identifiability> identifiability;  // with an [identifiability]
 };
 
 /// Runs the event through the engine: the calibration (or the own model),

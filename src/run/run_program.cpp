@@ -32,6 +32,7 @@
 #include "run/event_studies.h"
 #include "run/event_study.h"
 #include "run/export_check.h"
+#include "run/identifiability_report.h"
 #include "run/objective_choice.h"
 #include "run/profile_figure.h"
 #include "run/record_file.h"
@@ -185,6 +186,11 @@ int RunSingle(const RunContext& run, std::vector<cli::OutputFile*>& files, cli::
   }
   if (run.event.objectives.size() > 1) {
     objectives += ObjectivesText(CompareObjectives(run.event, run.records)) + "\n";
+  }
+  if (study.identifiability) {
+    objectives += IdentifiabilityText(*study.identifiability, *run.event.identifiability,
+                                      study.model.K.value()) +
+                  "\n";
   }
   return WriteOutput(study.resultsScreen + objectives + ProfileChartText(run, study) +
                      (found ? StudiesText(run, *found) : std::string()) +

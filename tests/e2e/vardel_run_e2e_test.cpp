@@ -2,6 +2,7 @@
 // statuses, and what it writes or leaves alone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -160,6 +161,26 @@ TEST_F(VardelRunTest, AnotherObjectiveSaysSoAndObjectivesAreComparedInATable) {
       << table.output;
   // The files of a comparison are the first objective's: here the dialogue's.
   EXPECT_TRUE(ReadFile(path() / "corrected-a.dat").starts_with("   58.825")) << "corrected-a.dat";
+}
+
+TEST_F(VardelRunTest, IdentifiabilityWritesItsTableAndFigureAndNamesTheMinima) {
+  WriteEvent(Event() +
+             "\n[identifiability]\nfrom = 0.5\nto = 0.7\nsteps = 20\ntable = \"k.tsv\"\n"
+             "svg = \"k.svg\"\n");
+  const PipedResult run = Run({"event.toml"});
+  ASSERT_EQ(0, run.status) << run.errors;
+  EXPECT_NE(std::string::npos,
+            run.output.find("  a fixed point of the log-log map K -> next K at K = 0.5819"))
+      << run.output;
+  EXPECT_NE(std::string::npos, run.output.find("  RMSE at station B                    0.5348\n"))
+      << run.output;
+  EXPECT_TRUE(
+      run.output.ends_with("k.tsv: the misfits of 21 values of K\n"
+                           "k.svg: the misfits against K (SVG)\n"))
+      << run.output;
+  const std::string table = ReadFile(path() / "k.tsv");
+  EXPECT_EQ(22, std::count(table.begin(), table.end(), '\n'));  // the header and 21 rows
+  EXPECT_TRUE(ReadFile(path() / "k.svg").starts_with("<?xml"));
 }
 
 // A bad event file: its message, exit status 2, and nothing written.

@@ -2,41 +2,30 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "engine/model_at_k.h"
 #include "engine/model_failure.h"
 #include "run/event_reader.h"
-#include "run/record_file.h"
+#include "run/example_event.h"
+#include "support/event_text.h"
 #include "uncertainty/fit_criteria.h"
 
 namespace vardel::run {
 namespace {
 
-// The README's example event with both records and every objective.
-const std::string kEvent = R"(slope = 0.2
-[stations]
-distance = 450
-mean_velocity = 6.7
-attempt_k = 0.5
-objectives = ["loglog", "rmse_a", "nse_a", "kge_a", "peak_weighted_a"]
-[stations.a]
-peak_height = 3.12
-record = "station-a.dat"
-[stations.b]
-peak_height = 1.93
-record = "station-b.dat"
-corrected = "corrected-b.dat"
-)";
+// The example with every objective.
+const std::string kEvent =
+    testing::With(kTwoRecordEvent, "attempt_k",
+                  "attempt_k = 0.5\nobjectives = [\"loglog\", \"rmse_a\", \"nse_a\", "
+                  "\"kge_a\", \"peak_weighted_a\"]");
 
 class ObjectiveChoiceTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const std::filesystem::path examples = std::filesystem::path(VARDEL_SOURCE_DIR) / "examples";
     event_ = ReadEvent(kEvent, "event.toml");
-    records_.stationA = ReadRecordFile((examples / "station-a.dat").string());
-    records_.stationB = ReadRecordFile((examples / "station-b.dat").string());
+    records_.stationA = ExampleRecord("a");
+    records_.stationB = ExampleRecord("b");
   }
 
   double RmseAt(double K, Station station) const {
