@@ -2,6 +2,8 @@
 
 #include "engine/failure_cause.h"
 #include "engine/model_failure.h"
+#include "model/model_step.h"
+#include "model/peak_height.h"
 #include "model/two_stations.h"
 
 namespace vardel {
@@ -16,6 +18,19 @@ ModelState ModelAtK(const RecordedInputs& inputs, float K) {
   m.h2 = inputs.h2;
   try {
     ComputeTwoStationParameters(m);
+  } catch (const BasicError& error) {
+    throw ModelFailure(DerivationFailure(error, m, 0));
+  }
+  return m;
+}
+
+ModelState ModelAtKAndC(const RecordedInputs& inputs, float K, float C) {
+  ModelState m = ModelAtK(inputs, K);
+  m.C = C;
+  try {
+    ComputeVelocityAtDepthH(m);
+    const ModelStep thisStep;
+    m.t = (m.tau1 * m.L) / m.uH;  // as the derivation's last step
   } catch (const BasicError& error) {
     throw ModelFailure(DerivationFailure(error, m, 0));
   }

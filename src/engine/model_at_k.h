@@ -10,4 +10,9 @@ namespace vardel {
 /// as each pass of the calibration derives them. Throws ModelFailure.
 ModelState ModelAtK(const RecordedInputs& inputs, float K);
 
+/// The same model with the flow coefficient `C` in place of the derived one
+/// (a forecast from other surges' K and C): H, x and L are ModelAtK's, uH
+/// and t follow from `C`. Throws ModelFailure.
+ModelState ModelAtKAndC(const RecordedInputs& inputs, float K, float C);
+
 }  // namespace vardel

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "run/text_table.h"
 #include "run/tsv_cells.h"
@@ -139,7 +140,8 @@ plot::Figure IdentifiabilityFigure(const Identifiability& study, double calibrat
   if (band) {
     // The band across each panel: its edges at the panel's data's extremes.
     for (plot::Panel* panel : {&rmse, &efficiency, &residual}) {
-      double low = INFINITY, high = -INFINITY;
+      double low = std::numeric_limits<double>::infinity();
+      double high = -low;
       for (const plot::Series& series : panel->series) {
         for (const double y : series.y) {
           low = std::fmin(low, y);

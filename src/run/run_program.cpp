@@ -38,6 +38,7 @@
 #include "run/record_file.h"
 #include "run/run_failure.h"
 #include "run/season_figure.h"
+#include "run/season_json.h"
 #include "run/season_reader.h"
 #include "run/season_report.h"
 #include "run/season_run.h"
@@ -213,9 +214,6 @@ int RunSweepEvent(const RunContext& run, std::vector<cli::OutputFile*>& files,
 // A season: every surge's event run and studied, its table written.
 int RunSeasonFile(const RunOptions& options, const SeasonPlan& plan) {
   CheckOutputDirectory(options.outputDirectory);
-  if (options.summary) {
-    throw UsageProblem("--summary is for an event: a season writes its table");
-  }
   const auto inOutput = [&options](const std::string& name) {
     return name.empty() || name.front() == '/' || options.outputDirectory == "."
                ? name
@@ -225,6 +223,7 @@ int RunSeasonFile(const RunOptions& options, const SeasonPlan& plan) {
   const std::string figureTarget = inOutput(plan.svg);
   std::vector<PlannedOutput> planned = {{OutputKind::kSweepTable, 0, 0, target}};
   if (!figureTarget.empty()) planned.push_back({OutputKind::kProfileSvg, 0, 0, figureTarget});
+  if (options.summary) planned.push_back({OutputKind::kSummary, 0, 0, *options.summary});
   std::vector<std::string> inputs = plan.events;
   inputs.push_back(options.event);
   RefuseExistingOutputs(planned, inputs, options.force);
@@ -232,9 +231,11 @@ int RunSeasonFile(const RunOptions& options, const SeasonPlan& plan) {
   for (const std::string& input : inputs) set.ProtectInput(input);
   cli::OutputFile* file = nullptr;
   cli::OutputFile* figure = nullptr;
+  cli::OutputFile* json = nullptr;
   try {
     file = &set.Open(target);
     if (!figureTarget.empty()) figure = &set.Open(figureTarget);
+    if (options.summary) json = &set.Open(*options.summary);
   } catch (const cli::OutputError& error) {
     throw RunFailure(error.what());
   }
@@ -243,6 +244,7 @@ int RunSeasonFile(const RunOptions& options, const SeasonPlan& plan) {
   try {
     file->Write(SeasonTable(summary, plan));
     if (figure != nullptr) figure->Write(plot::FigureSvg(SeasonFigure(summary, plan), kSeasonPage));
+    if (json != nullptr) json->Write(SeasonJson(options.event, summary, plan));
     set.Commit();
   } catch (const cli::OutputError& error) {
     throw RunFailure(error.what());
@@ -251,6 +253,7 @@ int RunSeasonFile(const RunOptions& options, const SeasonPlan& plan) {
   std::string listing = VisibleText(target) + ": the season's table, " +
                         std::to_string(summary.surges.size()) + " surges\n";
   if (figure != nullptr) listing += VisibleText(figureTarget) + ": K against the volume (SVG)\n";
+  if (json != nullptr) listing += VisibleText(*options.summary) + ": the summary (JSON)\n";
   return WriteOutput(SeasonText(summary, plan) + listing) ? kSuccess : kRunFailed;
 }
 
