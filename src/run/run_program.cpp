@@ -68,13 +68,41 @@ int ProcessorCount() {
 
 int JobsOf(const RunOptions& options) { return options.jobs > 0 ? options.jobs : ProcessorCount(); }
 
-void CheckOutputDirectory(const std::string& directory) {
-  struct stat info {};
-  if (stat(directory.c_str(), &info) != 0) {
-    throw UsageProblem(VisibleText(directory) + ": " + std::strerror(errno));
+// The output directory, made with the folders above it that are missing
+// (as `parallel vardel-run -o out/{/.}` needs); the folders it made are
+// removed again when the run leaves them empty.
+class OutputDirectory final {
+ public:
+  explicit OutputDirectory(const std::string& directory) {
+    std::string path;
+    std::size_t from = 0;
+    while (from <= directory.size()) {
+      std::size_t slash = directory.find('/', from);
+      if (slash == std::string::npos) slash = directory.size();
+      path = directory.substr(0, slash);
+      from = slash + 1;
+      if (path.empty() || path.back() == '/') continue;
+      if (mkdir(path.c_str(), 0777) == 0) {
+        made_.push_back(path);
+      } else if (errno != EEXIST) {
+        throw UsageProblem(VisibleText(path) + ": cannot be made: " + std::strerror(errno));
+      }
+    }
+    struct stat info {};
+    if (stat(directory.c_str(), &info) != 0) {
+      throw UsageProblem(VisibleText(directory) + ": " + std::strerror(errno));
+    }
+    if (!S_ISDIR(info.st_mode)) throw UsageProblem(VisibleText(directory) + ": not a directory");
   }
-  if (!S_ISDIR(info.st_mode)) throw UsageProblem(VisibleText(directory) + ": not a directory");
-}
+  ~OutputDirectory() {
+    for (auto folder = made_.rbegin(); folder != made_.rend(); ++folder) rmdir(folder->c_str());
+  }
+  OutputDirectory(const OutputDirectory&) = delete;
+  OutputDirectory& operator=(const OutputDirectory&) = delete;
+
+ private:
+  std::vector<std::string> made_;  // from the outermost in
+};
 
 // One message for every output that exists, unless they may be replaced.
 void RefuseExistingOutputs(const std::vector<PlannedOutput>& outputs, bool force) {
@@ -175,7 +203,7 @@ int RunSweepEvent(const RunContext& run, std::vector<cli::OutputFile*>& files,
 
 int Run(const RunOptions& options) {
   const Event event = ReadEvent(ReadEventText(options.event), options.event);
-  CheckOutputDirectory(options.outputDirectory);
+  const OutputDirectory directory(options.outputDirectory);
   if (event.sweep && options.summary) {
     throw UsageProblem("--summary is for an event without a [sweep]: a sweep writes its table");
   }
@@ -184,7 +212,7 @@ int Run(const RunOptions& options) {
   RefuseExistingOutputs(planned, options.force);
   const EventRecords records = ReadRecords(event, paths);
 
-  cli::OutputSet set;
+  cli::OutputSet set(options.force ? cli::ExistingFiles::kReplaced : cli::ExistingFiles::kKept);
   set.ProtectInput(options.event);
   for (const std::string& input : {paths.recordA, paths.recordB}) {
     if (!input.empty()) set.ProtectInput(input);
