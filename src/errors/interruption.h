@@ -7,8 +7,8 @@ namespace vardel {
 // in BreakCheck and in the console's waits.
 
 /// Installs the handlers for SIGINT (the break key), SIGTERM, SIGHUP,
-/// SIGWINCH and SIGCONT, and ignores SIGPIPE. Call once, before the terminal
-/// is set up.
+/// SIGWINCH and SIGCONT, but for those found ignored, and ignores SIGPIPE.
+/// Call once, before the terminal is set up.
 void InstallSignalHandlers();
 
 /// The read end of the wake-up pipe: readable whenever a signal has arrived.

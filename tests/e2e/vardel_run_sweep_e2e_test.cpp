@@ -2,12 +2,14 @@
 // the threads, and an end at once at Ctrl+C with no table half written.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "support/piped_run.h"
+#include "support/process_probe.h"
 #include "support/split_text.h"
 #include "support/temp_directory.h"
 #include "support/tmux_session.h"
@@ -167,6 +169,21 @@ TEST_F(SweepTest, CtrlCEndsASweepAtOnceWithNoTable) {
   }
   // The progress line was taken away before the end.
   EXPECT_NE(std::string::npos, tmux.RawOutput().rfind("\r\x1b[K")) << tmux.RawOutput();
+}
+
+// Signals ignored when the sweep starts (nohup, a script's trap '') stay
+// ignored: the sweep runs to its end and writes its table.
+TEST_F(SweepTest, SignalsIgnoredAtTheStartStayIgnored) {
+  WriteSweep("method = \"lhs\"\nmembers = 20000\nslope = { from = 0.19, to = 0.21 }\n");
+  PipedProcess run(directory().path(), {},
+                   {"/bin/sh", "-c",
+                    "trap '' HUP INT TERM; exec " + std::string(kRunBinary) +
+                        " -q -j 2 sweep.toml"});
+  ASSERT_TRUE(WaitUntilRead(run.pid(), 1));  // it has begun reading its event
+  for (const int signal : {SIGHUP, SIGINT, SIGTERM}) run.Signal(signal);
+  const PipedResult result = run.Finish();
+  EXPECT_EQ(0, result.status) << result.errors;
+  EXPECT_EQ(20001u, Split(Table(), '\n').size());
 }
 
 }  // namespace
