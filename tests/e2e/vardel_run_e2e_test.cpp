@@ -201,6 +201,28 @@ TEST_F(VardelRunTest, ModelFailureWritesNothing) {
   EXPECT_TRUE(Written().empty());
 }
 
+// A record that is no station file of the disk (a device, a FIFO, a file
+// far larger than 100 pairs) is refused before it is read.
+TEST_F(VardelRunTest, ARecordThatIsNoRegularFileIsRefused) {
+  fs::create_symlink("/dev/zero", path() / "zero.dat");
+  ASSERT_EQ(0, mkfifo((path() / "pipe.dat").c_str(), 0600));
+  fs::resize_file(path() / "station-b.dat", 17 << 20);
+  const struct {
+    std::string record;
+    std::string why;
+  } cases[] = {
+      {"zero.dat", "not a regular file: a record is a station file"},
+      {"pipe.dat", "not a regular file: a record is a station file"},
+      {"station-b.dat", "larger than 16 MiB: no station file (a record holds at most 100 pairs)"},
+  };
+  for (const auto& c : cases) {
+    WriteEvent(Replaced(Event(), "record = \"station-b.dat\"", "record = \"" + c.record + "\""));
+    const PipedResult run = Run({"event.toml"});
+    EXPECT_EQ(1, run.status) << c.record;
+    EXPECT_EQ("vardel-run: event.toml: " + c.record + ": " + c.why + "\n", run.errors);
+  }
+}
+
 // Runs on different events in one directory at the same time: each its own
 // temporary files, each its outputs.
 TEST_F(VardelRunTest, RunsSideBySideInOneDirectoryDoNotDisturbEachOther) {
