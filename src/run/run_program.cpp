@@ -194,7 +194,9 @@ int RunSingle(const RunContext& run, std::vector<cli::OutputFile*>& files, cli::
 int RunSweepEvent(const RunContext& run, std::vector<cli::OutputFile*>& files,
                   cli::OutputSet& set) {
   const SweepContext context(run.event, run.records);
-  files.front()->Write(RunSweep(context, JobsOf(run.options), ShowsProgress(run.options)));
+  cli::OutputFile& table = *files.front();
+  RunSweep(context, JobsOf(run.options), ShowsProgress(run.options),
+           [&table](std::string_view rows) { table.Write(rows); });
   set.Commit();
   if (run.options.quiet) return kSuccess;
   return WriteOutput(Listing(run.planned, run.event, nullptr, context.members())) ? kSuccess
