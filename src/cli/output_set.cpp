@@ -197,11 +197,7 @@ void OutputFile::Write(std::string_view text) {
     s.buffer += text;
     return;
   }
-  if (s.spill.get() < 0) {
-    s.spill =
-        FileDescriptor(open(DirectoryOf(s.place).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, s.mode));
-    if (s.spill.get() < 0) Fail(target_, errno);
-  }
+  if (s.spill.get() < 0) Spill();
   if (const int err = WriteAll(s.spill.get(), s.buffer); err != 0) Fail(target_, err);
   s.buffer.clear();
   if (text.size() > kBufferSize) {
@@ -211,18 +207,42 @@ void OutputFile::Write(std::string_view text) {
   s.buffer += text;
 }
 
-// Gives the data a temporary name beside the target: the file of no name
-// is linked there, or a small output written out.
-void OutputFile::Stage() {
+// A file of no name beside the target, or where the file system has none,
+// a temporary one (named, and removed by a signal).
+void OutputFile::Spill() {
+  Staging& s = *staging_;
+  s.spill =
+      FileDescriptor(open(DirectoryOf(s.place).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, s.mode));
+  if (s.spill.get() >= 0) return;
+  if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) Fail(target_, errno);
+  s.spill = MakeTemporary();
+}
+
+FileDescriptor OutputFile::MakeTemporary() {
   Staging& s = *staging_;
   const std::string name = NameOf(s.place);
   std::string pattern = DirectoryOf(s.place) + "/." +
                         name.substr(0, std::min(name.size(), kNameMax - kTemporaryAddition)) +
                         ".XXXXXX";
-  FileDescriptor fd(mkstemp(pattern.data()));
+  FileDescriptor fd(mkostemp(pattern.data(), O_CLOEXEC));
   if (fd.get() < 0) Fail(target_, errno);
   s.temporary = pattern;
   s.guard = std::make_unique<TemporaryGuard>(s.temporary);
+  return fd;
+}
+
+// Gives the data a temporary name beside the target: the file of no name
+// is linked there, or a small output written out.
+void OutputFile::Stage() {
+  Staging& s = *staging_;
+  if (!s.temporary.empty()) {  // spilled to a named temporary already
+    FileDescriptor fd = std::move(s.spill);
+    if (const int err = WriteAll(fd.get(), s.buffer); err != 0) Fail(target_, err);
+    std::string().swap(s.buffer);
+    Seal(fd);
+    return;
+  }
+  FileDescriptor fd = MakeTemporary();
   if (s.spill.get() >= 0) {
     if (const int err = WriteAll(s.spill.get(), s.buffer); err != 0) Fail(target_, err);
     s.buffer.clear();
@@ -244,6 +264,12 @@ void OutputFile::Stage() {
     if (const int err = WriteAll(fd.get(), s.buffer); err != 0) Fail(target_, err);
     std::string().swap(s.buffer);
   }
+  Seal(fd);
+}
+
+// The staged file's mode and identity, and its data written (the close).
+void OutputFile::Seal(FileDescriptor& fd) {
+  Staging& s = *staging_;
   struct stat info {};
   if (fchmod(fd.get(), s.mode) != 0 || fstat(fd.get(), &info) != 0) Fail(target_, errno);
   s.staged = FileIdentity{info.st_dev, info.st_ino};

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli/file_identity.h"
+#include "textio/file_descriptor.h"
 
 namespace vardel::cli {
 
@@ -100,7 +101,10 @@ class OutputFile final {
   enum class Kind { kFile, kDevice, kStandardOutput };
   struct Staging;
   OutputFile(std::string target, std::string place, Kind kind, mode_t mode);
+  void Spill();
+  FileDescriptor MakeTemporary();
   void Stage();
+  void Seal(FileDescriptor& fd);
   void WriteInto();
   bool PutInPlace(ExistingFiles existing);
   void Undo();
