@@ -95,7 +95,7 @@ class OutputDirectory final {
     if (!S_ISDIR(info.st_mode)) throw UsageProblem(VisibleText(directory) + ": not a directory");
   }
   ~OutputDirectory() {
-    for (auto folder = made_.rbegin(); folder != made_.rend(); ++folder) rmdir(folder->c_str());
+    for (; !made_.empty(); made_.pop_back()) rmdir(made_.back().c_str());
   }
   OutputDirectory(const OutputDirectory&) = delete;
   OutputDirectory& operator=(const OutputDirectory&) = delete;

@@ -55,8 +55,7 @@ TEST_F(ChannelPrinterTest, APrinterThatIsARecordOfTheRunGives68) {
     SCOPED_TRACE(device);
     ChannelTable run(PrinterSettings{.device = device, .createFile = true});
     run.NoteRunInput("station.dat");
-    EXPECT_EQ(kDeviceUnavailable,
-              ErrorOf([&] { run.OpenChannel("lpt1:", 10, OpenMode::kWrite); }));
+    EXPECT_EQ(kDeviceUnavailable, ErrorOf([&] { run.OpenChannel("lpt1:", 10, OpenMode::kWrite); }));
     EXPECT_FALSE(run.IsOpen(10));
   }
   EXPECT_EQ("10,0.15\r\n", ReadFile("station.dat"));
