@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <stdio.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,11 +11,11 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <functional>
 #include <optional>
 
+#include "cli/directory_locks.h"
+#include "cli/retried_call.h"
 #include "cli/temporary_guard.h"
-#include "errors/interruption.h"
 #include "textio/file_descriptor.h"
 #include "textio/visible_text.h"
 #include "textio/write_all.h"
@@ -69,20 +68,9 @@ std::optional<FileIdentity> StandardOutputIdentity() {
   return FileIdentity{info.st_dev, info.st_ino};
 }
 
-// A call that blocks until someone else acts (a FIFO's reader, another run's
-// lock) is tried again after a signal, unless the program noted one that
-// ends the run: BreakCheck then raises its request.
-int Interruptibly(const std::function<int()>& call) {
-  while (true) {
-    const int result = call();
-    if (result >= 0 || errno != EINTR) return result;
-    if (SignalPending()) BreakCheck();
-  }
-}
-
 int WriteInterruptibly(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
-    const ssize_t written = Interruptibly([&] {
+    const ssize_t written = RetriedAfterSignals([&] {
       return static_cast<int>(::write(fd, bytes.data(), std::min(bytes.size(), kBufferSize)));
     });
     if (written < 0) return errno;
@@ -101,36 +89,6 @@ sigset_t CommitSignals() {
   }
   return set;
 }
-
-// Exclusive locks on the directories of a commit, taken in one order (of
-// their identities) by every run, so that two runs never wait on each other.
-class DirectoryLocks final {
- public:
-  explicit DirectoryLocks(const std::vector<std::string>& directories) {
-    std::vector<std::pair<FileIdentity, FileDescriptor>> found;
-    for (const std::string& directory : directories) {
-      FileDescriptor fd(open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-      struct stat info {};
-      if (fd.get() < 0 || fstat(fd.get(), &info) != 0) continue;  // the rename will say why
-      const FileIdentity identity{info.st_dev, info.st_ino};
-      const bool known = std::any_of(found.begin(), found.end(),
-                                     [&](const auto& entry) { return entry.first == identity; });
-      if (!known) found.emplace_back(identity, std::move(fd));
-    }
-    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
-      return std::pair(a.first.device, a.first.inode) < std::pair(b.first.device, b.first.inode);
-    });
-    for (auto& [identity, fd] : found) {
-      const int descriptor = fd.get();
-      // A file system without locks leaves the commit as it was without them.
-      Interruptibly([&] { return flock(descriptor, LOCK_EX); });
-      held_.push_back(std::move(fd));
-    }
-  }
-
- private:
-  std::vector<FileDescriptor> held_;  // closing one releases its lock
-};
 
 // Holds back the signals of CommitSignals while it lives.
 class SignalsHeld final {
@@ -286,7 +244,7 @@ void OutputFile::WriteInto() {
   }
   const std::string& target = target_;
   FileDescriptor fd(
-      Interruptibly([&] { return open(target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC); }));
+      RetriedAfterSignals([&] { return open(target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC); }));
   if (fd.get() < 0) Fail(target_, errno);
   if (const int err = WriteInterruptibly(fd.get(), s.buffer); err != 0) Fail(target_, err);
   if (const int err = fd.Close(); err != 0) Fail(target_, err);
