@@ -57,7 +57,7 @@ void EnsurePipe() {
 
 }  // namespace
 
-void InstallSignalHandlers() {
+void InstallSignalHandlers(IgnoredSignals ignored) {
   EnsurePipe();
   struct sigaction action {};
   action.sa_handler = OnSignal;
@@ -67,10 +67,10 @@ void InstallSignalHandlers() {
   action.sa_flags = 0;
   for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGWINCH, SIGCONT}) {
     // A signal ignored by whoever started the program (nohup, a script's
-    // trap '') stays ignored.
+    // trap '') stays ignored, where the program says so.
     struct sigaction found {};
-    if (sigaction(signal, nullptr, &found) == 0 && (found.sa_flags & SA_SIGINFO) == 0 &&
-        found.sa_handler == SIG_IGN) {
+    if (ignored == IgnoredSignals::kStayIgnored && sigaction(signal, nullptr, &found) == 0 &&
+        (found.sa_flags & SA_SIGINFO) == 0 && found.sa_handler == SIG_IGN) {
       continue;
     }
     sigaction(signal, &action, nullptr);

@@ -258,7 +258,7 @@ int RunProgram(int argc, const char* const* argv) {
     return *answered;
   }
   const RunOptions& options = std::get<RunOptions>(parsed);
-  InstallSignalHandlers();
+  InstallSignalHandlers(IgnoredSignals::kStayIgnored);
   try {
     return Run(options);
   } catch (const UsageProblem& problem) {
