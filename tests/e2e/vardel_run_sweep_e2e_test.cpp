@@ -14,6 +14,7 @@
 
 #include "support/piped_run.h"
 #include "support/process_probe.h"
+#include "support/sanitized.h"
 #include "support/split_text.h"
 #include "support/temp_directory.h"
 #include "support/tmux_session.h"
@@ -175,6 +176,16 @@ TEST_F(SweepTest, CtrlCEndsASweepAtOnceWithNoTable) {
   EXPECT_NE(std::string::npos, tmux.RawOutput().rfind("\r\x1b[K")) << tmux.RawOutput();
 }
 
+// Waits until the process `pid` runs the program `name` (after an exec).
+bool WaitUntilNamed(pid_t pid, const std::string& name) {
+  const fs::path comm = "/proc/" + std::to_string(pid) + "/comm";
+  for (int tries = 0; tries < 5000; ++tries) {
+    if (ReadFile(comm) == name + "\n") return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return false;
+}
+
 // Signals ignored when the sweep starts (nohup, a script's trap '') stay
 // ignored: the sweep runs to its end and writes its table.
 TEST_F(SweepTest, SignalsIgnoredAtTheStartStayIgnored) {
@@ -183,7 +194,7 @@ TEST_F(SweepTest, SignalsIgnoredAtTheStartStayIgnored) {
       directory().path(), {},
       {"/bin/sh", "-c",
        "trap '' HUP INT TERM; exec " + std::string(kRunBinary) + " -q -j 2 sweep.toml"});
-  ASSERT_TRUE(WaitUntilRead(run.pid(), 1));  // it has begun reading its event
+  ASSERT_TRUE(WaitUntilNamed(run.pid(), "vardel-run"));  // the shell's trap is set
   for (const int signal : {SIGHUP, SIGINT, SIGTERM}) run.Signal(signal);
   const PipedResult result = run.Finish();
   EXPECT_EQ(0, result.status) << result.errors;
@@ -213,6 +224,8 @@ long PeakKib(const fs::path& directory, const std::vector<std::string>& argument
 // The rows go out in the members' order as they are done: a sweep of many
 // members holds no copy of its table, whatever the threads.
 TEST_F(SweepTest, ATableIsNotHeldInMemory) {
+  // The sanitizer keeps freed memory aside: its resident size says nothing.
+  if (testing::kSanitized) GTEST_SKIP() << "no memory figures under the sanitizer";
   std::string event = Base();
   for (int i = 0; i < 100; ++i) {
     event += "[[hydrograph]]\ndistance = " + std::to_string(800 + 10 * i) + "\npoints = 1\n";
