@@ -189,7 +189,10 @@ bool WaitUntilNamed(pid_t pid, const std::string& name) {
 // Signals ignored when the sweep starts (nohup, a script's trap '') stay
 // ignored: the sweep runs to its end and writes its table.
 TEST_F(SweepTest, SignalsIgnoredAtTheStartStayIgnored) {
-  WriteSweep("method = \"lhs\"\nmembers = 20000\nslope = { from = 0.19, to = 0.21 }\n");
+  // A second or two of members, long enough for the signals to come first.
+  const int members = testing::kSanitized ? 2000 : 20000;
+  WriteSweep("method = \"lhs\"\nmembers = " + std::to_string(members) +
+             "\nslope = { from = 0.19, to = 0.21 }\n");
   PipedProcess run(
       directory().path(), {},
       {"/bin/sh", "-c",
@@ -198,7 +201,7 @@ TEST_F(SweepTest, SignalsIgnoredAtTheStartStayIgnored) {
   for (const int signal : {SIGHUP, SIGINT, SIGTERM}) run.Signal(signal);
   const PipedResult result = run.Finish();
   EXPECT_EQ(0, result.status) << result.errors;
-  EXPECT_EQ(20001u, Split(Table(), '\n').size());
+  EXPECT_EQ(members + 1u, Split(Table(), '\n').size());
 }
 
 // The peak resident size (KiB) of one run of vardel-run in `directory`.
