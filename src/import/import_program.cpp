@@ -213,7 +213,7 @@ int Import(const ImportOptions& options) {
     report += RecordReport(records.back()) + SurgesReport(events.back().found) +
               EventReport(records.back(), events.back(), output, options.smoothSeconds);
   }
-  cli::OutputSet outputs;
+  cli::OutputSet outputs(options.force ? cli::ExistingFiles::kReplaced : cli::ExistingFiles::kKept);
   for (const StationOptions& station : options.stations) outputs.ProtectInput(station.file);
   outputs.Add(*options.output, StationText(events[0]));
   if (records.size() == 2) {
