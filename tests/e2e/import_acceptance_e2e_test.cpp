@@ -304,5 +304,187 @@ TEST_F(FastRecordsTest, SurgesAreListedAndTheSecondCanBeTaken) {
   EXPECT_NEAR(0.72, PeakOf(directory().Read("second.dat")), 0.01);
 }
 
+// The three gauges' records of make-logger-records.py --gauges and their
+// truth: a radar looking down at station A (1 Hz, lost and false echoes, a
+// NAN gap), a 50 Hz TOA5 of station B (a precursor, a surge in the limb) and
+// a noisy 10 Hz record of station A.
+class GaugeRecordsTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    directory_ = new TempDirectory;
+    const PipedResult made =
+        RunPiped("", directory_->path(), {},
+                 {"python3", (kSource / "examples/make-logger-records.py").string(), "--gauges",
+                  directory_->path().string()});
+    ASSERT_EQ(0, made.status) << made.errors;
+  }
+  static void TearDownTestSuite() {
+    delete directory_;
+    directory_ = nullptr;
+  }
+  void SetUp() override { ASSERT_TRUE(directory_->Exists("gauges-truth.toml")); }
+
+  static PipedResult Import(std::vector<std::string> arguments) {
+    arguments.push_back("--force");
+    return RunImportProgram(arguments, directory_->path());
+  }
+  // Both stations, station A's record first: the radar's with its height.
+  static PipedResult ImportEvent(const std::string& recordA, const std::string& name) {
+    std::vector<std::string> arguments{recordA, "stage-b.dat", "--utc-offset", "+02:00",
+                                       "--distance", "450", "--cut", "0.25", "-o", name + "-a.dat",
+                                       "-O", name + "-b.dat", "--event", name + ".toml",
+                                       "--slope", "0.2", "--attempt-k", "0.5"};
+    if (recordA == "radar-a.csv") {
+      arguments.insert(arguments.end(), {"--sensor-height", "6", "--sensor-height", "none"});
+    }
+    return Import(arguments);
+  }
+  // A time of the truth file, "HH:MM:SS" and as many decimals as `decimals`.
+  static std::string TruthClock(const std::string& key, int decimals = 0) {
+    const std::string truth = directory_->Read("gauges-truth.toml");
+    const std::size_t at = truth.find(key + " = \"");
+    if (at == std::string::npos) return "no " + key;
+    const std::size_t clock = truth.find('T', at) + 1;
+    return truth.substr(clock, decimals == 0 ? 8 : 9 + static_cast<std::size_t>(decimals));
+  }
+  static std::vector<std::string> TruthClocks(const std::string& key) {
+    const std::string truth = directory_->Read("gauges-truth.toml");
+    const std::size_t from = truth.find(key + " = [");
+    const std::size_t to = truth.find(']', from);
+    std::vector<std::string> clocks;
+    for (std::size_t at = truth.find('T', from); at < to; at = truth.find('T', at + 1)) {
+      clocks.push_back(truth.substr(at + 1, 8));
+    }
+    return clocks;
+  }
+  static const TempDirectory& directory() { return *directory_; }
+
+ private:
+  static TempDirectory* directory_;
+};
+
+TempDirectory* GaugeRecordsTest::directory_ = nullptr;
+
+// The line of `text` that holds `needle`, or "".
+std::string LineWith(const std::string& text, const std::string& needle) {
+  const std::size_t at = text.find(needle);
+  if (at == std::string::npos) return "";
+  const std::size_t begin = text.rfind('\n', at) + 1;
+  return text.substr(begin, text.find('\n', at) - begin);
+}
+
+TEST_F(GaugeRecordsTest, ARadarsDistancesReadAsHeightsAreToldToGiveTheSensorHeight) {
+  const PipedResult run = Import({"radar-a.csv", "-o", "as-read.dat"});
+  EXPECT_EQ(1, run.status);
+  EXPECT_NE(std::string::npos,
+            run.errors.find("looks like a distance to the surface: give --sensor-height"))
+      << run.errors;
+  EXPECT_FALSE(directory().Exists("as-read.dat"));
+}
+
+TEST_F(GaugeRecordsTest, EachGaugesEventComesOutAtTheTruth) {
+  TempDirectory run;
+  fs::copy(kSource / "examples/station-a.dat", run.path() / "station-a.dat");
+  const double exampleK = KOfDialogue(run.path(), "station-a.dat", 3.12, 1.93, 6.7);
+  const fs::path runner = fs::path(VARDEL_BINARY).parent_path() / "vardel-run";
+  for (const std::string recordA : {"radar-a.csv", "noisy-a.csv"}) {
+    SCOPED_TRACE(recordA);
+    const std::string name = recordA.substr(0, 5);
+    const PipedResult imported = ImportEvent(recordA, name);
+    ASSERT_EQ(0, imported.status) << imported.errors;
+    const std::string event = directory().Read(name + ".toml");
+    EXPECT_NEAR(3.12, PeakOf(directory().Read(name + "-a.dat")), 0.01) << imported.output;
+    EXPECT_NEAR(1.93, PeakOf(directory().Read(name + "-b.dat")), 0.01) << imported.output;
+    EXPECT_NEAR(3.12, NumberAfter(event, "[stations.a]\npeak_height = "), 0.01);
+    EXPECT_NEAR(6.7, NumberAfter(event, "mean_velocity = "), 0.003 * 6.7) << imported.output;
+    if (!fs::exists(runner)) continue;
+    fs::create_directories(run.path() / name);
+    const PipedResult calibrated = RunPiped(
+        "", directory().path(), {},
+        {runner.string(), "--force", "-o", (run.path() / name).string(), name + ".toml"});
+    ASSERT_EQ(0, calibrated.status) << calibrated.errors;
+    EXPECT_NEAR(exampleK, CalibratedK(calibrated.output), 0.01 * exampleK);
+  }
+}
+
+TEST_F(GaugeRecordsTest, TheReportNamesTheSpikesThePrecursorAndTheLimbsRise) {
+  const PipedResult run = ImportEvent("radar-a.csv", "traps");
+  ASSERT_EQ(0, run.status) << run.errors;
+  const std::string stationB = run.output.substr(run.output.find("station B: "));
+  for (const std::string& clock : TruthClocks("radar_spikes")) {
+    EXPECT_NE("", LineWith(run.output.substr(0, run.output.size() - stationB.size()),
+                           "spike at 2026-06-12T" + clock))
+        << clock << " in\n"
+        << run.output;
+  }
+  EXPECT_NE("", LineWith(stationB, "surge 1: peak 0.34"))
+      << TruthClock("precursor_b") << " in\n"
+      << stationB;
+  EXPECT_NE(std::string::npos,
+            LineWith(stationB, "surge 1: peak 0.34").find("T" + TruthClock("precursor_b").substr(0, 5)))
+      << stationB;
+  const std::string rise = LineWith(stationB, "the falling limb rises again");
+  EXPECT_NE(std::string::npos, rise.find("T" + TruthClock("limb_rise_b").substr(0, 5)))
+      << stationB;
+}
+
+TEST_F(GaugeRecordsTest, NoiseOnTheTailMakesNoSurges) {
+  const PipedResult list =
+      Import({"--list-surges", "noisy-a.csv", "--threshold", "0.03"});
+  ASSERT_EQ(0, list.status) << list.errors;
+  EXPECT_NE(std::string::npos, list.output.find(": 1 surge\n")) << list.output;
+}
+
+// A record at 1 Hz: quiet for 150 s, then a surge of 2 m falling by 1 cm a
+// second; with `glitch`, one row of 9.999 m (a logger's over-range code) in
+// the falling limb.
+std::string LinearSurge(bool glitch) {
+  std::string text = "time,h (m)\n";
+  for (int t = 0; t < 400; ++t) {
+    double height = t < 150 ? 0 : std::max(0.0, 2.0 - 0.01 * (t - 150));
+    if (glitch && t == 200) height = 9.999;
+    text += std::to_string(t) + "," + std::to_string(height) + "\n";
+  }
+  return text;
+}
+
+TEST(ImportSpikesTest, AGlitchRowIsNamedAndReplacedAndTheSurgeIsTheTrueOne) {
+  TempDirectory directory;
+  directory.Write("clean.csv", LinearSurge(false));
+  directory.Write("glitch.csv", LinearSurge(true));
+  for (const std::vector<std::string>& options :
+       std::vector<std::vector<std::string>>{{}, {"--smooth", "5"}}) {
+    std::vector<std::string> clean{"clean.csv", "-o", "clean.dat", "--force"};
+    std::vector<std::string> glitch{"glitch.csv", "-o", "glitch.dat", "--force"};
+    clean.insert(clean.end(), options.begin(), options.end());
+    glitch.insert(glitch.end(), options.begin(), options.end());
+    ASSERT_EQ(0, RunImportProgram(clean, directory.path()).status);
+    const PipedResult run = RunImportProgram(glitch, directory.path());
+    ASSERT_EQ(0, run.status) << run.errors;
+    EXPECT_EQ(directory.Read("clean.dat"), directory.Read("glitch.dat")) << run.output;
+    EXPECT_NE("", LineWith(run.output, "spike at 200: 9.999 m replaced by 1.500 m"))
+        << run.output;
+  }
+}
+
+TEST(ImportSpikesTest, SpikesAreKeptWithAWarningOrRefusedWithTheirLine) {
+  TempDirectory directory;
+  directory.Write("glitch.csv", LinearSurge(true));
+  const PipedResult kept = RunImportProgram(
+      {"glitch.csv", "--spikes", "keep", "--cut", "1.4", "-o", "kept.dat"}, directory.path());
+  ASSERT_EQ(0, kept.status) << kept.errors;
+  EXPECT_NE("", LineWith(kept.output, "spike at 200: 9.999 m kept (--spikes keep)"))
+      << kept.output;
+  EXPECT_NE(std::string::npos, directory.Read("kept.dat").find("\n50,10.00")) << kept.output;
+  const PipedResult refused = RunImportProgram(
+      {"glitch.csv", "--spikes", "refuse", "-o", "refused.dat"}, directory.path());
+  EXPECT_EQ(1, refused.status);
+  EXPECT_EQ("vardel-import: glitch.csv: line 202, column 2 (\"h (m)\"): 9.999 m is a spike: "
+            "1.500 m is the median of its neighbours (--spikes replace replaces it, "
+            "--spikes keep keeps it)\n",
+            refused.errors);
+  EXPECT_FALSE(directory.Exists("refused.dat"));
+}
+
 }  // namespace
 }  // namespace vardel::testing
