@@ -34,6 +34,14 @@ enum OptionId {
   kThreshold,
   kSurge,
   kCut,
+  kUntil,
+  kSurgeAt,
+  kMinDuration,
+  kHysteresis,
+  kSensorHeight,
+  kSpikes,
+  kSpikeWindow,
+  kSpikeThreshold,
   kSmooth,
   kPoints,
   kDecimals,
@@ -62,6 +70,14 @@ constexpr std::array kOptions = {
     cli::OptionRule{"threshold", 0, cli::Value::kRequired, kThreshold},
     cli::OptionRule{"surge", 0, cli::Value::kRequired, kSurge},
     cli::OptionRule{"cut", 0, cli::Value::kRequired, kCut},
+    cli::OptionRule{"until", 0, cli::Value::kRequired, kUntil},
+    cli::OptionRule{"surge-at", 0, cli::Value::kRequired, kSurgeAt},
+    cli::OptionRule{"min-duration", 0, cli::Value::kRequired, kMinDuration},
+    cli::OptionRule{"hysteresis", 0, cli::Value::kRequired, kHysteresis},
+    cli::OptionRule{"sensor-height", 0, cli::Value::kRequired, kSensorHeight},
+    cli::OptionRule{"spikes", 0, cli::Value::kRequired, kSpikes},
+    cli::OptionRule{"spike-window", 0, cli::Value::kRequired, kSpikeWindow},
+    cli::OptionRule{"spike-threshold", 0, cli::Value::kRequired, kSpikeThreshold},
     cli::OptionRule{"smooth", 0, cli::Value::kRequired, kSmooth},
     cli::OptionRule{"points", 0, cli::Value::kRequired, kPoints},
     cli::OptionRule{"decimals", 0, cli::Value::kRequired, kDecimals},
@@ -72,9 +88,10 @@ constexpr std::array kOptions = {
 };
 
 // The options of one logger file: given once for both, twice for A and B.
-constexpr std::array kStationOptionIds = {kTimeColumn, kHeightColumn, kDelimiter, kUnit,
-                                          kUtcOffset,  kBed,          kBedWindow, kThreshold,
-                                          kSurge,      kCut};
+constexpr std::array kStationOptionIds = {
+    kTimeColumn,  kHeightColumn, kDelimiter,    kUnit,   kUtcOffset,   kBed,
+    kBedWindow,   kThreshold,    kSurge,        kCut,    kUntil,       kSurgeAt,
+    kMinDuration, kHysteresis,   kSensorHeight, kSpikes, kSpikeWindow, kSpikeThreshold};
 
 // Each value, or the usage error it makes.
 class Values {
@@ -154,11 +171,48 @@ std::optional<cli::UsageError> TakeStationOption(const cli::GivenOption& given,
     case kCut:
       station.cut = values.Number(NotNegative, "a height in metres, 0 or more");
       break;
+    case kUntil:
+      station.until = given.value;
+      break;
+    case kSurgeAt:
+      station.surgeAt = given.value;
+      break;
+    case kMinDuration:
+      station.minSeconds = values.Number(NotNegative, "seconds, 0 or more");
+      break;
+    case kHysteresis:
+      station.hysteresis = values.Number(NotNegative, "a height in metres, 0 or more");
+      break;
+    case kSensorHeight:
+      // "none": a gauge of the stage, beside a station whose sensor looks down.
+      if (given.value != "none")
+        station.sensorHeight = values.Number(Positive, "a height above 0 in metres, or none");
+      break;
+    case kSpikes:
+      if (given.value == "replace") {
+        station.spikes.action = SpikeAction::kReplace;
+      } else if (given.value == "keep") {
+        station.spikes.action = SpikeAction::kKeep;
+      } else if (given.value == "refuse") {
+        station.spikes.action = SpikeAction::kRefuse;
+      } else {
+        values.Refuse("replace, keep or refuse");
+      }
+      break;
+    case kSpikeWindow:
+      station.spikes.halfWindow = static_cast<std::size_t>(values.Whole(1, 1000));
+      break;
+    case kSpikeThreshold:
+      station.spikes.deviations = values.Number(Positive, "a number of deviations above 0");
+      break;
     default:
       break;
   }
   if (!values.error && station.bed && station.bedWindow) {
     return cli::UsageError{"--bed and --bed-window cannot both give the bed of one station"};
+  }
+  if (!values.error && station.surge && station.surgeAt) {
+    return cli::UsageError{"--surge and --surge-at cannot both choose the surge of one station"};
   }
   return values.error;
 }
@@ -283,9 +337,20 @@ const char* const kImportUsage =
     "      --bed-window FROM/TO    the bed as the median stage between two times\n"
     "                              (default: of the first 2 minutes, which must be quiet)\n"
     "      --threshold H           surges rise above H (default: a tenth of the highest)\n"
+    "      --sensor-height M       the sensor looks down from M above the bed: the\n"
+    "                              height is M less the reading (none: a stage)\n"
+    "      --spikes ACTION         replace (default), keep or refuse the spikes\n"
+    "      --spike-window N        rows on each side of a row it is tested against (3)\n"
+    "      --spike-threshold K     a spike lies K spreads from their median (5)\n"
+    "      --min-duration SECONDS  a surge lasts this long (default: 3 rows, at least 1 s)\n"
+    "      --hysteresis H          a surge ends below the threshold less H\n"
+    "                              (default: 3 times the noise)\n"
     "      --surge N               the Nth surge (default: the highest)\n"
+    "      --surge-at TIME         the surge holding this time\n"
     "      --cut H                 the limb ends below H (default: a tenth of the peak)\n"
-    "      --smooth SECONDS        smooth the heights with a moving line this wide\n"
+    "      --until TIME            the limb ends before this time\n"
+    "      --smooth SECONDS        smooth the heights, spikes gone, with a moving line\n"
+    "                              this wide\n"
     "      --points N              at most N pairs, 2 to 100 (default 100)\n"
     "      --decimals N            decimals of the heights, 0 to 6 (default 2)\n"
     "Two stations:\n"

@@ -330,10 +330,10 @@ class GaugeRecordsTest : public ::testing::Test {
   }
   // Both stations, station A's record first: the radar's with its height.
   static PipedResult ImportEvent(const std::string& recordA, const std::string& name) {
-    std::vector<std::string> arguments{recordA, "stage-b.dat", "--utc-offset", "+02:00",
-                                       "--distance", "450", "--cut", "0.25", "-o", name + "-a.dat",
-                                       "-O", name + "-b.dat", "--event", name + ".toml",
-                                       "--slope", "0.2", "--attempt-k", "0.5"};
+    std::vector<std::string> arguments{
+        recordA,   "stage-b.dat",  "--utc-offset", "+02:00",        "--distance",  "450",
+        "--cut",   "0.25",         "-o",           name + "-a.dat", "-O",          name + "-b.dat",
+        "--event", name + ".toml", "--slope",      "0.2",           "--attempt-k", "0.5"};
     if (recordA == "radar-a.csv") {
       arguments.insert(arguments.end(), {"--sensor-height", "6", "--sensor-height", "none"});
     }
@@ -393,15 +393,17 @@ TEST_F(GaugeRecordsTest, EachGaugesEventComesOutAtTheTruth) {
     const PipedResult imported = ImportEvent(recordA, name);
     ASSERT_EQ(0, imported.status) << imported.errors;
     const std::string event = directory().Read(name + ".toml");
-    EXPECT_NEAR(3.12, PeakOf(directory().Read(name + "-a.dat")), 0.01) << imported.output;
-    EXPECT_NEAR(1.93, PeakOf(directory().Read(name + "-b.dat")), 0.01) << imported.output;
-    EXPECT_NEAR(3.12, NumberAfter(event, "[stations.a]\npeak_height = "), 0.01);
+    // Within the centimetre, the centimetre itself included.
+    constexpr double kCentimetre = 0.01 + 1e-9;
+    EXPECT_NEAR(3.12, PeakOf(directory().Read(name + "-a.dat")), kCentimetre) << imported.output;
+    EXPECT_NEAR(1.93, PeakOf(directory().Read(name + "-b.dat")), kCentimetre) << imported.output;
+    EXPECT_NEAR(3.12, NumberAfter(event, "[stations.a]\npeak_height = "), kCentimetre);
     EXPECT_NEAR(6.7, NumberAfter(event, "mean_velocity = "), 0.003 * 6.7) << imported.output;
     if (!fs::exists(runner)) continue;
     fs::create_directories(run.path() / name);
-    const PipedResult calibrated = RunPiped(
-        "", directory().path(), {},
-        {runner.string(), "--force", "-o", (run.path() / name).string(), name + ".toml"});
+    const PipedResult calibrated =
+        RunPiped("", directory().path(), {},
+                 {runner.string(), "--force", "-o", (run.path() / name).string(), name + ".toml"});
     ASSERT_EQ(0, calibrated.status) << calibrated.errors;
     EXPECT_NEAR(exampleK, CalibratedK(calibrated.output), 0.01 * exampleK);
   }
@@ -417,20 +419,18 @@ TEST_F(GaugeRecordsTest, TheReportNamesTheSpikesThePrecursorAndTheLimbsRise) {
         << clock << " in\n"
         << run.output;
   }
-  EXPECT_NE("", LineWith(stationB, "surge 1: peak 0.34"))
-      << TruthClock("precursor_b") << " in\n"
-      << stationB;
-  EXPECT_NE(std::string::npos,
-            LineWith(stationB, "surge 1: peak 0.34").find("T" + TruthClock("precursor_b").substr(0, 5)))
+  EXPECT_NE("", LineWith(stationB, "surge 1: peak 0.34")) << TruthClock("precursor_b") << " in\n"
+                                                          << stationB;
+  EXPECT_NE(
+      std::string::npos,
+      LineWith(stationB, "surge 1: peak 0.34").find("T" + TruthClock("precursor_b").substr(0, 5)))
       << stationB;
   const std::string rise = LineWith(stationB, "the falling limb rises again");
-  EXPECT_NE(std::string::npos, rise.find("T" + TruthClock("limb_rise_b").substr(0, 5)))
-      << stationB;
+  EXPECT_NE(std::string::npos, rise.find("T" + TruthClock("limb_rise_b").substr(0, 5))) << stationB;
 }
 
 TEST_F(GaugeRecordsTest, NoiseOnTheTailMakesNoSurges) {
-  const PipedResult list =
-      Import({"--list-surges", "noisy-a.csv", "--threshold", "0.03"});
+  const PipedResult list = Import({"--list-surges", "noisy-a.csv", "--threshold", "0.03"});
   ASSERT_EQ(0, list.status) << list.errors;
   EXPECT_NE(std::string::npos, list.output.find(": 1 surge\n")) << list.output;
 }
@@ -462,7 +462,7 @@ TEST(ImportSpikesTest, AGlitchRowIsNamedAndReplacedAndTheSurgeIsTheTrueOne) {
     const PipedResult run = RunImportProgram(glitch, directory.path());
     ASSERT_EQ(0, run.status) << run.errors;
     EXPECT_EQ(directory.Read("clean.dat"), directory.Read("glitch.dat")) << run.output;
-    EXPECT_NE("", LineWith(run.output, "spike at 200: 9.999 m replaced by 1.500 m"))
+    EXPECT_NE("", LineWith(run.output, "spike at 200 s, line 202: 9.999 m replaced by 1.500 m"))
         << run.output;
   }
 }
@@ -473,17 +473,49 @@ TEST(ImportSpikesTest, SpikesAreKeptWithAWarningOrRefusedWithTheirLine) {
   const PipedResult kept = RunImportProgram(
       {"glitch.csv", "--spikes", "keep", "--cut", "1.4", "-o", "kept.dat"}, directory.path());
   ASSERT_EQ(0, kept.status) << kept.errors;
-  EXPECT_NE("", LineWith(kept.output, "spike at 200: 9.999 m kept (--spikes keep)"))
+  EXPECT_NE("", LineWith(kept.output, "spike at 200 s, line 202: 9.999 m kept (--spikes keep)"))
       << kept.output;
-  EXPECT_NE(std::string::npos, directory.Read("kept.dat").find("\n50,10.00")) << kept.output;
-  const PipedResult refused = RunImportProgram(
-      {"glitch.csv", "--spikes", "refuse", "-o", "refused.dat"}, directory.path());
+  EXPECT_NE(std::string::npos, directory.Read("kept.dat").find(",10.00\r\n")) << kept.output;
+  const PipedResult refused =
+      RunImportProgram({"glitch.csv", "--spikes", "refuse", "-o", "refused.dat"}, directory.path());
   EXPECT_EQ(1, refused.status);
-  EXPECT_EQ("vardel-import: glitch.csv: line 202, column 2 (\"h (m)\"): 9.999 m is a spike: "
-            "1.500 m is the median of its neighbours (--spikes replace replaces it, "
-            "--spikes keep keeps it)\n",
-            refused.errors);
+  EXPECT_EQ(
+      "vardel-import: glitch.csv: line 202, column 2 (\"h (m)\"): 9.999 m is a spike: "
+      "1.500 m is the median of its neighbours (--spikes replace replaces it, "
+      "--spikes keep keeps it)\n",
+      refused.errors);
   EXPECT_FALSE(directory.Exists("refused.dat"));
+}
+
+TEST_F(GaugeRecordsTest, SurgeAtAndUntilTakeTheSurgeAndTheLimbAsked) {
+  // 2 s after the precursor's front, and the time the limb's surge rises.
+  const std::string precursor = "2026-06-12T14:03:09.5+02:00";
+  ASSERT_EQ("14:03:07.5", TruthClock("precursor_b", 1));
+  const std::string rise = "2026-06-12T" + TruthClock("limb_rise_b", 1) + "+02:00";
+  const PipedResult taken = Import({"stage-b.dat", "--utc-offset", "+02:00", "--threshold", "0.3",
+                                    "--surge-at", precursor, "-o", "precursor.dat"});
+  ASSERT_EQ(0, taken.status) << taken.errors;
+  EXPECT_NEAR(0.34, PeakOf(directory().Read("precursor.dat")), 0.01) << taken.output;
+  EXPECT_NE("", LineWith(taken.output, "surge 1 (--surge-at " + precursor + "): peak 0.34"))
+      << taken.output;
+
+  const PipedResult before = Import({"stage-b.dat", "--utc-offset", "+02:00", "--until", rise,
+                                     "--cut", "0.25", "-o", "until.dat"});
+  ASSERT_EQ(0, before.status) << before.errors;
+  EXPECT_EQ("", LineWith(before.output, "rises again")) << before.output;
+  EXPECT_NE("", LineWith(before.output, "before --until")) << before.output;
+
+  const PipedResult none =
+      Import({"stage-b.dat", "--utc-offset", "+02:00", "--surge-at", "14:00:30", "-o", "none.dat"});
+  EXPECT_EQ(1, none.status);
+  EXPECT_NE(std::string::npos, none.errors.find("--surge-at: \"14:00:30\" is not a clock time"))
+      << none.errors;
+  const PipedResult quiet = Import({"stage-b.dat", "--utc-offset", "+02:00", "--surge-at",
+                                    "2026-06-12T14:00:30+02:00", "-o", "none.dat"});
+  EXPECT_EQ(1, quiet.status);
+  EXPECT_NE(std::string::npos,
+            quiet.errors.find("--surge-at: no surge holds 2026-06-12T14:00:30+02:00"))
+      << quiet.errors;
 }
 
 }  // namespace

@@ -1,0 +1,66 @@
+#include "import/spike_filter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "import/robust_statistics.h"
+
+namespace vardel::import {
+namespace {
+
+constexpr double kDeviationPerMad = 1.4826;
+// After a spike the record comes back to within this share of the spike's
+// size of where it was before it.
+constexpr double kReturnShare = 0.25;
+
+}  // namespace
+
+std::vector<Spike> FindSpikes(const std::vector<double>& height, double noise,
+                              const SpikeSettings& settings) {
+  std::vector<Spike> candidates;
+  const std::size_t half = settings.halfWindow;
+  std::vector<double> neighbours;
+  std::vector<double> spread;
+  neighbours.reserve(2 * half);
+  spread.reserve(2 * half);
+  for (std::size_t row = 0; row < height.size(); ++row) {
+    neighbours.clear();
+    const std::size_t first = row >= half ? row - half : 0;
+    const std::size_t end = std::min(height.size(), row + half + 1);
+    for (std::size_t other = first; other < end; ++other) {
+      if (other != row) neighbours.push_back(height[other]);
+    }
+    if (neighbours.size() < 2) continue;
+    spread.assign(neighbours.begin(), neighbours.end());
+    const double median = MedianOf(neighbours);
+    for (double& value : spread) value = std::fabs(value - median);
+    const double deviation = std::max(kDeviationPerMad * MedianOf(spread), noise);
+    if (std::fabs(height[row] - median) > settings.deviations * deviation) {
+      candidates.push_back({row, height[row], median});
+    }
+  }
+  // A run of rows far from their neighbours is a spike when it is short and
+  // the record comes back after it to where it was before; a surge that the
+  // sampling catches in a row or two stays up after it.
+  std::vector<Spike> spikes;
+  for (std::size_t begin = 0; begin < candidates.size();) {
+    std::size_t end = begin + 1;
+    while (end < candidates.size() && candidates[end].row == candidates[end - 1].row + 1) ++end;
+    const std::size_t before = candidates[begin].row;
+    const std::size_t after = candidates[end - 1].row + 1;
+    double apart = 0;
+    for (std::size_t i = begin; i < end; ++i) {
+      apart = std::max(apart, std::fabs(candidates[i].value - candidates[i].median));
+    }
+    const bool comesBack = before == 0 || after == height.size() ||
+                           std::fabs(height[after] - height[before - 1]) <= kReturnShare * apart;
+    if (end - begin <= half && comesBack) {
+      spikes.insert(spikes.end(), candidates.begin() + static_cast<std::ptrdiff_t>(begin),
+                    candidates.begin() + static_cast<std::ptrdiff_t>(end));
+    }
+    begin = end;
+  }
+  return spikes;
+}
+
+}  // namespace vardel::import
