@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "import/robust_statistics.h"
-
 namespace vardel::import {
 namespace {
 
@@ -13,6 +11,20 @@ constexpr double kDeviationPerMad = 1.4826;
 // size of where it was before it.
 constexpr double kReturnShare = 0.25;
 
+// The median of a window's few values, sorted in place: insertion sorts
+// them faster than a selection for a handful.
+double SortedMedian(std::vector<double>& values) {
+  for (std::size_t i = 1; i < values.size(); ++i) {
+    const double value = values[i];
+    std::size_t j = i;
+    for (; j > 0 && values[j - 1] > value; --j) values[j] = values[j - 1];
+    values[j] = value;
+  }
+  const std::size_t middle = values.size() / 2;
+  if (values.size() % 2 == 1) return values[middle];
+  return values[middle - 1] + (values[middle] - values[middle - 1]) / 2;
+}
+
 }  // namespace
 
 std::vector<Spike> FindSpikes(const std::vector<double>& height, double noise,
@@ -20,24 +32,30 @@ std::vector<Spike> FindSpikes(const std::vector<double>& height, double noise,
   std::vector<Spike> candidates;
   const std::size_t half = settings.halfWindow;
   std::vector<double> neighbours;
-  std::vector<double> spread;
   neighbours.reserve(2 * half);
-  spread.reserve(2 * half);
+  const double least = settings.deviations * noise;
   for (std::size_t row = 0; row < height.size(); ++row) {
-    neighbours.clear();
     const std::size_t first = row >= half ? row - half : 0;
     const std::size_t end = std::min(height.size(), row + half + 1);
+    // The spread is never below the noise: a window whose heights all lie
+    // within that many noise deviations holds no spike. Most rows end here.
+    double lowest = height[row];
+    double highest = height[row];
+    for (std::size_t other = first; other < end; ++other) {
+      lowest = std::min(lowest, height[other]);
+      highest = std::max(highest, height[other]);
+    }
+    if (highest - lowest <= least || end - first < 3) continue;
+    neighbours.clear();
     for (std::size_t other = first; other < end; ++other) {
       if (other != row) neighbours.push_back(height[other]);
     }
-    if (neighbours.size() < 2) continue;
-    spread.assign(neighbours.begin(), neighbours.end());
-    const double median = MedianOf(neighbours);
-    for (double& value : spread) value = std::fabs(value - median);
-    const double deviation = std::max(kDeviationPerMad * MedianOf(spread), noise);
-    if (std::fabs(height[row] - median) > settings.deviations * deviation) {
-      candidates.push_back({row, height[row], median});
-    }
+    const double median = SortedMedian(neighbours);
+    const double apart = std::fabs(height[row] - median);
+    if (apart <= least) continue;
+    for (double& value : neighbours) value = std::fabs(value - median);
+    const double deviation = std::max(kDeviationPerMad * SortedMedian(neighbours), noise);
+    if (apart > settings.deviations * deviation) candidates.push_back({row, height[row], median});
   }
   // A run of rows far from their neighbours is a spike when it is short and
   // the record comes back after it to where it was before; a surge that the
