@@ -11,8 +11,7 @@
 namespace vardel::import {
 
 BedLevel FindBedLevel(const LoggerRecord& record, std::optional<double> given,
-                      const std::optional<std::string>& window,
-                      std::optional<OffsetMinutes> utcOffset, bool decimalComma) {
+                      const std::optional<std::string>& window, const ReadOptions& options) {
   BedLevel bed;
   if (given) {
     bed.level = *given;
@@ -24,10 +23,9 @@ BedLevel FindBedLevel(const LoggerRecord& record, std::optional<double> given,
   std::string what = "the first 2 minutes";
   if (window) {
     const std::size_t slash = window->find('/');
-    from = RecordTimeOf(record, "--bed-window", std::string_view(*window).substr(0, slash),
-                        utcOffset, decimalComma);
-    to = RecordTimeOf(record, "--bed-window", std::string_view(*window).substr(slash + 1),
-                      utcOffset, decimalComma);
+    from =
+        RecordTimeOf(record, "--bed-window", std::string_view(*window).substr(0, slash), options);
+    to = RecordTimeOf(record, "--bed-window", std::string_view(*window).substr(slash + 1), options);
     if (to <= from) {
       throw ImportError(VisibleText(record.file) + ": --bed-window: \"" + VisibleText(*window) +
                         "\" ends before it starts");

@@ -8,6 +8,7 @@
 #include "import/height_units.h"
 #include "import/logger_time.h"
 #include "import/station_file.h"
+#include "import/zone_rules.h"
 #include "textio/visible_text.h"
 
 namespace vardel::import {
@@ -29,6 +30,8 @@ enum OptionId {
   kDecimalComma,
   kUnit,
   kUtcOffset,
+  kTimeZone,
+  kTimeFormat,
   kBed,
   kBedWindow,
   kThreshold,
@@ -65,6 +68,8 @@ constexpr std::array kOptions = {
     cli::OptionRule{"decimal-comma", 0, cli::Value::kNone, kDecimalComma},
     cli::OptionRule{"unit", 0, cli::Value::kRequired, kUnit},
     cli::OptionRule{"utc-offset", 0, cli::Value::kRequired, kUtcOffset},
+    cli::OptionRule{"time-zone", 0, cli::Value::kRequired, kTimeZone},
+    cli::OptionRule{"time-format", 0, cli::Value::kRequired, kTimeFormat},
     cli::OptionRule{"bed", 0, cli::Value::kRequired, kBed},
     cli::OptionRule{"bed-window", 0, cli::Value::kRequired, kBedWindow},
     cli::OptionRule{"threshold", 0, cli::Value::kRequired, kThreshold},
@@ -89,8 +94,8 @@ constexpr std::array kOptions = {
 
 // The options of one logger file: given once for both, twice for A and B.
 constexpr std::array kStationOptionIds = {
-    kTimeColumn,  kHeightColumn, kDelimiter,    kUnit,   kUtcOffset,   kBed,
-    kBedWindow,   kThreshold,    kSurge,        kCut,    kUntil,       kSurgeAt,
+    kTimeColumn,  kHeightColumn, kDelimiter,    kUnit,   kUtcOffset,   kTimeZone,      kTimeFormat,
+    kBed,         kBedWindow,    kThreshold,    kSurge,  kCut,         kUntil,         kSurgeAt,
     kMinDuration, kHysteresis,   kSensorHeight, kSpikes, kSpikeWindow, kSpikeThreshold};
 
 // Each value, or the usage error it makes.
@@ -155,6 +160,18 @@ std::optional<cli::UsageError> TakeStationOption(const cli::GivenOption& given,
       station.read.utcOffset = ParseUtcOffset(given.value);
       if (!station.read.utcOffset) values.Refuse("an offset such as +01:00, -05:00 or Z");
       break;
+    case kTimeZone:
+      station.read.timeZone = given.value;
+      if (!ZoneRules::Open(given.value))
+        values.Refuse("a zone of the system's time zone database, such as Europe/Zurich");
+      break;
+    case kTimeFormat:
+      station.read.timeFormat = given.value;
+      if (!IsTimeFormat(given.value))
+        values.Refuse(
+            "strftime's fields %Y, %m, %d, %H and %M, and %S, %z, %F, %T or %% (such as "
+            "'%d.%m.%Y %H:%M:%S')");
+      break;
     case kBed:
       station.bed = values.Number(AnyNumber, "a height in metres");
       break;
@@ -210,6 +227,9 @@ std::optional<cli::UsageError> TakeStationOption(const cli::GivenOption& given,
   }
   if (!values.error && station.bed && station.bedWindow) {
     return cli::UsageError{"--bed and --bed-window cannot both give the bed of one station"};
+  }
+  if (!values.error && station.read.utcOffset && station.read.timeZone) {
+    return cli::UsageError{"--utc-offset and --time-zone cannot both give one file's offset"};
   }
   if (!values.error && station.surge && station.surgeAt) {
     return cli::UsageError{"--surge and --surge-at cannot both choose the surge of one station"};
@@ -332,6 +352,8 @@ const char* const kImportUsage =
     "      --decimal-comma         numbers with a decimal comma\n"
     "      --unit U                mm, cm, m or ft (default: the header's unit)\n"
     "      --utc-offset +HH:MM     the offset of clock times written without one\n"
+    "      --time-zone NAME        or the zone whose clocks they follow (Europe/Zurich)\n"
+    "      --time-format FORMAT    the times as strftime writes them ('%d.%m.%Y %T')\n"
     "The event (heights in metres):\n"
     "      --bed LEVEL             the stage of the bed, taken from every height\n"
     "      --bed-window FROM/TO    the bed as the median stage between two times\n"

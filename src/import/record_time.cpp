@@ -1,15 +1,17 @@
 #include "import/record_time.h"
 
 #include <string>
+#include <variant>
 
+#include "import/clock_time.h"
 #include "import/import_error.h"
 #include "textio/visible_text.h"
 
 namespace vardel::import {
 
 Nanoseconds RecordTimeOf(const LoggerRecord& record, std::string_view option, std::string_view text,
-                         std::optional<OffsetMinutes> utcOffset, bool decimalComma) {
-  const std::optional<TimeField> field = ParseTimeField(text, decimalComma);
+                         const ReadOptions& options) {
+  const std::optional<TimeField> field = ReadTimeText(text, options, nullptr, true);
   const bool clock = record.timeKind == TimeField::Kind::kClock;
   auto fail = [&](const std::string& why) -> Nanoseconds {
     throw ImportError(VisibleText(record.file) + ": " + std::string(option) + ": \"" +
@@ -20,9 +22,14 @@ Nanoseconds RecordTimeOf(const LoggerRecord& record, std::string_view option, st
                       : "is not a number of seconds as the file's times are");
   }
   if (!clock) return field->value;
-  const std::optional<OffsetMinutes> offset = field->offset ? field->offset : utcOffset;
-  if (!offset) return fail("has no UTC offset: write it, or give --utc-offset");
-  return field->value - static_cast<Nanoseconds>(*offset) * 60 * kNanosecondsPerSecond;
+  std::optional<ZoneRules> zone;
+  if (options.timeZone) zone = ZoneRules::Open(*options.timeZone);
+  const std::variant<ClockUtc, std::string> utc =
+      UtcOfClock(*field, options, zone ? &*zone : nullptr);
+  if (const std::string* why = std::get_if<std::string>(&utc)) {
+    return fail(why->empty() ? "has no UTC offset: write it, or give --utc-offset" : *why);
+  }
+  return std::get<ClockUtc>(utc).moment;
 }
 
 }  // namespace vardel::import

@@ -73,8 +73,7 @@ double MedianInterval(const LoggerRecord& record) {
 
 std::size_t SurgeHolding(const LoggerRecord& record, const StationSurges& found,
                          const StationOptions& options) {
-  const Nanoseconds moment = RecordTimeOf(record, "--surge-at", *options.surgeAt,
-                                          options.read.utcOffset, options.read.decimalComma);
+  const Nanoseconds moment = RecordTimeOf(record, "--surge-at", *options.surgeAt, options.read);
   // A surge holds the times from its first row above the threshold to the
   // next surge's, its limb's tail included, whatever the threshold.
   for (std::size_t i = found.surges.size(); i-- > 0;) {
@@ -118,8 +117,7 @@ double StationEvent::writtenPeak() const { return WrittenHeight(pairHeight.front
 StationSurges FindStationSurges(const LoggerRecord& record, const StationOptions& options) {
   StationSurges found;
   found.sensorHeight = options.sensorHeight;
-  found.bed = FindBedLevel(record, options.bed, options.bedWindow, options.read.utcOffset,
-                           options.read.decimalComma);
+  found.bed = FindBedLevel(record, options.bed, options.bedWindow, options.read);
   found.height.reserve(record.size());
   if (const std::optional<double> sensor = options.sensorHeight) {
     // The readings are distances down from the sensor: the stage is the
@@ -164,7 +162,10 @@ StationSurges FindStationSurges(const LoggerRecord& record, const StationOptions
              MetresText(height[highest]));
   }
   CheckQuiet(record, found, height);
-  found.rule.hysteresis = options.hysteresis.value_or(kHysteresisDeviations * found.noise);
+  // Noise beyond half the threshold would keep every surge open: the noise
+  // of a short record is a poor estimate.
+  found.rule.hysteresis = options.hysteresis.value_or(
+      std::min(kHysteresisDeviations * found.noise, found.rule.threshold / 2));
   found.rule.minSeconds = options.minSeconds.value_or(
       std::max(kLeastSurgeIntervals * found.interval, kLeastSurgeSeconds));
   found.surges = FindSurges(record.time, height, found.rule);
@@ -189,8 +190,7 @@ StationEvent AnalyseStation(const LoggerRecord& record, const StationOptions& op
   if (event.surge + 1 < surges.size()) next = surges[event.surge + 1].begin;
   LimbOptions limbOptions{settings.smoothSeconds, options.cut, std::nullopt};
   if (options.until) {
-    const Nanoseconds until = RecordTimeOf(record, "--until", *options.until,
-                                           options.read.utcOffset, options.read.decimalComma);
+    const Nanoseconds until = RecordTimeOf(record, "--until", *options.until, options.read);
     limbOptions.endRow = static_cast<std::size_t>(
         std::lower_bound(record.time.begin(), record.time.end(), until) - record.time.begin());
   }

@@ -518,5 +518,37 @@ TEST_F(GaugeRecordsTest, SurgeAtAndUntilTakeTheSurgeAndTheLimbAsked) {
       << quiet.errors;
 }
 
+TEST(ImportTimesTest, AEuropeanExportInAZonesTimeKeepsTheTrueSpacingAndRefusesGaps) {
+  TempDirectory directory;
+  // The clocks of Europe/Zurich go from 02:00 to 03:00 between two rows.
+  directory.Write("local.csv",
+                  "Zeit;Pegel (m)\n29.03.2026 01:59:55;0\n29.03.2026 01:59:58;3\n"
+                  "29.03.2026 03:00:01;2\n29.03.2026 03:00:04;1\n");
+  const PipedResult kept =
+      RunImportProgram({"local.csv", "--time-format", "%d.%m.%Y %H:%M:%S", "--time-zone",
+                        "Europe/Zurich", "--bed", "0", "-o", "kept.dat"},
+                       directory.path());
+  EXPECT_EQ(0, kept.status) << kept.errors;
+  EXPECT_EQ("0,3.00\r\n3,2.00\r\n6,1.00\r\n0,0\r\n", directory.Read("kept.dat"));
+  EXPECT_NE("", LineWith(kept.output,
+                         "rows from 2026-03-29T01:59:55+01:00 to "
+                         "2026-03-29T02:00:04+01:00"))
+      << kept.output;
+
+  // 02:30 on that day is a time the zone's clocks never show.
+  directory.Write("gap.csv", "Zeit;Pegel (m)\n29.03.2026 01:59:58;0\n29.03.2026 02:30:00;3\n");
+  const PipedResult refused =
+      RunImportProgram({"gap.csv", "--time-format", "%d.%m.%Y %H:%M:%S", "--time-zone",
+                        "Europe/Zurich", "--bed", "0", "-o", "gap.dat"},
+                       directory.path());
+  EXPECT_EQ(1, refused.status);
+  EXPECT_EQ(
+      "vardel-import: gap.csv: line 3, column 1 (\"Zeit\"): \"29.03.2026 02:30:00\" is a time "
+      "Europe/Zurich skips (its clocks go forward there): not a time the logger can have "
+      "written; give --utc-offset if its clock keeps one offset\n",
+      refused.errors);
+  EXPECT_FALSE(directory.Exists("gap.dat"));
+}
+
 }  // namespace
 }  // namespace vardel::testing
