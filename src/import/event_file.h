@@ -25,6 +25,7 @@ struct EventValues {
   int decimals = 2;  // of the peak heights
   EventStation a;
   EventStation b;
+  std::string proposedUncertainty;  // commented lines, written last
 };
 
 /// The points of each theoretical hydrograph the event file asks for.

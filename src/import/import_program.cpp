@@ -18,6 +18,7 @@
 #include "import/import_error.h"
 #include "import/import_report.h"
 #include "import/logger_reader.h"
+#include "import/proposed_uncertainty.h"
 #include "import/station_check.h"
 #include "import/station_event.h"
 #include "import/station_file.h"
@@ -143,6 +144,8 @@ std::string EventText(const ImportOptions& options, const std::vector<LoggerReco
   values.decimals = options.decimals;
   values.a = EventStationOf(records[0], events[0], *options.output, eventFile, "a");
   values.b = EventStationOf(records[1], events[1], *options.outputB, eventFile, "b");
+  values.proposedUncertainty =
+      ProposedUncertainty(records[0], events[0], records[1], events[1], velocity);
   if (values.a.corrected == values.b.corrected) {
     values.a.corrected = "corrected-a-" + fs::path(*options.output).filename().string();
     values.b.corrected = "corrected-b-" + fs::path(*options.outputB).filename().string();

@@ -550,5 +550,33 @@ TEST(ImportTimesTest, AEuropeanExportInAZonesTimeKeepsTheTrueSpacingAndRefusesGa
   EXPECT_FALSE(directory.Exists("gap.dat"));
 }
 
+TEST_F(GaugeRecordsTest, TheProposedUncertaintyStudyRunsWhenItsLinesAreUncommented) {
+  const PipedResult imported = ImportEvent("radar-a.csv", "study");
+  ASSERT_EQ(0, imported.status) << imported.errors;
+  std::string event = directory().Read("study.toml");
+  const std::size_t table = event.find("# [uncertainty]\n");
+  ASSERT_NE(std::string::npos, table) << event;
+  // Each key's line as a user takes it in: the first "# " removed.
+  std::string study = event.substr(0, table);
+  for (const std::string& line : Split(event.substr(table))) {
+    const bool key = line.starts_with("# [") || line.find(" = ") != std::string::npos;
+    study += (key ? line.substr(2) : line) + "\n";
+  }
+  EXPECT_NE(std::string::npos, study.find("\n\"stations.a.peak_height\" = { sd = ")) << study;
+  EXPECT_NE(std::string::npos, study.find("\n\"stations.mean_velocity\" = { sd = \"")) << study;
+  EXPECT_NE(std::string::npos, study.find("\nrecord = { resample = \"block\", block = ")) << study;
+  const std::size_t members = study.find("members = 1000");
+  ASSERT_NE(std::string::npos, members);
+  study.replace(members, 14, "members = 20");
+  directory().Write("study-run.toml", study);
+  const fs::path runner = fs::path(VARDEL_BINARY).parent_path() / "vardel-run";
+  if (!fs::exists(runner)) GTEST_SKIP() << "vardel-run is not built yet: " << runner;
+  TempDirectory out;
+  const PipedResult run =
+      RunPiped("", directory().path(), {},
+               {runner.string(), "-q", "--force", "-o", out.path().string(), "study-run.toml"});
+  EXPECT_EQ(0, run.status) << run.errors << study;
+}
+
 }  // namespace
 }  // namespace vardel::testing
