@@ -436,13 +436,13 @@ TEST_F(GaugeRecordsTest, NoiseOnTheTailMakesNoSurges) {
 }
 
 // A record at 1 Hz: quiet for 150 s, then a surge of 2 m falling by 1 cm a
-// second; with `glitch`, one row of 9.999 m (a logger's over-range code) in
-// the falling limb.
-std::string LinearSurge(bool glitch) {
+// second to 0 at 350 s; with `glitch`, one row of 9.999 m (a logger's
+// over-range code) at that second.
+std::string LinearSurge(int glitch = -1) {
   std::string text = "time,h (m)\n";
   for (int t = 0; t < 400; ++t) {
     double height = t < 150 ? 0 : std::max(0.0, 2.0 - 0.01 * (t - 150));
-    if (glitch && t == 200) height = 9.999;
+    if (t == glitch) height = 9.999;
     text += std::to_string(t) + "," + std::to_string(height) + "\n";
   }
   return text;
@@ -450,26 +450,34 @@ std::string LinearSurge(bool glitch) {
 
 TEST(ImportSpikesTest, AGlitchRowIsNamedAndReplacedAndTheSurgeIsTheTrueOne) {
   TempDirectory directory;
-  directory.Write("clean.csv", LinearSurge(false));
-  directory.Write("glitch.csv", LinearSurge(true));
-  for (const std::vector<std::string>& options :
-       std::vector<std::vector<std::string>>{{}, {"--smooth", "5"}}) {
-    std::vector<std::string> clean{"clean.csv", "-o", "clean.dat", "--force"};
-    std::vector<std::string> glitch{"glitch.csv", "-o", "glitch.dat", "--force"};
-    clean.insert(clean.end(), options.begin(), options.end());
-    glitch.insert(glitch.end(), options.begin(), options.end());
-    ASSERT_EQ(0, RunImportProgram(clean, directory.path()).status);
-    const PipedResult run = RunImportProgram(glitch, directory.path());
-    ASSERT_EQ(0, run.status) << run.errors;
-    EXPECT_EQ(directory.Read("clean.dat"), directory.Read("glitch.dat")) << run.output;
-    EXPECT_NE("", LineWith(run.output, "spike at 200 s, line 202: 9.999 m replaced by 1.500 m"))
-        << run.output;
+  directory.Write("clean.csv", LinearSurge());
+  const struct {
+    int second;  // of the glitch: in the limb, or alone after the surge
+    const char* named;
+  } glitches[] = {
+      {200, "spike at 200 s, line 202: 9.999 m replaced by 1.500 m"},
+      {380, "spike at 380 s, line 382: 9.999 m replaced by 0.000 m"},
+  };
+  for (const auto& glitch : glitches) {
+    directory.Write("glitch.csv", LinearSurge(glitch.second));
+    for (const std::vector<std::string>& options :
+         std::vector<std::vector<std::string>>{{}, {"--smooth", "5"}}) {
+      std::vector<std::string> clean{"clean.csv", "-o", "clean.dat", "--force"};
+      std::vector<std::string> glitched{"glitch.csv", "-o", "glitch.dat", "--force"};
+      clean.insert(clean.end(), options.begin(), options.end());
+      glitched.insert(glitched.end(), options.begin(), options.end());
+      ASSERT_EQ(0, RunImportProgram(clean, directory.path()).status);
+      const PipedResult run = RunImportProgram(glitched, directory.path());
+      ASSERT_EQ(0, run.status) << run.errors;
+      EXPECT_EQ(directory.Read("clean.dat"), directory.Read("glitch.dat")) << run.output;
+      EXPECT_NE("", LineWith(run.output, glitch.named)) << run.output;
+    }
   }
 }
 
 TEST(ImportSpikesTest, SpikesAreKeptWithAWarningOrRefusedWithTheirLine) {
   TempDirectory directory;
-  directory.Write("glitch.csv", LinearSurge(true));
+  directory.Write("glitch.csv", LinearSurge(200));
   const PipedResult kept = RunImportProgram(
       {"glitch.csv", "--spikes", "keep", "--cut", "1.4", "-o", "kept.dat"}, directory.path());
   ASSERT_EQ(0, kept.status) << kept.errors;
