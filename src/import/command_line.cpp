@@ -364,7 +364,7 @@ const char* const kImportUsage =
     "      --spikes ACTION         replace (default), keep or refuse the spikes\n"
     "      --spike-window N        rows on each side of a row it is tested against (3)\n"
     "      --spike-threshold K     a spike lies K spreads from their median (5)\n"
-    "      --min-duration SECONDS  a surge lasts this long (default: 3 rows, at least 1 s)\n"
+    "      --min-duration SECONDS  a surge lasts this long (3 rows, 1 s or more)\n"
     "      --hysteresis H          a surge ends below the threshold less H\n"
     "                              (default: 3 times the noise)\n"
     "      --surge N               the Nth surge (default: the highest)\n"

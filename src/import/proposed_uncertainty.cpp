@@ -109,7 +109,7 @@ std::string ProposedUncertainty(const LoggerRecord& a, const StationEvent& atA,
       "# members = 1000\n";
   text += PeakLine("a", "h1", a, atA);
   text += PeakLine("b", "h2", b, atB);
-  text += "# \"stations.mean_velocity\" = { sd = \"" +
+  text += R"(# "stations.mean_velocity" = { sd = ")" +
           FigureText("%.2f", 100 * travel / velocity.seconds) +
           " %\" }  # U: the rows' intervals (" + FigureText("%g s", atA.found.interval) + " and " +
           FigureText("%g s", atB.found.interval) + ") over the travel time of " +
