@@ -7,6 +7,9 @@ namespace vardel::import {
 namespace {
 
 constexpr double kDeviationPerMad = 1.4826;
+// The least spread (m): a record written in centimetres and quiet at one
+// reading has no noise to measure, and a step of its last digit is no spike.
+constexpr double kLeastSpread = 0.0025;
 // After a spike the record comes back to within this share of the spike's
 // size of where it was before it.
 constexpr double kReturnShare = 0.25;
@@ -33,6 +36,7 @@ std::vector<Spike> FindSpikes(const std::vector<double>& height, double noise,
   const std::size_t half = settings.halfWindow;
   std::vector<double> neighbours;
   neighbours.reserve(2 * half);
+  noise = std::max(noise, kLeastSpread);
   const double least = settings.deviations * noise;
   for (std::size_t row = 0; row < height.size(); ++row) {
     const std::size_t first = row >= half ? row - half : 0;

@@ -27,8 +27,9 @@ struct Spike {
 /// The spikes of the heights, up or down, by a Hampel test: a row is a spike
 /// when it lies more than `deviations` times the spread of its neighbours
 /// from their median. The spread is 1.4826 times their median absolute
-/// deviation, and at least `noise` (the record's own), so that a quiet
-/// stretch of equal readings does not make every small step a spike. The
+/// deviation, and at least `noise` (the record's own) and 2.5 mm, so that a
+/// quiet stretch of equal readings does not make every step of the last
+/// digit a spike. The
 /// row itself is left out of its window: on a straight limb the neighbours'
 /// median is then the row's own value. A step (a front) is no spike: half
 /// the neighbours lie on either side of it. Rows far from their neighbours

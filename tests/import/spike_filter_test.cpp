@@ -11,7 +11,7 @@ namespace {
 // The rows found as spikes.
 std::vector<std::size_t> SpikeRows(const std::vector<double>& height) {
   std::vector<std::size_t> rows;
-  for (const Spike& spike : FindSpikes(height, 0.001, SpikeSettings{})) rows.push_back(spike.row);
+  for (const Spike& spike : FindSpikes(height, 0, SpikeSettings{})) rows.push_back(spike.row);
   return rows;
 }
 
@@ -28,6 +28,7 @@ TEST(SpikeFilterTest, ShortExcursionsThatComeBackAreSpikesFrontsAndSurgesAreNot)
       {"a surge caught in two rows", {0.01, 0.02, 3.0, 2.0, 1.0, 0.2, 0.01}, {}},
       {"four rows up: longer than the window's half", {0, 0, 0, 0, 4, 4, 4, 4, 0, 0, 0, 0}, {}},
       {"at the end", {0, 0, 0, 0, 0, 4}, {5}},
+      {"a reading's step on quiet readings", {0, 0, 0, 0.01, 0, 0, 0, 0.01, 0.01, 0}, {}},
   };
   for (const auto& c : cases) EXPECT_EQ(c.spikes, SpikeRows(c.height)) << c.what;
 }
