@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "cli/single_value.h"
 #include "import/csv_fields.h"
 #include "import/height_units.h"
 #include "import/logger_time.h"
@@ -132,6 +133,10 @@ class Values {
 };
 
 bool Positive(double value) { return value > 0; }
+// vardel-run reads the values of the event file as singles, above 0.
+bool PositiveSingle(double value) {
+  return cli::PositiveSingleFaultOf(value) == cli::SingleFault::kNone;
+}
 bool NotNegative(double value) { return value >= 0; }
 bool AnyNumber(double /*value*/) { return true; }
 
@@ -149,8 +154,6 @@ std::optional<cli::UsageError> TakeStationOption(const cli::GivenOption& given,
     case kDelimiter:
       station.read.delimiter = ParseDelimiter(given.value);
       if (!station.read.delimiter) values.Refuse("',', ';', '|', 'tab' or 'blank'");
-      if (station.read.delimiter == ',' && station.read.decimalComma)
-        values.Refuse("not ',' with --decimal-comma");
       break;
     case kUnit:
       station.read.unit = ParseHeightUnit(given.value);
@@ -252,16 +255,19 @@ std::optional<cli::UsageError> TakeGlobalOption(const cli::GivenOption& given,
       stationB.push_back(given.value);
       break;
     case kDistance:
-      options.distance = values.Number(Positive, "a distance above 0 in metres");
+      options.distance =
+          values.Number(PositiveSingle, "a distance above 0 in metres of the range of a single");
       break;
     case kEvent:
       options.event = given.value;
       break;
     case kSlope:
-      options.slope = values.Number(Positive, "a slope above 0 (a ratio)");
+      options.slope =
+          values.Number(PositiveSingle, "a slope above 0 (a ratio) of the range of a single");
       break;
     case kAttemptK:
-      options.attemptK = values.Number(Positive, "a value of K above 0");
+      options.attemptK =
+          values.Number(PositiveSingle, "a value of K above 0 of the range of a single");
       break;
     case kListSurges:
       options.mode = ImportOptions::Mode::kListSurges;
@@ -364,7 +370,7 @@ const char* const kImportUsage =
     "      --spikes ACTION         replace (default), keep or refuse the spikes\n"
     "      --spike-window N        rows on each side of a row it is tested against (3)\n"
     "      --spike-threshold K     a spike lies K spreads from their median (5)\n"
-    "      --min-duration SECONDS  a surge lasts this long (3 rows, 1 s or more)\n"
+    "      --min-duration SECONDS  a surge lasts this long (2 rows, 1 s or more)\n"
     "      --hysteresis H          a surge ends below the threshold less H\n"
     "                              (default: 3 times the noise)\n"
     "      --surge N               the Nth surge (default: the highest)\n"

@@ -4,6 +4,7 @@
 
 #include "import/figure_text.h"
 #include "import/import_error.h"
+#include "import/record_steps.h"
 #include "import/record_time.h"
 #include "import/robust_statistics.h"
 #include "import/station_file.h"
@@ -17,9 +18,9 @@ constexpr double kThresholdShare = 0.1;
 // Two surges must be parted by a fall this many noise deviations below the
 // threshold.
 constexpr double kHysteresisDeviations = 3;
-// A surge lasts at least this many rows (two intervals between them) and
-// this many seconds by default.
-constexpr double kLeastSurgeIntervals = 2;
+// A surge lasts, by default, at least this many intervals between its rows
+// (more than one row) and this many seconds.
+constexpr double kLeastSurgeIntervals = 1;
 constexpr double kLeastSurgeSeconds = 1;
 
 [[noreturn]] void Fail(const LoggerRecord& record, std::size_t row, const std::string& what) {
@@ -203,6 +204,7 @@ StationEvent AnalyseStation(const LoggerRecord& record, const StationOptions& op
              ? "--until " + VisibleText(*options.until) + " comes before the surge's peak"
              : "the record ends at the surge's peak: no falling limb to import");
   }
+  RefuseGapInLimb(record, limb);
   event.rise = FindLimbRise(limb.height, kLimbRiseShare);
   event.front = PeakAtFront(record.time, event.found.height, limb.peak, limb.height);
   std::vector<double> seconds;
