@@ -129,6 +129,19 @@ TEST_F(InstallTest, PutsTheExamplesInTheDocumentationFolder) {
   }
 }
 
+// The package's long description as dpkg shows it: lines of text, not a
+// list of them joined with ';'.
+TEST_F(InstallTest, PackageDescriptionIsPlainText) {
+  const std::string config =
+      ReadFile(fs::path(VARDEL_BINARY).parent_path() / "CPackConfig.cmake");
+  std::smatch match;
+  ASSERT_TRUE(std::regex_search(config, match,
+                                std::regex(R"(set\(CPACK_PACKAGE_DESCRIPTION "([^"]*)"\))")))
+      << config;
+  EXPECT_TRUE(match[1].str().starts_with("Calibrates a kinematic wave model")) << match[1];
+  EXPECT_EQ(std::string::npos, match[1].str().find(';')) << match[1];
+}
+
 TEST_F(InstallTest, InstalledBinaryAnswersVersionAndHelp) {
   const CommandResult version = Run(ShellQuote(Binary().string()) + " --version </dev/null");
   EXPECT_EQ(0, version.status) << version.errors;
