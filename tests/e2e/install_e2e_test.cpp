@@ -130,16 +130,38 @@ TEST_F(InstallTest, PutsTheExamplesInTheDocumentationFolder) {
 }
 
 // The package's long description as dpkg shows it: lines of text, not a
-// list of them joined with ';'.
+// list of them joined with ';' before each continuation line.
 TEST_F(InstallTest, PackageDescriptionIsPlainText) {
-  const std::string config =
-      ReadFile(fs::path(VARDEL_BINARY).parent_path() / "CPackConfig.cmake");
+  const std::string config = ReadFile(fs::path(VARDEL_BINARY).parent_path() / "CPackConfig.cmake");
   std::smatch match;
   ASSERT_TRUE(std::regex_search(config, match,
-                                std::regex(R"(set\(CPACK_PACKAGE_DESCRIPTION "([^"]*)"\))")))
+                                std::regex(R"re(set\(CPACK_PACKAGE_DESCRIPTION "([^"]*)"\))re")))
       << config;
   EXPECT_TRUE(match[1].str().starts_with("Calibrates a kinematic wave model")) << match[1];
-  EXPECT_EQ(std::string::npos, match[1].str().find(';')) << match[1];
+  EXPECT_EQ(std::string::npos, match[1].str().find("\n;")) << match[1];
+}
+
+// The example scripts as installed, away from any build: the coverage study
+// takes the vardel-run on PATH, and a folder that is not there is a message.
+TEST_F(InstallTest, InstalledExampleScriptsRunFromTheDocumentationFolder) {
+#ifdef VARDEL_RUN_BINARY
+  const fs::path examples = prefix_->path() / "share/doc/vardel/examples";
+  const std::string path = "PATH=" + ShellQuote((prefix_->path() / "bin").string()) + ":\"$PATH\" ";
+  const CommandResult study =
+      Run(path + "python3 " + ShellQuote((examples / "coverage-study.py").string()) +
+          " --seeds 1 --members 20 --jobs 1");
+  EXPECT_EQ(0, study.status) << study.errors;
+  EXPECT_NE(std::string::npos, study.output.find("| K |")) << study.output;
+#endif
+  const CommandResult loggers =
+      Run("python3 " +
+          ShellQuote(
+              (prefix_->path() / "share/doc/vardel/examples" / "make-logger-records.py").string()) +
+          " " + ShellQuote((prefix_->path() / "no-such-folder").string()));
+  EXPECT_EQ(2, loggers.status);
+  EXPECT_NE(std::string::npos, loggers.errors.find("no-such-folder: no such folder"))
+      << loggers.errors;
+  EXPECT_EQ(std::string::npos, loggers.errors.find("Traceback")) << loggers.errors;
 }
 
 TEST_F(InstallTest, InstalledBinaryAnswersVersionAndHelp) {

@@ -88,10 +88,9 @@ class TryItTest : public ::testing::TestWithParam<std::string> {
 TEST_P(TryItTest, EveryCommandRunsAndPrintsWhatThePageShows) {
   const TryItPage page = ReadTryItPage(kSource / GetParam());
   ASSERT_FALSE(page.commands.empty()) << GetParam() << " has no try-it block";
-  const bool usesImport = std::any_of(page.commands.begin(), page.commands.end(),
-                                      [](const std::string& line) {
-                                        return line.find("vardel-import") != std::string::npos;
-                                      });
+  const bool usesImport = std::any_of(
+      page.commands.begin(), page.commands.end(),
+      [](const std::string& line) { return line.find("vardel-import") != std::string::npos; });
   if (usesImport && !fs::exists(BuiltProgram("vardel-import"))) {
     GTEST_SKIP() << "vardel-import is not built";
   }
@@ -103,9 +102,9 @@ TEST_P(TryItTest, EveryCommandRunsAndPrintsWhatThePageShows) {
   std::size_t from = 0;
   for (const TryItPage::Output& output : page.outputs) {
     const std::optional<std::size_t> after = FindShown(printed, output.lines, from);
-    EXPECT_TRUE(after.has_value()) << GetParam() << ": " << output.name
-                                   << " is not printed (after line " << from << "):\n"
-                                   << run.output;
+    EXPECT_TRUE(after.has_value())
+        << GetParam() << ": " << output.name << " is not printed (after line " << from << "):\n"
+        << run.output;
     if (after) from = *after;
   }
   ExpectTreeUntouched();
@@ -128,9 +127,13 @@ TEST(FindShownTest, LeftOutLinesAreMarkedWithAnEllipsis) {
     std::vector<std::string> shown;
     std::optional<std::size_t> after;
   } cases[] = {
-      {{"b", "c"}, 3},       {{"b", "d"}, std::nullopt}, {{"b", "...", "d"}, 4},
-      {{"d", "...", "b"}, std::nullopt},                 {{"...", "e"}, 5},
-      {{"a", "..."}, 1},     {{"c", "b"}, std::nullopt},
+      {{"b", "c"}, 3},
+      {{"b", "d"}, std::nullopt},
+      {{"b", "...", "d"}, 4},
+      {{"d", "...", "b"}, std::nullopt},
+      {{"...", "e"}, 5},
+      {{"a", "..."}, 1},
+      {{"c", "b"}, std::nullopt},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(c.after, FindShown(printed, c.shown)) << ::testing::PrintToString(c.shown);
@@ -140,9 +143,9 @@ TEST(FindShownTest, LeftOutLinesAreMarkedWithAnEllipsis) {
 
 TEST(TryItScriptTest, ScriptWritesTheExampleFilesAgain) {
   TempDirectory scratch;
-  PipedResult run =
-      RunPiped("", scratch.path(), {},
-               {"python3", (kSource / "examples/make-example.py").string(), scratch.path().string()});
+  PipedResult run = RunPiped(
+      "", scratch.path(), {},
+      {"python3", (kSource / "examples/make-example.py").string(), scratch.path().string()});
   ASSERT_EQ(0, run.status) << run.errors;
   for (const char* name : {"station-a.dat", "station-b.dat", "recorded-run.answers"}) {
     EXPECT_EQ(ReadFile(kSource / "examples" / name), ReadFile(scratch.path() / name)) << name;
