@@ -178,6 +178,45 @@ TEST_F(InstallTest, InstalledBinaryAnswersVersionAndHelp) {
   }
 }
 
+// Every option that a program's --help names is described in its page.
+TEST_F(InstallTest, EveryOptionOfTheHelpIsInThePage) {
+  for (const std::string& program : Programs()) {
+    SCOPED_TRACE(program);
+    const CommandResult help = Run(ShellQuote(Binary(program).string()) + " --help </dev/null");
+    ASSERT_EQ(0, help.status) << help.errors;
+    const std::string page =
+        std::regex_replace(ReadFile(fs::path(VARDEL_SOURCE_DIR) / "docs" / (program + ".1")),
+                           std::regex(R"(\\-)"), "-");
+    const std::regex option(R"((^|[\s,\[])(--[a-z][a-z-]*))");
+    for (auto at = std::sregex_iterator(help.output.begin(), help.output.end(), option);
+         at != std::sregex_iterator(); ++at) {
+      const std::string name = (*at)[2];
+      EXPECT_TRUE(std::regex_search(page, std::regex(name + "($|[^a-z-])")))
+          << name << " is not in " << program << ".1";
+    }
+  }
+}
+
+// Each page leads to the other three and to the guide.
+TEST_F(InstallTest, SeeAlsoNamesTheSiblingsAndTheGuide) {
+  const std::vector<std::string> programs{"vardel", "vardel-run", "vardel-compare",
+                                          "vardel-import"};
+  for (const std::string& program : programs) {
+    const std::string page =
+        std::regex_replace(ReadFile(fs::path(VARDEL_SOURCE_DIR) / "docs" / (program + ".1")),
+                           std::regex(R"(\\-)"), "-");
+    const std::size_t seeAlso = page.find(".SH SEE ALSO");
+    ASSERT_NE(std::string::npos, seeAlso) << program;
+    const std::string section = page.substr(seeAlso);
+    for (const std::string& other : programs) {
+      if (other == program) continue;
+      EXPECT_NE(std::string::npos, section.find(".BR " + other + " (1)"))
+          << program << ".1 does not name " << other;
+    }
+    EXPECT_NE(std::string::npos, section.find("docs/guide/README.md")) << program;
+  }
+}
+
 TEST_F(InstallTest, ManualPagesReadWithoutWarnings) {
   if (!Available("man")) GTEST_SKIP() << "man is not installed";
   ExpectPageReads("vardel", {"VARDEL(1)", "vardel [--help] [--version]", "Plain-stream mode",
