@@ -87,7 +87,10 @@ class TryItTest : public ::testing::TestWithParam<std::string> {
 
 TEST_P(TryItTest, EveryCommandRunsAndPrintsWhatThePageShows) {
   const TryItPage page = ReadTryItPage(kSource / GetParam());
-  ASSERT_FALSE(page.commands.empty()) << GetParam() << " has no try-it block";
+  for (const std::string& untried : page.untried) {
+    ADD_FAILURE() << GetParam() << ": a command that no test tries: " << untried;
+  }
+  if (page.commands.empty()) GTEST_SKIP() << GetParam() << " has no commands";
   const bool usesImport = std::any_of(
       page.commands.begin(), page.commands.end(),
       [](const std::string& line) { return line.find("vardel-import") != std::string::npos; });
@@ -108,6 +111,14 @@ TEST_P(TryItTest, EveryCommandRunsAndPrintsWhatThePageShows) {
     if (after) from = *after;
   }
   ExpectTreeUntouched();
+}
+
+// The parts of files that a page shows are those files' own lines.
+TEST_P(TryItTest, EveryExcerptIsTheFilesOwn) {
+  for (const TryItPage::Output& excerpt : ReadTryItPage(kSource / GetParam()).excerpts) {
+    EXPECT_TRUE(FindShown(LinesOf(ReadFile(kSource / excerpt.name)), excerpt.lines))
+        << GetParam() << " shows lines that " << excerpt.name << " does not hold";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, TryItTest, ::testing::ValuesIn(Pages()),

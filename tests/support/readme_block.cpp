@@ -35,15 +35,17 @@ std::vector<std::string> LinesOf(const std::string& text) {
   std::vector<std::string> lines;
   std::istringstream in(text);
   for (std::string line; std::getline(in, line);) {
-    while (!line.empty() && (line.back() == ' ' || line.back() == '\r')) line.pop_back();
+    while (!line.empty() && (line.back() == ' ' || line.back() == '\t' || line.back() == '\r')) {
+      line.pop_back();
+    }
     lines.push_back(line);
   }
   return lines;
 }
 
-std::vector<std::string> ReadmeBlock(const std::string& name) {
+std::vector<std::string> ReadmeBlock(const std::string& name, const std::string& page) {
   const std::vector<std::string> readme =
-      LinesOf(ReadFile(std::filesystem::path(VARDEL_SOURCE_DIR) / "README.md"));
+      LinesOf(ReadFile(std::filesystem::path(VARDEL_SOURCE_DIR) / page));
   std::vector<std::string> block;
   bool inside = false;
   for (const std::string& line : readme) {
@@ -51,7 +53,7 @@ std::vector<std::string> ReadmeBlock(const std::string& name) {
     if (inside && !line.starts_with("```") && !MarkerName(line)) block.push_back(line);
     if (line == "<!-- " + name + " -->") inside = true;
   }
-  ADD_FAILURE() << "README.md has no complete block " << name;
+  ADD_FAILURE() << page << " has no complete block " << name;
   return {};
 }
 
@@ -59,15 +61,30 @@ TryItPage ReadTryItPage(const std::filesystem::path& page) {
   TryItPage read;
   std::optional<std::string> open;  // the try-it marker we are inside
   std::vector<std::string> block;
-  for (const std::string& line : LinesOf(ReadFile(page))) {
+  const std::vector<std::string> lines = LinesOf(ReadFile(page));
+  bool excused = false;  // the line above is a not-tried marker
+  bool inFence = false;  // inside a fenced block outside the try-it blocks
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::string& line = lines[i];
     const std::optional<std::string> marker = MarkerName(line);
+    if (!open && line.starts_with("```")) {
+      if (!inFence && line == "```sh" && !excused && i + 1 < lines.size()) {
+        read.untried.push_back(lines[i + 1]);
+      }
+      inFence = !inFence;
+    }
+    excused = marker && marker->starts_with("not-tried:");
     if (!open) {
-      if (marker && marker->starts_with("try-it")) open = *marker;
+      if (marker && (marker->starts_with("try-it") || marker->starts_with("excerpt "))) {
+        open = *marker;
+      }
       continue;
     }
     if (marker && *marker == "/" + *open) {
       if (*open == "try-it") {
         read.commands.insert(read.commands.end(), block.begin(), block.end());
+      } else if (open->starts_with("excerpt ")) {
+        read.excerpts.push_back({open->substr(8), block});
       } else {
         read.outputs.push_back({*open, block});
       }
