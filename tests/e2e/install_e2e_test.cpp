@@ -120,6 +120,22 @@ TEST_F(InstallTest, PutsTheProgramsInBinAndTheirPagesInManSection1) {
   }
 }
 
+// The guide beside the documentation, with the figures its pages show.
+TEST_F(InstallTest, PutsTheGuideWithItsFiguresInTheDocumentationFolder) {
+  const fs::path doc = prefix_->path() / "share/doc/vardel";
+  for (const fs::directory_entry& entry :
+       fs::directory_iterator(fs::path(VARDEL_SOURCE_DIR) / "docs/guide")) {
+    const fs::path installed = doc / "guide" / entry.path().filename();
+    EXPECT_EQ(ReadFile(entry.path()), ReadFile(installed)) << installed;
+    const std::string page = ReadFile(installed);
+    const std::regex figure(R"re(\]\((\.\./[^)]+\.png)\))re");
+    for (auto at = std::sregex_iterator(page.begin(), page.end(), figure);
+         at != std::sregex_iterator(); ++at) {
+      EXPECT_TRUE(fs::exists(doc / "guide" / (*at)[1].str())) << installed << ": " << (*at)[1];
+    }
+  }
+}
+
 // The example event, beside the documentation, for a first run from there.
 TEST_F(InstallTest, PutsTheExamplesInTheDocumentationFolder) {
   const fs::path examples = prefix_->path() / "share/doc/vardel/examples";

@@ -91,11 +91,18 @@ TEST_P(TryItTest, EveryCommandRunsAndPrintsWhatThePageShows) {
     ADD_FAILURE() << GetParam() << ": a command that no test tries: " << untried;
   }
   if (page.commands.empty()) GTEST_SKIP() << GetParam() << " has no commands";
-  const bool usesImport = std::any_of(
-      page.commands.begin(), page.commands.end(),
-      [](const std::string& line) { return line.find("vardel-import") != std::string::npos; });
-  if (usesImport && !fs::exists(BuiltProgram("vardel-import"))) {
+  // A page that needs a program this machine lacks is left for one that has it.
+  const auto uses = [&](const std::string& program) {
+    return std::any_of(page.commands.begin(), page.commands.end(), [&](const std::string& line) {
+      return line.find(program) != std::string::npos;
+    });
+  };
+  if (uses("vardel-import") && !fs::exists(BuiltProgram("vardel-import"))) {
     GTEST_SKIP() << "vardel-import is not built";
+  }
+  if (uses("rsvg-convert") &&
+      RunPiped("", tree(), {}, {"sh", "-c", "command -v rsvg-convert"}).status != 0) {
+    GTEST_SKIP() << "rsvg-convert is not installed (Debian's librsvg2-bin)";
   }
   const PipedResult run = Run(page.commands);
   EXPECT_EQ(0, run.status) << run.output << run.errors;
