@@ -13,8 +13,6 @@
 
 #include "errors/interruption.h"
 
-extern char** environ;
-
 namespace vardel {
 namespace {
 
