@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -66,9 +67,11 @@ class TryItTest : public ::testing::TestWithParam<std::string> {
     std::string script;
     for (const std::string& line : commands) script += line + "\n";
     directory_.Write("try-it.sh", script);
-    // The pages show the charts in a UTF-8 locale.
+    // The pages show the charts in a UTF-8 locale. A page's studies take
+    // seconds, and many more in a sanitized build.
     return RunPiped("", tree(), {{"TMPDIR", scratch().string()}, {"LC_ALL", "C.UTF-8"}},
-                    {"bash", "-e", (directory_.path() / "try-it.sh").string()});
+                    {"bash", "-e", (directory_.path() / "try-it.sh").string()},
+                    std::chrono::seconds(120));
   }
 
   // Every file of the tree's copy is one of the source's: the commands wrote
