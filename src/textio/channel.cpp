@@ -219,7 +219,15 @@ void Channel::Close() {
   int err = fd_.Close();
   if (err != 0 && err != EINTR) RaiseError(ErrorForErrno(err, Place()));
   if (spooler_) {
-    const bool taken = spooler_->Finish();
+    // A break or a termination while the spooler takes the job cancels it:
+    // the close at the end of the run must not wait for it again.
+    bool taken = false;
+    try {
+      taken = spooler_->Finish();
+    } catch (...) {
+      spooler_.reset();
+      throw;
+    }
     spooler_.reset();
     if (!taken) RaiseError(kDeviceUnavailable);
   }

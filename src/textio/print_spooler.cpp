@@ -92,10 +92,22 @@ SpoolerJob& SpoolerJob::operator=(SpoolerJob&& other) noexcept {
 
 SpoolerJob::~SpoolerJob() { Cancel(); }
 
+// The spooler is asked to end (so that it removes what it spooled), and
+// made to after a second: a cancelled job never holds up the end of a run.
 void SpoolerJob::Cancel() {
   if (pid_ < 0) return;
   input_.Close();
   kill(pid_, SIGTERM);
+  constexpr int kTries = 100;  // of 10 ms each
+  for (int tries = 0; tries < kTries; ++tries) {
+    const pid_t reaped = waitpid(pid_, nullptr, WNOHANG);
+    if (reaped != 0 && !(reaped < 0 && errno == EINTR)) {
+      pid_ = -1;
+      return;
+    }
+    usleep(10000);
+  }
+  kill(pid_, SIGKILL);
   while (waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
   }
   pid_ = -1;

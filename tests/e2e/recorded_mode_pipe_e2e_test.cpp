@@ -1,6 +1,8 @@
 // The recorded mode's ways out, driven through pipes.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -152,6 +154,29 @@ TEST(RecordedModePipeTest, TheSpoolerOnPathPrintsWhatAPrinterFileGets) {
   // The transcripts differ only in the working directory they name.
   EXPECT_EQ(std::regex_replace(viaFile.output, std::regex(filed.path().string()), "DIR"),
             std::regex_replace(viaSpooler.output, std::regex(spooled.path().string()), "DIR"));
+}
+
+// A spooler that never ends (and ignores SIGTERM) does not hold the run: a
+// break while the program waits for it cancels the job, and the run ends as
+// a break ends it.
+TEST(RecordedModePipeTest, BreakWhileTheSpoolerHangsEndsTheRun) {
+  TempDirectory spooler;
+  spooler.Write("lp", "#!/bin/sh\ntouch \"${0%/*}/started\"\ntrap '' TERM\nexec sleep 60\n");
+  std::filesystem::permissions(spooler.path() / "lp", std::filesystem::perms::owner_all);
+  const char* path = std::getenv("PATH");
+  TempDirectory directory;
+  directory.Write("sta.dat", StationARecord());
+  PipedProcess process(directory.path(),
+                       {{"PATH", spooler.path().string() + ":" + (path ? path : "/usr/bin:/bin")}});
+  process.Write(Lines(Then(StationAnswers(), {"", "sta.dat", "outa.txt", "y"})));
+  for (int tries = 0; tries < 500 && !spooler.Exists("started"); ++tries) usleep(10000);
+  ASSERT_TRUE(spooler.Exists("started"));
+  const auto signalled = std::chrono::steady_clock::now();
+  process.Signal(SIGINT);
+  PipedResult run = process.Finish(std::chrono::seconds(5));
+  EXPECT_LT(std::chrono::steady_clock::now() - signalled, std::chrono::seconds(4));
+  EXPECT_EQ(0, run.status) << run.errors;
+  EXPECT_TRUE(run.output.ends_with("*Break*\n")) << run.output;
 }
 
 }  // namespace
