@@ -52,6 +52,8 @@ TEST(VardelRunManualTest, EveryKeyOfTheEventFileIsInThePage) {
       "[stations.b]\npeak_height = 1.93\n[[hydrograph]]\nat = \"a\"\npoints = 10\n"
       "file = \"h.dat\"\n";
   const std::string unknown = "zzzzzzzzzzzz = 1\n";
+  const std::string exported =
+      "distance = 700\nformat = \"csv\"\nfile = \"e.csv\"\nwidth = 10\nstep = 5\n";
   const std::string profile = "table = \"p.tsv\"\nfrom = 100\nto = 200\nstep = 50\n";
   // The event with the unknown key first in the table `header`.
   const auto into = [&](const std::string& event, const std::string& header) {
@@ -79,6 +81,11 @@ TEST(VardelRunManualTest, EveryKeyOfTheEventFileIsInThePage) {
       {"the record of [uncertainty]",
        recorded + "[uncertainty]\nrecord = { resample = \"block\", zzzzzzzzzzzz = 1 }\n"},
       {"[sensitivity]", own + "[uncertainty]\nslope = { sd = 0.01 }\n[sensitivity]\n" + unknown},
+      {"[[export]]", own + "[[export]]\n" + unknown + exported},
+      {"the until of [[export]]",
+       own + "[[export]]\n" + exported + "until = { zzzzzzzzzzzz = 1 }\n"},
+      {"the top level of a season", unknown + "[season]\n"},
+      {"[season]", "[season]\n" + unknown},
   };
   const std::string page = PageText();
   TempDirectory directory;
