@@ -289,6 +289,8 @@ def main():
                         help="also the records of a radar, a 50 Hz TOA5 and a noisy 10 Hz gauge")
     parser.add_argument("directory", nargs="?", default=HERE)
     arguments = parser.parse_args()
+    if not os.path.isdir(arguments.directory):
+        parser.error(f"{arguments.directory}: no such folder (make it first: mkdir -p DIR)")
     records, reach = example_records()
     write_toa5(os.path.join(arguments.directory, "station-a-toa5.dat"), records["a"])
     write_semicolon_csv(os.path.join(arguments.directory, "station-a.csv"), records["a"])
