@@ -108,8 +108,8 @@ std::optional<BandResult> BandOf(const Inputs& inputs, const CompareOptions& opt
 }
 
 FigureChoices ChoicesOf(const CompareOptions& options) {
-  return {options.title,       options.labels,    options.timeRange,
-          options.logarithmic, options.residuals, options.stats};
+  return {options.title,     options.labels, options.timeRange, options.logarithmic,
+          options.residuals, options.stats,  options.clock};
 }
 
 // The figure's print size: as asked, or a journal column, deeper with the

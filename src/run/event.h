@@ -10,7 +10,7 @@
 #include "engine/event_export.h"
 #include "engine/event_profile.h"
 #include "engine/study_inputs.h"
-#include "run/clock_time.h"
+#include "textio/clock_time.h"
 #include "uncertainty/error_model.h"
 
 namespace vardel::run {
