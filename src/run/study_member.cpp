@@ -45,9 +45,15 @@ std::string DrawnInputFailure(SweepInput input, float value) {
                            : "a drawn " + name + " was not above 0";
 }
 
-uncertainty::Hydrograph InTimeOrder(const HydrographPeak& peak) {
+// The hydrograph in time order, its times moved by `shift` (s). The sum of
+// a single and a difference of singles is exact in a double, so a member
+// with the plain run's t keeps the plain run's times bit for bit.
+uncertainty::Hydrograph InTimeOrder(const HydrographPeak& peak, double shift) {
   uncertainty::Hydrograph hydrograph;
-  hydrograph.time.assign(peak.time.rbegin(), peak.time.rend());
+  hydrograph.time.reserve(peak.time.size());
+  for (auto time = peak.time.rbegin(); time != peak.time.rend(); ++time) {
+    hydrograph.time.push_back(static_cast<double>(*time) + shift);
+  }
   hydrograph.height.assign(peak.height.rbegin(), peak.height.rend());
   return hydrograph;
 }
@@ -78,7 +84,10 @@ std::string FailureReason(const EventEvaluation& evaluation) {
 }
 
 StudyMembers::StudyMembers(const Event& event, const EventRecords& records, const EventStudy& plain)
-    : event_(event), records_(records), nominal_(EventInputValues(event)) {
+    : event_(event),
+      records_(records),
+      nominal_(EventInputValues(event)),
+      plainT_(static_cast<double>(plain.model.t.value())) {
   for (const HydrographEntry& entry : event.hydrographs) {
     requests_.push_back({entry.place, entry.points, false});
   }
@@ -170,10 +179,14 @@ MemberResult StudyMembers::RunOn(const InputValues& values, const RecordedSeries
       return result;
     }
   }
+  // A recorded event's hydrographs are kept in the corrected records' clock:
+  // the member's time after its own inception less its own t, plus the
+  // plain run's t. An own-parameter event keeps its inception.
+  const double shift = recorded ? plainT_ - static_cast<double>(m.t.value()) : 0;
   for (const HydrographPeak& peak : evaluation.peaks) {
     const double peakTime = peak.peakTime;
     result.places.push_back({peak.hp, peakTime, recorded ? peakTime - peakTimeA : 0});
-    if (keepHydrographs) result.hydrographs.push_back(InTimeOrder(peak));
+    if (keepHydrographs) result.hydrographs.push_back(InTimeOrder(peak, shift));
   }
   if (!profilePlaces_.empty()) result.profile = ProfileOf(evaluation.model);
   return result;

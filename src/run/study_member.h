@@ -37,7 +37,10 @@ struct MemberResult {
   std::string failure;              // in words shared by like failures; empty: none
   std::array<double, 6> model{};    // kModelResults, of a recorded event
   std::vector<PlaceResult> places;  // one per [[hydrograph]], in order
-  std::vector<uncertainty::Hydrograph> hydrographs;  // when kept: one per place, in time order
+  // When kept: one per place, in time order; a recorded event's in the
+  // corrected records' clock (s after the member's peak at station A, plus
+  // the plain run's t), an own-parameter event's from its inception.
+  std::vector<uncertainty::Hydrograph> hydrographs;
   std::vector<RowResult> profile;  // a member's: one per row of the plain run's profile
 };
 
@@ -72,6 +75,7 @@ class StudyMembers {
   const Event& event_;
   const EventRecords& records_;
   InputValues nominal_;
+  double plainT_;  // s: the plain run's t, the corrected records' clock
   std::vector<HydrographRequest> requests_;
   std::vector<double> logHeights_, fittedLogHeights_;  // of the station-A record's pairs
   std::vector<HydrographPlace> profilePlaces_;         // of the plain run's profile rows

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/event_hydrograph.h"
 #include "run/event_reader.h"
 #include "run/example_event.h"
 #include "run/record_file.h"
@@ -51,10 +52,46 @@ TEST_F(StudyMemberTest, ZeroErrorMemberIsThePlainRun) {
     EXPECT_EQ(0, result.places[0].leadTime);
     const double peakTimes[] = {plain_.hydrographs[0].peakTime, plain_.hydrographs[1].peakTime};
     EXPECT_EQ(peakTimes[1] - peakTimes[0], result.places[1].leadTime);
-    ASSERT_EQ(40u, result.hydrographs[1].time.size());
-    EXPECT_EQ(plain_.hydrographs[1].peakTime, result.hydrographs[1].time.front());  // the front
-    EXPECT_EQ(plain_.hydrographs[1].hp, result.hydrographs[1].height.front());
+    // Every point of every place's hydrograph, times and heights, in the
+    // corrected records' clock, which is the plain run's own.
+    for (std::size_t p = 0; p < 2; ++p) {
+      const HydrographEntry& entry = event_.hydrographs[p];
+      const EventHydrograph own =
+          HydrographAt(plain_.model, entry.place, entry.points, {false, false, true});
+      ASSERT_EQ(own.time.size(), result.hydrographs[p].time.size());
+      for (std::size_t k = 0; k < own.time.size(); ++k) {
+        const std::size_t back = own.time.size() - 1 - k;
+        EXPECT_EQ(own.time[back], static_cast<float>(result.hydrographs[p].time[k])) << p << k;
+        EXPECT_EQ(own.height[back], static_cast<float>(result.hydrographs[p].height[k])) << p << k;
+      }
+    }
   }
+}
+
+// A member's kept hydrographs are in the corrected records' clock: its time
+// after its own peak at station A plus the plain run's t, so that its front
+// at station A is the plain run's t and its front further down is the
+// member's lead time after it. The model's numbers stay the member's own.
+TEST_F(StudyMemberTest, KeptHydrographsAreInTheRecordsClock) {
+  Load(
+      "[uncertainty]\n\"stations.a.peak_height\" = { half_width = \"3 %\" }\n"
+      "\"stations.mean_velocity\" = { sd = \"1.5 %\" }\n"
+      "record = { resample = \"block\", block = 5 }\n");
+  const StudyMembers members(event_, records_, plain_);
+  const double plainT = plain_.model.t.value();
+  int moved = 0;
+  for (std::int64_t i = 0; i < 10; ++i) {
+    const MemberResult result = members.Member(i, true);
+    if (!result.failure.empty()) continue;
+    const double ownT = result.model[4];
+    moved += ownT != plainT;
+    for (std::size_t p = 0; p < 2; ++p) {
+      const double front = result.hydrographs[p].time.front();
+      EXPECT_NEAR(plainT + result.places[p].peakTime - ownT, front, 1e-4) << i << " " << p;
+      EXPECT_NEAR(plainT + result.places[p].leadTime, front, 1e-3) << i << " " << p;
+    }
+  }
+  EXPECT_GT(moved, 5);
 }
 
 // The record is resampled from a stream of its own: the inputs a member
