@@ -289,8 +289,11 @@ TEST_F(UncertaintyRunTest, ExampleBandAndIndices) {
     const auto at = std::find(names.begin(), names.end(), name);
     return std::stod(values.at(static_cast<std::size_t>(at - names.begin())));
   };
-  EXPECT_GT(column("p_factor"), 0.75);
-  EXPECT_LT(column("r_factor"), 1.0);
+  // In the records' clock the measurement errors move the model at station B
+  // far less than the record scatters about it: a narrow band that holds
+  // few of the points.
+  EXPECT_LT(column("r_factor"), 0.3);
+  EXPECT_LT(column("p_factor"), 0.5);
 
   const std::string json = directory().Read("study.json");
   const std::size_t bridge = json.find("\"output\": \"peak_height at a+1000\"");
