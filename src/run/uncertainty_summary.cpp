@@ -33,7 +33,7 @@ uncertainty::HydrographBand Band(const std::vector<MemberResult>& members, std::
   std::vector<uncertainty::Hydrograph> hydrographs;
   hydrographs.reserve(members.size());
   for (const MemberResult& member : members) hydrographs.push_back(member.hydrographs[place]);
-  std::vector<double> grid = uncertainty::BandGrid(hydrographs, points);
+  std::vector<double> grid = uncertainty::BandGrid(hydrographs, points, probabilities);
   return uncertainty::PointwiseQuantiles(hydrographs, std::move(grid), probabilities);
 }
 

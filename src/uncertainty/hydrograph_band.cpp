@@ -43,22 +43,50 @@ void HeightsOnGrid(const Hydrograph& member, const std::vector<double>& grid,
   }
 }
 
+// The shares of the members' fronts that are points of a band's grid.
+constexpr std::size_t kFrontSteps = 200;
+
 }  // namespace
 
-std::vector<double> BandGrid(std::span<const Hydrograph> members, std::size_t points) {
+std::vector<double> BandGrid(std::span<const Hydrograph> members, std::size_t points,
+                             std::span<const double> probabilities) {
   if (members.empty()) throw std::invalid_argument("a band of no members");
   if (points < 2) throw std::invalid_argument("a band's grid needs 2 points or more");
-  double from = std::numeric_limits<double>::infinity();
+  std::vector<double> fronts;
+  fronts.reserve(members.size());
   double to = std::numeric_limits<double>::infinity();
   for (const Hydrograph& member : members) {
     CheckMember(member);
-    from = std::min(from, member.time.front());
+    fronts.push_back(member.time.front());
     to = std::min(to, member.time.back());
   }
+  std::sort(fronts.begin(), fronts.end());
+  const double from = fronts.front();
   std::vector<double> grid(points);
   const double last = static_cast<double>(points - 1);
   for (std::size_t i = 0; i < points; ++i)
     grid[i] = std::lerp(from, to, static_cast<double>(i) / last);
+  // A quantile of heights where some members have not arrived is 0 until
+  // enough fronts have passed: with h = (n - 1) p and j = floor h, the
+  // sorted heights' j-th leaves 0 at the (n - j)-th front and the next one
+  // at the (n - j - 1)-th. Those fronts, and every kFrontSteps-th share of
+  // the fronts between, are points of the grid, so that each quantile rises
+  // at its front as the members do instead of along a step of the grid.
+  const std::size_t n = fronts.size();
+  const auto addFront = [&](std::size_t index) {
+    if (fronts[index] <= to) grid.push_back(fronts[index]);
+  };
+  for (std::size_t k = 0; k <= kFrontSteps; ++k) {
+    addFront(static_cast<std::size_t>(
+        std::llround(static_cast<double>(k) * static_cast<double>(n - 1) / kFrontSteps)));
+  }
+  for (const double p : probabilities) {
+    const auto j = static_cast<std::size_t>(std::floor(static_cast<double>(n - 1) * p));
+    addFront(n - 1 - j);
+    if (j + 2 <= n) addFront(n - 2 - j);
+  }
+  std::sort(grid.begin(), grid.end());
+  grid.erase(std::unique(grid.begin(), grid.end()), grid.end());
   return grid;
 }
 

@@ -16,9 +16,13 @@ struct Hydrograph {
 
 /// The common time grid of a band: `points` (2 or more) times evenly spaced
 /// from the earliest front of the members to the earliest end, the part of
-/// time where every member says what its height is. Raises
+/// time where every member says what its height is, and among them the
+/// members' fronts at which a quantile of `probabilities` leaves 0, with
+/// every 200th share of the fronts between: a band's front is the jump the
+/// members' fronts make, not a ramp of the grid's spacing. Raises
 /// std::invalid_argument for no members, an empty hydrograph or fewer than 2 points.
-std::vector<double> BandGrid(std::span<const Hydrograph> members, std::size_t points);
+std::vector<double> BandGrid(std::span<const Hydrograph> members, std::size_t points,
+                             std::span<const double> probabilities);
 
 /// The pointwise quantiles of members' hydrographs: for each probability, the
 /// quantile (QuantileOfSorted) of the members' heights at each time of the grid.
