@@ -11,13 +11,16 @@ namespace vardel::run {
 /// One file of a place's band.
 struct BandFile {
   std::size_t place = 0;        // the [[hydrograph]]
+  std::size_t band = 0;         // in the summary's bands: its kind's, then its place's
   std::size_t probability = 0;  // in BandProbabilities: 0 the median, then each level's ends
   std::string name;             // from the output directory
 };
 
 /// The band files of the event's uncertainty study, place by place: the
 /// median, then for each level its low and its high end
-/// ("band-b-median.dat", "band-b-0.95-low.dat", "band-b-0.95-high.dat").
+/// ("band-b-median.dat", "band-b-0.95-low.dat", "band-b-0.95-high.dat"),
+/// kind by kind in the order asked; a predictive band's files say so
+/// ("band-b-predictive-0.95-low.dat").
 std::vector<BandFile> BandFilesOf(const Event& event);
 
 /// The points of a band's grid: the hydrograph's, and 2 at least.
@@ -26,8 +29,8 @@ std::size_t BandPoints(const HydrographEntry& entry);
 /// What the band file holds, for the listing of a run.
 std::string BandFileDescription(const Event& event, const BandFile& file);
 
-/// The file's text in the hydrograph file's format: a line of time (s from
-/// the theoretical inception) and height (m) per point of the band's grid,
+/// The file's text in the hydrograph file's format: a line of time (s in the
+/// band's clock) and height (m) per point of the band's grid,
 /// from the latest time to the earliest, as a hydrograph file runs from its
 /// lowest point to its peak.
 std::string BandFileText(const uncertainty::HydrographBand& band, std::size_t probability);

@@ -151,7 +151,7 @@ std::string Contents(const PlannedOutput& output, const Event& event, const Even
       return study.profileSvg;
     case OutputKind::kBandFile: {
       const BandFile file = BandFilesOf(event)[output.band];
-      return BandFileText(studies->uncertainty.bands[file.place], file.probability);
+      return BandFileText(studies->uncertainty.bands[file.band], file.probability);
     }
     case OutputKind::kSensitivityFigure:
       return plot::BarChartSvg(SensitivityChart(*studies->sensitivity, *event.sensitivity));

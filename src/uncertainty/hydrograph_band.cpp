@@ -91,7 +91,7 @@ std::vector<double> BandGrid(std::span<const Hydrograph> members, std::size_t po
 }
 
 HydrographBand PointwiseQuantiles(std::span<const Hydrograph> members, std::vector<double> grid,
-                                  std::span<const double> probabilities) {
+                                  std::span<const double> probabilities, const MemberError& error) {
   if (members.empty()) throw std::invalid_argument("a band of no members");
   if (!std::is_sorted(grid.begin(), grid.end())) {
     throw std::invalid_argument("a band's grid is not in time order");
@@ -103,6 +103,7 @@ HydrographBand PointwiseQuantiles(std::span<const Hydrograph> members, std::vect
   for (std::size_t m = 0; m < count; ++m) {
     CheckMember(members[m]);
     HeightsOnGrid(members[m], grid, column);
+    if (error) error(m, members[m], grid, column);
     for (std::size_t g = 0; g < grid.size(); ++g) heights[g * count + m] = column[g];
   }
   HydrographBand band{std::move(grid), std::vector<std::vector<double>>(probabilities.size())};

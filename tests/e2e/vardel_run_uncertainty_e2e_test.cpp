@@ -74,6 +74,7 @@ slope = { sd = 0.005 }
 "stations.b.peak_height" = { half_width = "3 %" }
 record = { resample = "block", block = 5 }
 band_files = "band"
+band = ["parameters", "predictive"]
 [sensitivity]
 n = 64
 resamples = 100
@@ -194,7 +195,7 @@ TEST_F(UncertaintyRunTest, SameBytesWhateverTheThreads) {
   EXPECT_EQ("", one.errors);
   const std::vector<std::string> names = Outputs();
   // The plain run's files and profile, the bands, the figure, the summary.
-  ASSERT_EQ(3u + 1 + 2 * 7 + 1 + 1, names.size());
+  ASSERT_EQ(3u + 1 + 2 * 2 * 7 + 1 + 1, names.size());
   std::vector<std::string> contents;
   for (const std::string& name : names) contents.push_back(directory().Read(name));
   const PipedResult eight =
@@ -244,7 +245,22 @@ TEST_F(UncertaintyRunTest, BadTablesAreRefusedWithNothingWritten) {
     std::string table;
     std::string message;
   };
+  const std::string errors = "[uncertainty]\nslope = { sd = 0.005 }\n";
   const Case cases[] = {
+      {errors + "band_files = \"band\"\nband = \"both\"\n",
+       "vardel-run: study.toml:23:8: band in [uncertainty] must be \"parameters\" or "
+       "\"predictive\", not \"both\"\n"},
+      {errors + "band_files = \"band\"\nband = []\n",
+       "vardel-run: study.toml:23:8: band in [uncertainty] needs a kind: \"parameters\", "
+       "\"predictive\" or both\n"},
+      {errors + "band_files = \"band\"\nband = [\"predictive\", \"predictive\"]\n",
+       "vardel-run: study.toml:23:23: band in [uncertainty] names the kind \"predictive\" twice\n"},
+      {errors + "band_files = \"band\"\nband = 2\n",
+       "vardel-run: study.toml:23:8: band in [uncertainty] must be \"parameters\" or "
+       "\"predictive\", not an integer\n"},
+      {errors + "band = \"predictive\"\n",
+       "vardel-run: study.toml:22:8: band in [uncertainty] needs band_files, the files its bands "
+       "are written to\n"},
       {"[uncertainty]\n\"stations.b.peak_heigth\" = { sd = 0.1 }\n",
        "vardel-run: study.toml:21:1: unknown key 'stations.b.peak_heigth' in [uncertainty]; did "
        "you mean 'stations.b.peak_height'?\n"},
@@ -258,7 +274,7 @@ TEST_F(UncertaintyRunTest, BadTablesAreRefusedWithNothingWritten) {
     directory().Write("study.toml", kEvent + c.table);
     const PipedResult run = Run({"--summary", "study.json", "study.toml"});
     EXPECT_EQ(2, run.status) << c.table;
-    EXPECT_EQ(c.message, run.errors);
+    EXPECT_EQ(c.message, run.errors) << c.table;
     EXPECT_EQ("", run.output);
     EXPECT_TRUE(Outputs().empty()) << c.table;
   }
@@ -273,27 +289,38 @@ TEST_F(UncertaintyRunTest, ExampleBandAndIndices) {
   ASSERT_FALSE(shown.empty());
   EXPECT_TRUE(ReadFile(kExamples / "uncertainty-run.toml").ends_with(shown)) << shown;
 
-  const PipedResult run = Run(
-      {"-q", "--summary", "study.json", (kExamples / "uncertainty-run.toml").string(), "-o", "."});
+  // The example with both bands: the records are beside it in the folder.
+  std::string example = ReadFile(kExamples / "uncertainty-run.toml");
+  const std::string files = "band_files = \"band\"";
+  example.insert(example.find(files) + files.size(), "\nband = [\"parameters\", \"predictive\"]");
+  directory().Write("example.toml", example);
+  const PipedResult run = Run({"-q", "--summary", "study.json", "example.toml"});
   ASSERT_EQ(0, run.status) << run.errors;
-  const CompareRun compare =
-      RunCompareProgram({"--tsv", "-r", "corrected-b.dat", "--band", "band-b-0.95-low.dat",
-                         "band-b-0.95-high.dat", "hydrograph-b.dat"},
-                        directory().path());
-  ASSERT_EQ(0, compare.status) << compare.errors;
-  const std::vector<std::string> lines = Split(compare.output, '\n');
-  ASSERT_GE(lines.size(), 2u) << compare.output;
-  const std::vector<std::string> names = Split(lines[0], '\t');
-  const std::vector<std::string> values = Split(lines[1], '\t');
-  const auto column = [&](const std::string& name) {
-    const auto at = std::find(names.begin(), names.end(), name);
-    return std::stod(values.at(static_cast<std::size_t>(at - names.begin())));
+  const auto scores = [this](const std::string& kind) {
+    const CompareRun compare = RunCompareProgram(
+        {"--tsv", "-r", "corrected-b.dat", "--band", "band-b" + kind + "-0.95-low.dat",
+         "band-b" + kind + "-0.95-high.dat", "hydrograph-b.dat"},
+        directory().path());
+    EXPECT_EQ(0, compare.status) << compare.errors;
+    const std::vector<std::string> lines = Split(compare.output, '\n');
+    const std::vector<std::string> names = Split(lines.at(0), '\t');
+    const std::vector<std::string> values = Split(lines.at(1), '\t');
+    const auto column = [&](const std::string& name) {
+      const auto at = std::find(names.begin(), names.end(), name);
+      return std::stod(values.at(static_cast<std::size_t>(at - names.begin())));
+    };
+    return std::pair{column("p_factor"), column("r_factor")};
   };
   // In the records' clock the measurement errors move the model at station B
   // far less than the record scatters about it: a narrow band that holds
-  // few of the points.
-  EXPECT_LT(column("r_factor"), 0.3);
-  EXPECT_LT(column("p_factor"), 0.5);
+  // few of the points. With the model's error at station A multiplied in,
+  // the band holds most of station B's record, and stays narrow.
+  const auto [parametersP, parametersR] = scores("");
+  EXPECT_LT(parametersR, 0.3);
+  EXPECT_LT(parametersP, 0.5);
+  const auto [predictiveP, predictiveR] = scores("-predictive");
+  EXPECT_GE(predictiveP, 0.85);
+  EXPECT_LE(predictiveR, 1.2);
 
   const std::string json = directory().Read("study.json");
   const std::size_t bridge = json.find("\"output\": \"peak_height at a+1000\"");
@@ -302,6 +329,42 @@ TEST_F(UncertaintyRunTest, ExampleBandAndIndices) {
   const double h1 = NumberAfter(json, "value", json.find("stations.a.peak_height", total));
   const double h2 = NumberAfter(json, "value", json.find("stations.b.peak_height", total));
   EXPECT_GT(h1 + h2, 0.9);
+}
+
+// The predictive band's error is the model's at station A: a station-B
+// record that says something else moves the corrected copy of station B
+// and not one byte of the bands.
+TEST_F(UncertaintyRunTest, PredictiveBandTakesNothingFromStationB) {
+  std::string event = kEvent + "[[hydrograph]]\nat = \"b\"\npoints = 60\n" +
+                      kErrors.substr(0, kErrors.find("[sensitivity]"));
+  const std::string b = "peak_height = 1.93\n";
+  event.insert(event.find(b) + b.size(),
+               "record = \"station-b.dat\"\ncorrected = \"corrected-b.dat\"\n");
+  directory().Write("study.toml", event);
+  const auto bands = [this](const std::string& output) {
+    fs::create_directory(directory().path() / output);
+    const PipedResult run = Run({"-q", "-o", output, "study.toml"});
+    EXPECT_EQ(0, run.status) << run.errors;
+    std::vector<std::string> texts;
+    for (const char* name : {"band-b-predictive-0.95-high.dat", "band-b-predictive-median.dat",
+                             "band-a+1000-predictive-0.5-low.dat"}) {
+      texts.push_back(directory().Read(output + "/" + name));
+    }
+    return std::pair{texts, directory().Read(output + "/corrected-b.dat")};
+  };
+  const auto [given, givenB] = bands("given");
+  // Station B's record scaled by 0.8 and its times moved by 7 s.
+  std::string moved;
+  for (const std::string& line : Split(ReadFile(kExamples / "station-b.dat"), '\n')) {
+    const std::vector<std::string> cells = Split(line, ',');
+    if (cells.size() != 2) continue;
+    moved += std::to_string(std::stod(cells[0]) + 7) + "," +
+             std::to_string(0.8 * std::stod(cells[1])) + "\r\n";
+  }
+  directory().Write("station-b.dat", moved);
+  const auto [other, otherB] = bands("other");
+  EXPECT_NE(givenB, otherB);
+  EXPECT_EQ(given, other);
 }
 
 // On a terminal the study's progress line goes on standard error, and
