@@ -24,7 +24,8 @@ enum OptionId {
   kSize,
   kLog,
   kResiduals,
-  kBand
+  kBand,
+  kPeak
 };
 
 constexpr std::array kOptions = {
@@ -41,6 +42,7 @@ constexpr std::array kOptions = {
     cli::OptionRule{"log", 0, cli::Value::kNone, kLog},
     cli::OptionRule{"residuals", 0, cli::Value::kNone, kResiduals},
     cli::OptionRule{"band", 0, cli::Value::kTwo, kBand},
+    cli::OptionRule{"peak", 0, cli::Value::kRequired, kPeak},
     cli::OptionRule{"help", 'h', cli::Value::kNone, cli::kHelpId},
     cli::kVersionOption,
 };
@@ -98,7 +100,7 @@ std::optional<cli::UsageError> Mismatch(const CompareOptions& options) {
   }
   for (const Label& label : options.labels) {
     bool named = options.recorded == label.file || options.bandLow == label.file ||
-                 options.bandHigh == label.file;
+                 options.bandHigh == label.file || options.peak == label.file;
     for (const std::string& name : options.theoretical) named = named || name == label.file;
     if (!named) {
       return cli::UsageError{"--label " + Quoted(label.file + "=" + label.text) + ": " +
@@ -131,6 +133,9 @@ const char* const kCompareUsage =
     "      --residuals          a panel of record minus model below the hydrographs\n"
     "      --band LOW HIGH      a band between two series, shaded; with a record\n"
     "                           its P-factor and R-factor\n"
+    "      --peak FILE          an interval of the peak's time and height, drawn as\n"
+    "                           an error bar: the low ends, the medians and the\n"
+    "                           high ends, a line each (vardel-run's peak files)\n"
     "      --no-chart           the statistics alone\n"
     "      --ascii              the chart in ASCII characters only\n"
     "      --tsv                the statistics as tab-separated values, one header\n"
@@ -209,6 +214,10 @@ CompareCommandLine ParseCommandLine(int argc, const char* const* argv) {
         break;
       case kResiduals:
         options.residuals = true;
+        break;
+      case kPeak:
+        if (options.peak) return cli::UsageError{"only one peak interval may be given"};
+        options.peak = std::move(given.value);
         break;
       case kBand:
         if (options.bandLow) return cli::UsageError{"only one band may be given"};

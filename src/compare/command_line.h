@@ -49,6 +49,7 @@ struct CompareOptions {
   bool logarithmic = false;       // the height axis
   bool residuals = false;         // a panel of record minus model
   std::optional<std::string> bandLow, bandHigh;
+  std::optional<std::string> peak;  // an interval of the peak: a file of three points
 };
 
 /// The options, --help or --version, or a usage error.

@@ -41,6 +41,7 @@ struct Inputs {
   std::vector<Series> curves;
   std::optional<Series> recorded;
   std::optional<Series> bandLow, bandHigh;
+  std::optional<Series> peak;
 
   FigureData Data() const {
     FigureData data;
@@ -50,6 +51,7 @@ struct Inputs {
       data.bandLow = &*bandLow;
       data.bandHigh = &*bandHigh;
     }
+    if (peak) data.peak = &*peak;
     return data;
   }
 };
@@ -64,6 +66,7 @@ Inputs ReadInputs(const CompareOptions& options) {
     inputs.bandLow = ReadSeriesFile(*options.bandLow, SeriesKind::kTheoretical);
     inputs.bandHigh = ReadSeriesFile(*options.bandHigh, SeriesKind::kTheoretical);
   }
+  if (options.peak) inputs.peak = ReadPeakInterval(*options.peak);
   return inputs;
 }
 

@@ -28,12 +28,24 @@ std::vector<BandFile> BandFilesOf(const Event& event) {
       }
     }
   }
+  for (std::size_t p = 0; p < labels.size(); ++p) {
+    for (std::size_t i = 0; i < plan.levels.size(); ++i) {
+      files.push_back(
+          {p, 0, i,
+           plan.bandFiles + "-" + labels[p] + "-" + LevelText(plan.levels[i]) + "-peak.dat", true});
+    }
+  }
   return files;
 }
 
 std::string BandFileDescription(const Event& event, const BandFile& file) {
   const UncertaintyPlan& plan = *event.uncertainty;
   const HydrographEntry& entry = event.hydrographs[file.place];
+  if (file.peak) {
+    return "the " + PercentText(plan.levels[file.probability]) +
+           " interval of the peak's time and height at " + PlaceName(entry.place) +
+           " (low ends, medians, high ends)";
+  }
   const bool predictive = plan.bands[file.band / event.hydrographs.size()] == BandKind::kPredictive;
   std::string what = predictive ? "the predictive band's median" : "the members' median";
   if (file.probability > 0) {
@@ -55,6 +67,17 @@ std::string BandFileText(const uncertainty::HydrographBand& band, std::size_t pr
   for (std::size_t i = band.time.size(); i-- > 0;) {
     lines.Add(static_cast<float>(band.time[i]), static_cast<float>(heights[i]));
   }
+  return lines.text();
+}
+
+std::string PeakFileText(const UncertaintySummary& summary, const BandFile& file) {
+  const PlaceSummary& place = summary.places[file.place];
+  const uncertainty::Interval times = place.bandTime.intervals[file.probability];
+  const uncertainty::Interval heights = place.hp.intervals[file.probability];
+  TextDataLines lines;
+  lines.Add(static_cast<float>(times.low), static_cast<float>(heights.low));
+  lines.Add(static_cast<float>(place.bandTime.median), static_cast<float>(place.hp.median));
+  lines.Add(static_cast<float>(times.high), static_cast<float>(heights.high));
   return lines.text();
 }
 

@@ -151,6 +151,7 @@ std::string Contents(const PlannedOutput& output, const Event& event, const Even
       return study.profileSvg;
     case OutputKind::kBandFile: {
       const BandFile file = BandFilesOf(event)[output.band];
+      if (file.peak) return PeakFileText(studies->uncertainty, file);
       return BandFileText(studies->uncertainty.bands[file.band], file.probability);
     }
     case OutputKind::kSensitivityFigure:

@@ -185,7 +185,8 @@ MemberResult StudyMembers::RunOn(const InputValues& values, const RecordedSeries
   const double shift = recorded ? plainT_ - static_cast<double>(m.t.value()) : 0;
   for (const HydrographPeak& peak : evaluation.peaks) {
     const double peakTime = peak.peakTime;
-    result.places.push_back({peak.hp, peakTime, recorded ? peakTime - peakTimeA : 0});
+    result.places.push_back(
+        {peak.hp, peakTime, recorded ? peakTime - peakTimeA : 0, peakTime + shift});
     if (keepHydrographs) result.hydrographs.push_back(InTimeOrder(peak, shift));
   }
   if (!profilePlaces_.empty()) result.profile = ProfileOf(evaluation.model);

@@ -20,6 +20,7 @@ struct PlaceResult {
   double hp = 0;        // m
   double peakTime = 0;  // s from the theoretical inception
   double leadTime = 0;  // s after the peak at station A (recorded events)
+  double bandTime = 0;  // s: the peak's time in the bands' clock (MemberResult::hydrographs)
 };
 
 /// The model's results of a recorded event that a study summarises, in order.

@@ -123,7 +123,9 @@ UncertaintySummary SummariseUncertainty(const Event& event, std::vector<MemberRe
          Summary(
              members, [p](const MemberResult& m) { return m.places[p].peakTime; }, levels),
          Summary(
-             members, [p](const MemberResult& m) { return m.places[p].leadTime; }, levels)});
+             members, [p](const MemberResult& m) { return m.places[p].leadTime; }, levels),
+         Summary(
+             members, [p](const MemberResult& m) { return m.places[p].bandTime; }, levels)});
   }
   if (event.profile && !members.front().profile.empty()) {
     summary.profile = ProfileRows(members, levels, jobs);

@@ -16,6 +16,7 @@ namespace vardel::run {
 /// What the members say about one place.
 struct PlaceSummary {
   uncertainty::MemberSummary hp, peakTime, leadTime;
+  uncertainty::MemberSummary bandTime;  // the peak's time in the bands' clock
 };
 
 /// What the members say about one profile row: over how many members that

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -194,8 +195,9 @@ TEST_F(UncertaintyRunTest, SameBytesWhateverTheThreads) {
   ASSERT_EQ(0, one.status) << one.errors;
   EXPECT_EQ("", one.errors);
   const std::vector<std::string> names = Outputs();
-  // The plain run's files and profile, the bands, the figure, the summary.
-  ASSERT_EQ(3u + 1 + 2 * 2 * 7 + 1 + 1, names.size());
+  // The plain run's files and profile, the bands of both kinds, the peaks'
+  // intervals, the figure, the summary.
+  ASSERT_EQ(3u + 1 + 2 * 2 * 7 + 2 * 3 + 1 + 1, names.size());
   std::vector<std::string> contents;
   for (const std::string& name : names) contents.push_back(directory().Read(name));
   const PipedResult eight =
@@ -321,6 +323,20 @@ TEST_F(UncertaintyRunTest, ExampleBandAndIndices) {
   const auto [predictiveP, predictiveR] = scores("-predictive");
   EXPECT_GE(predictiveP, 0.85);
   EXPECT_LE(predictiveR, 1.2);
+  // The band's median keeps the peak: at its top within 3 % of the members'
+  // median peak at station B (and 3.1 % 1 km below station A, where the
+  // members' fronts spread over 15 s), its front a jump; the peak file holds
+  // that median peak at the median of the members' peak times.
+  const auto top = [this](const std::string& file) {
+    std::istringstream lines(directory().Read(file));
+    double highest = 0;
+    for (double t = 0, h = 0; lines >> t >> h;) highest = std::max(highest, h);
+    return highest;
+  };
+  const std::string peaks = directory().Read("band-b-0.95-peak.dat");
+  EXPECT_EQ("  126.015    1.875\r\n  128.122    1.929\r\n  130.155    1.986\r\n", peaks);
+  EXPECT_NEAR(1.929, top("band-b-median.dat"), 0.03 * 1.929);
+  EXPECT_NEAR(1.315, top("band-a+1000-median.dat"), 0.031 * 1.315);
 
   const std::string json = directory().Read("study.json");
   const std::size_t bridge = json.find("\"output\": \"peak_height at a+1000\"");
