@@ -347,6 +347,42 @@ TEST_F(UncertaintyRunTest, ExampleBandAndIndices) {
   EXPECT_GT(h1 + h2, 0.9);
 }
 
+// The README's band figure comes from these commands alone: the example
+// run as it is, then vardel-compare with the band, the peak's interval and
+// names for the legend. docs/vardel-run-band-b.svg is their figure, and the
+// PNG beside it is rendered from it (rsvg-convert -d 200 -p 200).
+TEST_F(UncertaintyRunTest, TheReadmeBandFigureIsMadeByItsCommands) {
+  const PipedResult run = Run({"-q", "-o", ".", (kExamples / "uncertainty-run.toml").string()});
+  ASSERT_EQ(0, run.status) << run.errors;
+  const CompareRun compare = RunCompareProgram({"-r",
+                                                "corrected-b.dat",
+                                                "--band",
+                                                "band-b-0.95-low.dat",
+                                                "band-b-0.95-high.dat",
+                                                "--peak",
+                                                "band-b-0.95-peak.dat",
+                                                "hydrograph-b.dat",
+                                                "--label",
+                                                "band-b-0.95-low.dat=95 % band (parameters)",
+                                                "--label",
+                                                "band-b-0.95-peak.dat=95 % interval of the peak",
+                                                "--label",
+                                                "hydrograph-b.dat=calibrated model",
+                                                "--label",
+                                                "corrected-b.dat=corrected record",
+                                                "--title",
+                                                "Station B",
+                                                "--svg",
+                                                "band-b.svg",
+                                                "--no-chart"},
+                                               directory().path());
+  ASSERT_EQ(0, compare.status) << compare.errors;
+  const std::string svg = directory().Read("band-b.svg");
+  EXPECT_NE(std::string::npos, svg.find(">95 % band (parameters)</text>"));
+  EXPECT_EQ(std::string::npos, svg.find(".dat<")) << "a file name in the legend";
+  EXPECT_EQ(ReadFile(fs::path(VARDEL_SOURCE_DIR) / "docs" / "vardel-run-band-b.svg"), svg);
+}
+
 // The predictive band's error is the model's at station A: a station-B
 // record that says something else moves the corrected copy of station B
 // and not one byte of the bands.
