@@ -31,7 +31,7 @@ struct BarPanel {
 /// A chart of horizontal bars in panels one below the other (the indices of
 /// each output, by input): each group's bars side by side in the series'
 /// colours, the values on a round axis that always holds `values` (0 to 1
-/// for shares) and every bar; an interval beyond the axis is cut at its end.
+/// for shares), every bar and every interval, each drawn to its value.
 struct BarChart {
   std::string title;
   AxisTitle valueTitle;
@@ -40,7 +40,8 @@ struct BarChart {
   Range values{0, 1};
 };
 
-/// The values the value axis must hold: the chart's `values` and every bar.
+/// The values the value axis must hold: the chart's `values`, every bar and
+/// every interval's ends.
 Range BarValueRange(const BarChart& chart);
 
 /// The chart in 80 columns: each panel's title (when it has one), then a line per bar (the

@@ -207,8 +207,7 @@ TEST_F(UncertaintyRunTest, SameBytesWhateverTheThreads) {
   for (std::size_t i = 0; i < names.size(); ++i) {
     EXPECT_EQ(contents[i], directory().Read(names[i])) << names[i];
   }
-  EXPECT_NE(std::string::npos,
-            one.output.find("Sobol indices of hp at 1000 m below station A (m)\n"));
+  EXPECT_NE(std::string::npos, one.output.find("Sobol indices of hp at 1000 m below station A\n"));
 }
 
 // Members whose calibration cannot run are counted with their reason and
