@@ -70,5 +70,18 @@ TEST(BarChartTest, FigureDrawsBarsAndIntervals) {
   EXPECT_EQ(count(BarChartSvg(plain), black) + 3 * 3, count(svg, black));  // a line and two ends
 }
 
+// An estimate beyond 1 and its interval are drawn to their values: the axis
+// reaches the interval's end instead of cutting the whisker at 1.
+TEST(BarChartTest, IntervalsBeyondTheSharesAreDrawnToTheirEnds) {
+  BarChart chart = Indices();
+  chart.panels[0].groups[0].bars[1] = {1.098, Range{0.9, 1.264}};
+  const Range range = BarValueRange(chart);
+  EXPECT_EQ(-0.05, range.low);
+  EXPECT_EQ(1.264, range.high);
+  const std::string svg = BarChartSvg(chart);
+  // The axis runs on past 1 to hold it: a tick at 1.2.
+  EXPECT_NE(std::string::npos, svg.find(">1.2</text>")) << svg;
+}
+
 }  // namespace
 }  // namespace vardel::plot
