@@ -51,10 +51,11 @@ Range BarValueRange(const BarChart& chart);
 std::string RenderBarChart(const BarChart& chart, Charset charset);
 
 /// The chart as an SVG 1.1 document `widthMm` wide, as high as its panels
-/// need: each bar a rectangle in its series' colour with the interval as a
-/// whisker, a round value axis with grid lines under each panel, the labels
-/// at the left, the title and the legend above. The same chart gives the
-/// same bytes; every text is escaped.
+/// need, to an A4 page's printable height (277 mm): the panels of a taller
+/// chart go into columns side by side in 190 mm, each with its axis' title: each bar a rectangle in
+/// its series' colour with the interval as a whisker, a round value axis with grid lines under each
+/// panel, the labels at the left, the title and the legend above. The same chart gives the same
+/// bytes; every text is escaped.
 std::string BarChartSvg(const BarChart& chart, double widthMm = 120);
 
 }  // namespace vardel::plot
