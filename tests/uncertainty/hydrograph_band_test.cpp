@@ -96,8 +96,8 @@ TEST(HydrographBandTest, MedianKeepsThePeakAndItsFront) {
     const double expected[] = {2.05, 2.0025, 2.0975};  // the peaks' quantiles
     EXPECT_NEAR(expected[p], *top, 0.03 * expected[p]) << probabilities[p];
     // The last time at 0 and the first at 90 % of the top lie within a second.
-    const auto rise = std::find_if(height.begin(), height.end(),
-                                   [&](double h) { return h >= 0.9 * *top; });
+    const auto rise =
+        std::find_if(height.begin(), height.end(), [&](double h) { return h >= 0.9 * *top; });
     const auto before = std::find_if(std::make_reverse_iterator(rise), height.rend(),
                                      [](double h) { return h == 0; });
     ASSERT_NE(height.rend(), before) << probabilities[p];
