@@ -37,6 +37,7 @@ struct Series {
   bool inLegend = true;       // false for a series that another one names already
   bool rightAxis = false;     // on its panel's right-hand axis: the SVG's only (the
                               // terminal chart leaves such a series out)
+  bool thin = false;          // a line of half the width in the SVG (an interval's end)
 };
 
 /// A vertical line at one x across every panel, with its label (a station,

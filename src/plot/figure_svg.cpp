@@ -37,8 +37,8 @@ std::string Circle(double x, double y, const std::string& colour) {
 }
 
 std::string Stroke(const Series& series) {
-  std::string style =
-      "stroke=\"" + ColourOf(series) + "\" stroke-width=\"" + Number(kLineWidth) + "\"";
+  std::string style = "stroke=\"" + ColourOf(series) + "\" stroke-width=\"" +
+                      Number(series.thin ? kLineWidth / 2 : kLineWidth) + "\"";
   const std::string dash = DashOf(series);
   if (!dash.empty()) style += " stroke-dasharray=\"" + dash + "\"";
   return style;

@@ -11,6 +11,7 @@
 #include "errors/interruption.h"
 #include "run/band_files.h"
 #include "run/event_reader.h"
+#include "run/profile_interval_figure.h"
 #include "run/profile_intervals.h"
 #include "run/sensitivity_report.h"
 #include "textio/file_descriptor.h"
@@ -148,7 +149,8 @@ std::string Contents(const PlannedOutput& output, const Event& event, const Even
       return ProfileTableWithIntervals(study.profileTable, event, studies->uncertainty,
                                        study.profile->leadTimes);
     case OutputKind::kProfileSvg:
-      return study.profileSvg;
+      if (studies == nullptr || studies->uncertainty.profile.empty()) return study.profileSvg;
+      return ProfileSvgWithIntervals(*study.profile, event, studies->uncertainty);
     case OutputKind::kBandFile: {
       const BandFile file = BandFilesOf(event)[output.band];
       if (file.peak) return PeakFileText(studies->uncertainty, file);

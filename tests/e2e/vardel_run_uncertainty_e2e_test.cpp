@@ -346,6 +346,33 @@ TEST_F(UncertaintyRunTest, ExampleBandAndIndices) {
   EXPECT_GT(h1 + h2, 0.9);
 }
 
+// In a study the profile's figure shades each row's interval of the peak
+// height and of the lead time at the widest level, the others as lines;
+// without a study it is the plain run's.
+TEST_F(UncertaintyRunTest, ProfileFigureDrawsTheRowsIntervals) {
+  const std::string profile = kProfile + "svg = \"profile.svg\"\n";
+  directory().Write("plain.toml", kEvent + profile);
+  fs::create_directory(directory().path() / "plain");
+  ASSERT_EQ(0, Run({"-q", "-o", "plain", "plain.toml"}).status);
+  const std::string plain = directory().Read("plain/profile.svg");
+  EXPECT_EQ(std::string::npos, plain.find("interval")) << plain;
+  directory().Write("study.toml",
+                    kEvent + profile + kErrors.substr(0, kErrors.find("[sensitivity]")));
+  const PipedResult run = Run({"-q", "study.toml"});
+  ASSERT_EQ(0, run.status) << run.errors;
+  const std::string svg = directory().Read("profile.svg");
+  for (const char* label :
+       {">95 % interval of the peak height</text>", ">50 % interval of the peak height</text>",
+        ">95 % interval of the lead time</text>", ">90 % interval of the lead time</text>"}) {
+    EXPECT_NE(std::string::npos, svg.find(label)) << label;
+  }
+  std::size_t polygons = 0;
+  for (std::size_t at = svg.find("<polygon"); at != std::string::npos;
+       at = svg.find("<polygon", at + 1))
+    ++polygons;
+  EXPECT_EQ(2u, polygons);
+}
+
 // The README's band figure comes from these commands alone: the example
 // run as it is, then vardel-compare with the band, the peak's interval and
 // names for the legend. docs/vardel-run-band-b.svg is their figure, and the
