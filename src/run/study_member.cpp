@@ -195,20 +195,22 @@ MemberResult StudyMembers::RunOn(const InputValues& values, const RecordedSeries
 
 std::vector<RowResult> StudyMembers::ProfileOf(const ModelState& model) const {
   const bool calibrated = event_.mode == EventMode::kRecorded;
-  // Only the peak and its time are wanted of each row, and the time at
-  // station A for the lead times.
-  ProfileQuantities wanted;
-  wanted.stationATime = QuantitiesOf(model, calibrated, ProfileRequest{}).stationATime;
+  // What the profile works out of each row: the peak, its time, the lead
+  // time, and the discharge, pressure and duration above the threshold
+  // when it has their width, density and threshold.
+  const ProfileQuantities wanted = QuantitiesOf(model, calibrated, event_.profile->request);
   std::vector<RowResult> rows;
   rows.reserve(profilePlaces_.size());
   constexpr float kNone = std::numeric_limits<float>::quiet_NaN();
   for (const HydrographPlace& place : profilePlaces_) {
     const ProfilePeak peak = ProfilePeakAt(model, place, wanted);
     if (!peak.computed) {
-      rows.push_back({kNone, kNone, kNone});
+      rows.push_back({kNone, kNone, kNone, kNone, kNone, kNone});
       continue;
     }
-    rows.push_back({peak.hp, peak.peakTime, wanted.stationATime ? peak.leadTime : kNone});
+    rows.push_back({peak.hp, peak.peakTime, wanted.stationATime ? peak.leadTime : kNone,
+                    wanted.width ? peak.discharge : kNone, wanted.density ? peak.pressure : kNone,
+                    wanted.thresholdHeight ? peak.durationAbove : kNone});
   }
   return rows;
 }

@@ -28,9 +28,12 @@ inline constexpr std::array<std::string_view, 6> kModelResults = {"K", "H", "x",
 
 /// What one profile row gives a member: NaN where the member has no peak.
 struct RowResult {
-  float hp = 0;        // m
-  float peakTime = 0;  // s from the theoretical inception
-  float leadTime = 0;  // s after the peak at station A (recorded events)
+  float hp = 0;             // m
+  float peakTime = 0;       // s from the theoretical inception
+  float leadTime = 0;       // s after the peak at station A (recorded events)
+  float discharge = 0;      // m³/s, when the profile has a width
+  float pressure = 0;       // kPa, when it has a density
+  float durationAbove = 0;  // s, when it has a threshold height
 };
 
 /// One run of the event in a study: why it failed, or what it gave.

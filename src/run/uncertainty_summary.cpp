@@ -79,6 +79,9 @@ std::vector<RowSummary> ProfileRows(const std::vector<MemberResult>& members,
                   row.hp = RowQuantity(members, r, &RowResult::hp, levels);
                   row.peakTime = RowQuantity(members, r, &RowResult::peakTime, levels);
                   row.leadTime = RowQuantity(members, r, &RowResult::leadTime, levels);
+                  row.discharge = RowQuantity(members, r, &RowResult::discharge, levels);
+                  row.pressure = RowQuantity(members, r, &RowResult::pressure, levels);
+                  row.durationAbove = RowQuantity(members, r, &RowResult::durationAbove, levels);
                   row.members = row.hp ? row.hp->members : 0;
                 });
   return rows;

@@ -24,6 +24,7 @@ struct PlaceSummary {
 struct RowSummary {
   std::size_t members = 0;
   std::optional<uncertainty::MemberSummary> hp, peakTime, leadTime;
+  std::optional<uncertainty::MemberSummary> discharge, pressure, durationAbove;
 };
 
 /// What an uncertainty study found: how many members failed and why, and

@@ -51,6 +51,9 @@ file = "bridge.dat"
 const std::string kProfile = R"([profile]
 distances = [600, 3000]
 places = [ { name = "bridge", distance = 1720 } ]
+width = 10
+density = 2000
+threshold_height = 0.5
 table = "profile.tsv"
 )";
 
@@ -146,7 +149,8 @@ TEST_F(UncertaintyRunTest, MembersWithoutErrorsAreThePlainRun) {
     const std::vector<std::string> cells = Split(rows[r], '\t');
     ASSERT_EQ(header.size(), cells.size()) << rows[r];
     EXPECT_EQ("50", cells[column("members")]) << rows[r];
-    for (const char* name : {"peak_height_m", "peak_time_s", "lead_time_s"}) {
+    for (const char* name : {"peak_height_m", "peak_time_s", "lead_time_s", "peak_discharge_m3_s",
+                             "pressure_kpa", "duration_above_s"}) {
       const std::string own = cells[column(name)];
       for (const char* end : {"_median", "_0.9_low", "_0.9_high"}) {
         EXPECT_EQ(own, cells[column(name + std::string(end))]) << name << end << " " << rows[r];
