@@ -122,7 +122,7 @@ std::vector<std::vector<const BarPanel*>> PageColumns(const BarChart& chart, dou
     }
     return columns;
   };
-  const std::vector<std::vector<const BarPanel*>> fewest =
+  std::vector<std::vector<const BarPanel*>> fewest =
       split(room, std::numeric_limits<std::size_t>::max());
   if (fewest.size() == 1) return fewest;
   double total = 0;

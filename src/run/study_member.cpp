@@ -50,10 +50,8 @@ std::string DrawnInputFailure(SweepInput input, float value) {
 // with the plain run's t keeps the plain run's times bit for bit.
 uncertainty::Hydrograph InTimeOrder(const HydrographPeak& peak, double shift) {
   uncertainty::Hydrograph hydrograph;
-  hydrograph.time.reserve(peak.time.size());
-  for (auto time = peak.time.rbegin(); time != peak.time.rend(); ++time) {
-    hydrograph.time.push_back(static_cast<double>(*time) + shift);
-  }
+  hydrograph.time.assign(peak.time.rbegin(), peak.time.rend());
+  for (double& time : hydrograph.time) time += shift;
   hydrograph.height.assign(peak.height.rbegin(), peak.height.rend());
   return hydrograph;
 }
