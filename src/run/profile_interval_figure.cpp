@@ -57,15 +57,17 @@ std::vector<Series> IntervalSeries(const EventProfile& profile, const Uncertaint
   return runs;
 }
 
+// The widest level's interval shaded, with `levelLines` the others' ends.
 void AddQuantity(plot::Panel& panel, const EventProfile& profile, const Event& event,
-                 const UncertaintySummary& summary, RowQuantity quantity, const std::string& what) {
+                 const UncertaintySummary& summary, RowQuantity quantity, const std::string& what,
+                 bool levelLines = true) {
   const std::vector<double>& levels = event.uncertainty->levels;
   const auto widest =
       static_cast<std::size_t>(std::max_element(levels.begin(), levels.end()) - levels.begin());
   std::vector<Series> added =
       IntervalSeries(profile, summary, quantity, widest,
                      PercentText(levels[widest]) + " interval of the " + what, true);
-  for (std::size_t i = 0; i < levels.size(); ++i) {
+  for (std::size_t i = 0; i < levels.size() && levelLines; ++i) {
     if (i == widest) continue;
     std::vector<Series> ends = IntervalSeries(
         profile, summary, quantity, i, PercentText(levels[i]) + " interval of the " + what, false);
@@ -85,6 +87,12 @@ void AddProfileIntervals(plot::Figure& figure, const EventProfile& profile, cons
   if (figure.panels.size() > 1 && profile.leadTimes) {
     AddQuantity(figure.panels[1], profile, event, summary, &RowSummary::leadTime, "lead time");
   }
+}
+
+void AddProfileChartIntervals(plot::Figure& chart, const EventProfile& profile, const Event& event,
+                              const UncertaintySummary& summary) {
+  if (summary.profile.empty() || chart.panels.empty()) return;
+  AddQuantity(chart.panels[0], profile, event, summary, &RowSummary::hp, "peak height", false);
 }
 
 std::string ProfileSvgWithIntervals(const EventProfile& profile, const Event& event,

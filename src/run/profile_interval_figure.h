@@ -16,6 +16,11 @@ namespace vardel::run {
 void AddProfileIntervals(plot::Figure& figure, const EventProfile& profile, const Event& event,
                          const UncertaintySummary& summary);
 
+/// The same in the terminal's chart, whose cells hold no more than the
+/// peak height's widest interval shaded behind its line.
+void AddProfileChartIntervals(plot::Figure& chart, const EventProfile& profile, const Event& event,
+                              const UncertaintySummary& summary);
+
 /// The profile's SVG with the study's intervals, on the profile's page.
 std::string ProfileSvgWithIntervals(const EventProfile& profile, const Event& event,
                                     const UncertaintySummary& summary);
