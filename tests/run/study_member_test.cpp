@@ -8,6 +8,7 @@
 #include "engine/event_hydrograph.h"
 #include "run/event_reader.h"
 #include "run/example_event.h"
+#include "run/model_residuals.h"
 #include "run/record_file.h"
 #include "run/run_failure.h"
 #include "run/uncertainty_summary.h"
@@ -92,6 +93,35 @@ TEST_F(StudyMemberTest, KeptHydrographsAreInTheRecordsClock) {
     }
   }
   EXPECT_GT(moved, 5);
+}
+
+// The model's error is the station-A record's ratio to the plain run's
+// hydrograph there: a record 10 % above the model at every time gives
+// factors of 1.1, whatever the blocks; the heights before a member's front
+// stay 0.
+TEST_F(StudyMemberTest, ModelErrorIsTheRecordsRatioToTheModelAtA) {
+  Load("[uncertainty]\nslope = { sd = 0.005 }\n");
+  const EventHydrograph model =
+      HydrographAt(plain_.model, {HydrographPlace::Kind::kStationA, 0}, 150, {false, false, true});
+  EventStudy scaled = plain_;
+  RecordedSeries& record = scaled.shiftedA;
+  record.count = 0;
+  // The model's own points from its front on, 10 % higher.
+  for (std::size_t i = model.time.size(); i-- > 0 && record.count < 40;) {
+    ++record.count;
+    record.time[record.count] = model.time[i];
+    record.height[record.count] = static_cast<float>(1.1 * model.height[i]);
+  }
+  const ModelResiduals residuals = ModelResidualsAtA(scaled);
+  ASSERT_EQ(40u, residuals.factors.size());
+  for (double factor : residuals.factors) EXPECT_NEAR(1.1, factor, 1e-6);
+  const ModelError error(residuals, 5, 1);
+  const uncertainty::Hydrograph member{{100, 150, 400}, {2, 1, 0.5}};
+  const double grid[] = {90, 100, 120, 300};
+  std::vector<double> heights = {0, 2, 1.6, 0.7};
+  error.Apply(3, member, grid, heights);
+  const std::vector<double> expected = {0, 2.2, 1.76, 0.77};
+  for (std::size_t g = 0; g < heights.size(); ++g) EXPECT_NEAR(expected[g], heights[g], 1e-5);
 }
 
 // The record is resampled from a stream of its own: the inputs a member
