@@ -57,25 +57,42 @@ std::vector<Series> IntervalSeries(const EventProfile& profile, const Uncertaint
   return runs;
 }
 
-// The widest level's interval shaded, with `levelLines` the others' ends.
+std::size_t Widest(const std::vector<double>& levels) {
+  return static_cast<std::size_t>(std::max_element(levels.begin(), levels.end()) - levels.begin());
+}
+
+// The widest level's interval shaded, with `levelLines` the others' ends,
+// in the legend as `legend` once (none when empty).
 void AddQuantity(plot::Panel& panel, const EventProfile& profile, const Event& event,
-                 const UncertaintySummary& summary, RowQuantity quantity, const std::string& what,
-                 bool levelLines = true) {
+                 const UncertaintySummary& summary, RowQuantity quantity, const std::string& legend,
+                 bool levelLines, bool rightAxis = false) {
   const std::vector<double>& levels = event.uncertainty->levels;
-  const auto widest =
-      static_cast<std::size_t>(std::max_element(levels.begin(), levels.end()) - levels.begin());
-  std::vector<Series> added =
-      IntervalSeries(profile, summary, quantity, widest,
-                     PercentText(levels[widest]) + " interval of the " + what, true);
+  const std::size_t widest = Widest(levels);
+  std::vector<Series> added = IntervalSeries(profile, summary, quantity, widest, legend, true);
   for (std::size_t i = 0; i < levels.size() && levelLines; ++i) {
     if (i == widest) continue;
-    std::vector<Series> ends = IntervalSeries(
-        profile, summary, quantity, i, PercentText(levels[i]) + " interval of the " + what, false);
+    std::vector<Series> ends = IntervalSeries(profile, summary, quantity, i, "", false);
     added.insert(added.end(), ends.begin(), ends.end());
+  }
+  for (Series& series : added) {
+    series.rightAxis = rightAxis;
+    series.inLegend = series.inLegend && !series.label.empty();
   }
   // Before the plain run's lines, which are drawn over them; the bands go
   // behind every line wherever they stand.
   panel.series.insert(panel.series.begin(), added.begin(), added.end());
+}
+
+// One entry for every interval: "the members' 95 % intervals (50 %, 90 %:
+// thin lines)".
+std::string IntervalsLegend(const std::vector<double>& levels) {
+  const std::size_t widest = Widest(levels);
+  std::string others;
+  for (std::size_t i = 0; i < levels.size(); ++i) {
+    if (i != widest) others += (others.empty() ? "" : ", ") + PercentText(levels[i]);
+  }
+  return "the members' " + PercentText(levels[widest]) + " intervals" +
+         (others.empty() ? "" : " (" + others + ": thin lines)");
 }
 
 }  // namespace
@@ -83,16 +100,22 @@ void AddQuantity(plot::Panel& panel, const EventProfile& profile, const Event& e
 void AddProfileIntervals(plot::Figure& figure, const EventProfile& profile, const Event& event,
                          const UncertaintySummary& summary) {
   if (summary.profile.empty() || figure.panels.empty()) return;
-  AddQuantity(figure.panels[0], profile, event, summary, &RowSummary::hp, "peak height");
+  AddQuantity(figure.panels[0], profile, event, summary, &RowSummary::hp,
+              IntervalsLegend(event.uncertainty->levels), true);
+  if (event.profile->request.width) {
+    AddQuantity(figure.panels[0], profile, event, summary, &RowSummary::discharge, "", true, true);
+  }
   if (figure.panels.size() > 1 && profile.leadTimes) {
-    AddQuantity(figure.panels[1], profile, event, summary, &RowSummary::leadTime, "lead time");
+    AddQuantity(figure.panels[1], profile, event, summary, &RowSummary::leadTime, "", true);
   }
 }
 
 void AddProfileChartIntervals(plot::Figure& chart, const EventProfile& profile, const Event& event,
                               const UncertaintySummary& summary) {
   if (summary.profile.empty() || chart.panels.empty()) return;
-  AddQuantity(chart.panels[0], profile, event, summary, &RowSummary::hp, "peak height", false);
+  const std::vector<double>& levels = event.uncertainty->levels;
+  AddQuantity(chart.panels[0], profile, event, summary, &RowSummary::hp,
+              PercentText(levels[Widest(levels)]) + " interval of the peak height", false);
 }
 
 std::string ProfileSvgWithIntervals(const EventProfile& profile, const Event& event,

@@ -11,7 +11,8 @@ namespace vardel::run {
 
 /// The profile's figure (or chart) `figure` of the plain run with the
 /// uncertainty study's intervals of each row behind its lines: the widest
-/// level's interval of the peak height and of the lead time shaded, the
+/// level's interval of the peak height, of the peak discharge (with a
+/// width) and of the lead time shaded, the
 /// other levels' ends as black lines, over the rows where members have them.
 void AddProfileIntervals(plot::Figure& figure, const EventProfile& profile, const Event& event,
                          const UncertaintySummary& summary);

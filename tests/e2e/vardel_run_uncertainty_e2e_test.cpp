@@ -351,8 +351,8 @@ TEST_F(UncertaintyRunTest, ExampleBandAndIndices) {
 }
 
 // In a study the profile's figure shades each row's interval of the peak
-// height and of the lead time at the widest level, the others as lines;
-// without a study it is the plain run's.
+// height, the peak discharge and the lead time at the widest level, the
+// others as lines; without a study it is the plain run's.
 TEST_F(UncertaintyRunTest, ProfileFigureDrawsTheRowsIntervals) {
   const std::string profile = kProfile + "svg = \"profile.svg\"\n";
   directory().Write("plain.toml", kEvent + profile);
@@ -365,16 +365,14 @@ TEST_F(UncertaintyRunTest, ProfileFigureDrawsTheRowsIntervals) {
   const PipedResult run = Run({"-q", "study.toml"});
   ASSERT_EQ(0, run.status) << run.errors;
   const std::string svg = directory().Read("profile.svg");
-  for (const char* label :
-       {">95 % interval of the peak height</text>", ">50 % interval of the peak height</text>",
-        ">95 % interval of the lead time</text>", ">90 % interval of the lead time</text>"}) {
-    EXPECT_NE(std::string::npos, svg.find(label)) << label;
-  }
+  EXPECT_NE(std::string::npos,
+            svg.find(">the members&apos; 95 % intervals (50 %, 90 %: thin lines)</text>"))
+      << svg;
   std::size_t polygons = 0;
   for (std::size_t at = svg.find("<polygon"); at != std::string::npos;
        at = svg.find("<polygon", at + 1))
     ++polygons;
-  EXPECT_EQ(2u, polygons);
+  EXPECT_EQ(3u, polygons);  // the peak height, the peak discharge, the lead time
 }
 
 // The README's band figure comes from these commands alone: the example
