@@ -43,6 +43,22 @@ void HeightsOnGrid(const Hydrograph& member, const std::vector<double>& grid,
   }
 }
 
+// The ranks (from 0, in increasing order, each once) of `count` sorted
+// values that QuantileOfSorted reads for the probabilities: floor((n - 1) p)
+// and the one after it.
+std::vector<std::size_t> RanksOf(std::span<const double> probabilities, std::size_t count) {
+  std::vector<std::size_t> ranks;
+  for (const double p : probabilities) {
+    if (!(p >= 0 && p <= 1)) continue;  // QuantileOfSorted refuses it
+    const auto j = static_cast<std::size_t>(std::floor(static_cast<double>(count - 1) * p));
+    ranks.push_back(std::min(j, count - 1));
+    if (j + 1 < count) ranks.push_back(j + 1);
+  }
+  std::sort(ranks.begin(), ranks.end());
+  ranks.erase(std::unique(ranks.begin(), ranks.end()), ranks.end());
+  return ranks;
+}
+
 // The shares of the members' fronts that are points of a band's grid.
 constexpr std::size_t kFrontSteps = 200;
 
@@ -81,6 +97,7 @@ std::vector<double> BandGrid(std::span<const Hydrograph> members, std::size_t po
         std::llround(static_cast<double>(k) * static_cast<double>(n - 1) / kFrontSteps)));
   }
   for (const double p : probabilities) {
+    if (!(p >= 0 && p <= 1)) throw std::invalid_argument("a band's probability must be 0 to 1");
     const auto j = static_cast<std::size_t>(std::floor(static_cast<double>(n - 1) * p));
     addFront(n - 1 - j);
     if (j + 2 <= n) addFront(n - 2 - j);
@@ -108,9 +125,16 @@ HydrographBand PointwiseQuantiles(std::span<const Hydrograph> members, std::vect
   }
   HydrographBand band{std::move(grid), std::vector<std::vector<double>>(probabilities.size())};
   for (std::vector<double>& row : band.height) row.resize(band.time.size());
+  const std::vector<std::size_t> ranks = RanksOf(probabilities, count);
   for (std::size_t g = 0; g < band.time.size(); ++g) {
     const std::span<double> atTime(heights.data() + g * count, count);
-    std::sort(atTime.begin(), atTime.end());
+    // Only the ranks the quantiles read are put in their sorted places.
+    auto from = atTime.begin();
+    for (const std::size_t rank : ranks) {
+      const auto at = atTime.begin() + static_cast<std::ptrdiff_t>(rank);
+      std::nth_element(from, at, atTime.end());
+      from = at + 1;
+    }
     for (std::size_t p = 0; p < probabilities.size(); ++p) {
       band.height[p][g] = QuantileOfSorted(atTime, probabilities[p]);
     }
