@@ -55,6 +55,8 @@ TEST_F(CompareCommandLineTest, UsageErrorsAreGnuStyleWithStatus2) {
       {{"--t", "x", "curve.txt"},
        "option '--t' is ambiguous; possibilities: '--title' '--tsv' '--time-range'"},
       {{"-r", "rec.dat", "-r", "rec.dat", "curve.txt"}, "only one recorded series may be given"},
+      {{"--peak", "p.dat", "--peak", "p.dat", "curve.txt"}, "only one peak interval may be given"},
+      {{"curve.txt", "--peak"}, "option '--peak' requires an argument"},
   };
   for (const auto& c : cases) {
     const CompareRun run = Run(c.arguments);

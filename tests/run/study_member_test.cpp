@@ -95,6 +95,25 @@ TEST_F(StudyMemberTest, KeptHydrographsAreInTheRecordsClock) {
   EXPECT_GT(moved, 5);
 }
 
+// An own-parameter event has no record: its members' hydrographs keep their
+// time from their own inception.
+TEST(StudyMemberOwnTest, OwnParameterHydrographsKeepTheirInception) {
+  const Event event = ReadEvent(
+      "slope = 0.1\n[model]\nk = 0.5\nc = 10\nh = 2\n[[hydrograph]]\ndistance = 20\n"
+      "points = 150\n[uncertainty]\n\"model.h\" = { sd = \"10 %\" }\n",
+      "own.toml");
+  const EventRecords records;
+  const EventStudy plain = RunEventStudy(event, records);
+  const StudyMembers members(event, records, plain);
+  for (std::int64_t i = 0; i < 5; ++i) {
+    const MemberResult result = members.Member(i, true);
+    ASSERT_EQ("", result.failure);
+    EXPECT_NE(plain.hydrographs[0].peakTime, result.places[0].peakTime) << i;
+    EXPECT_EQ(result.places[0].peakTime, result.hydrographs[0].time.front()) << i;
+    EXPECT_EQ(result.places[0].peakTime, result.places[0].bandTime) << i;
+  }
+}
+
 // The model's error is the station-A record's ratio to the plain run's
 // hydrograph there: a record 10 % above the model at every time gives
 // factors of 1.1, whatever the blocks; the heights before a member's front
