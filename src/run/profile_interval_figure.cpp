@@ -83,15 +83,14 @@ void AddQuantity(plot::Panel& panel, const EventProfile& profile, const Event& e
   panel.series.insert(panel.series.begin(), added.begin(), added.end());
 }
 
-// One entry for every interval: "the members' 95 % intervals (50 %, 90 %:
-// thin lines)".
+// One entry for every interval: "95 % intervals (50 %, 90 %: thin lines)".
 std::string IntervalsLegend(const std::vector<double>& levels) {
   const std::size_t widest = Widest(levels);
   std::string others;
   for (std::size_t i = 0; i < levels.size(); ++i) {
     if (i != widest) others += (others.empty() ? "" : ", ") + PercentText(levels[i]);
   }
-  return "the members' " + PercentText(levels[widest]) + " intervals" +
+  return PercentText(levels[widest]) + " intervals" +
          (others.empty() ? "" : " (" + others + ": thin lines)");
 }
 

@@ -365,9 +365,7 @@ TEST_F(UncertaintyRunTest, ProfileFigureDrawsTheRowsIntervals) {
   const PipedResult run = Run({"-q", "study.toml"});
   ASSERT_EQ(0, run.status) << run.errors;
   const std::string svg = directory().Read("profile.svg");
-  EXPECT_NE(std::string::npos,
-            svg.find(">the members&apos; 95 % intervals (50 %, 90 %: thin lines)</text>"))
-      << svg;
+  EXPECT_NE(std::string::npos, svg.find(">95 % intervals (50 %, 90 %: thin lines)</text>")) << svg;
   std::size_t polygons = 0;
   for (std::size_t at = svg.find("<polygon"); at != std::string::npos;
        at = svg.find("<polygon", at + 1))
@@ -378,7 +376,7 @@ TEST_F(UncertaintyRunTest, ProfileFigureDrawsTheRowsIntervals) {
 // The README's band figure comes from these commands alone: the example
 // run as it is, then vardel-compare with the band, the peak's interval and
 // names for the legend. docs/vardel-run-band-b.svg is their figure, and the
-// PNG beside it is rendered from it (rsvg-convert -d 200 -p 200).
+// PNG beside it is rendered from it (rsvg-convert -d 150 -p 150).
 TEST_F(UncertaintyRunTest, TheReadmeBandFigureIsMadeByItsCommands) {
   const PipedResult run = Run({"-q", "-o", ".", (kExamples / "uncertainty-run.toml").string()});
   ASSERT_EQ(0, run.status) << run.errors;
@@ -400,6 +398,8 @@ TEST_F(UncertaintyRunTest, TheReadmeBandFigureIsMadeByItsCommands) {
                                                 "corrected-b.dat=corrected record",
                                                 "--title",
                                                 "Station B",
+                                                "--size",
+                                                "120x80",
                                                 "--svg",
                                                 "band-b.svg",
                                                 "--no-chart"},
