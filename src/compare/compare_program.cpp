@@ -139,16 +139,6 @@ std::string OutputText(const CompareOptions& options, const Inputs& inputs,
   return text + StatisticsTable(results, band, charset);
 }
 
-// Whether `path` leads to the file that standard output writes (as
-// /dev/stdout does): a figure there follows the text, since replacing or
-// reopening that file would lose what was written before it.
-bool IsStandardOutput(const std::string& path) {
-  struct stat info {};
-  const std::optional<cli::FileIdentity> target = cli::IdentityOf(path);
-  return target && fstat(STDOUT_FILENO, &info) == 0 &&
-         *target == cli::FileIdentity{info.st_dev, info.st_ino};
-}
-
 int Compare(const CompareOptions& options) {
   cli::OutputSet outputs;
   for (const std::string& name : options.theoretical) outputs.ProtectInput(name);
@@ -174,12 +164,7 @@ int Compare(const CompareOptions& options) {
                            SizeText(*smallest) + " mm");
       }
     }
-    std::string svg = plot::FigureSvg(figure, PageOf(options));
-    if (IsStandardOutput(*options.svg)) {
-      text += svg;
-    } else {
-      outputs.Add(*options.svg, svg);
-    }
+    outputs.Add(*options.svg, plot::FigureSvg(figure, PageOf(options)));
   }
   if (!WriteOutput(text)) return kDataFault;
   outputs.Commit();

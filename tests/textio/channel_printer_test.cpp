@@ -1,4 +1,5 @@
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -43,6 +44,21 @@ TEST_F(ChannelPrinterTest, AMissingPrinterGives68) {
   EXPECT_EQ(kDeviceUnavailable, ErrorOf([&] { run.OpenChannel("lpt1:", 10, OpenMode::kWrite); }));
   EXPECT_FALSE(run.IsOpen(10));
   EXPECT_EQ("/dev/lp0", PrinterSettings::FromEnvironment().device);
+}
+
+// A printer that stands for one of the run's records, under any name, is
+// not available: the record is a measurement that cannot be made again.
+TEST_F(ChannelPrinterTest, APrinterThatIsARecordOfTheRunGives68) {
+  WriteFile("station.dat", "10,0.15\r\n");
+  ASSERT_EQ(0, symlink("station.dat", "printer-link"));
+  for (const char* device : {"station.dat", "./station.dat", "printer-link"}) {
+    SCOPED_TRACE(device);
+    ChannelTable run(PrinterSettings{.device = device, .createFile = true});
+    run.NoteRunInput("station.dat");
+    EXPECT_EQ(kDeviceUnavailable, ErrorOf([&] { run.OpenChannel("lpt1:", 10, OpenMode::kWrite); }));
+    EXPECT_FALSE(run.IsOpen(10));
+  }
+  EXPECT_EQ("10,0.15\r\n", ReadFile("station.dat"));
 }
 
 TEST_F(ChannelPrinterTest, LinesAreBrokenAtEightyColumns) {
