@@ -58,6 +58,7 @@ struct Inputs {
   std::vector<Series> curves;
   std::optional<Series> recorded;
   std::optional<Series> bandLow, bandHigh;
+  std::optional<Series> peak;
 
   FigureData Data() const {
     FigureData data;
@@ -67,6 +68,7 @@ struct Inputs {
       data.bandLow = &*bandLow;
       data.bandHigh = &*bandHigh;
     }
+    if (peak) data.peak = &*peak;
     return data;
   }
 };
@@ -81,6 +83,7 @@ Inputs ReadInputs(const CompareOptions& options) {
     inputs.bandLow = ReadSeriesFile(*options.bandLow, SeriesKind::kTheoretical);
     inputs.bandHigh = ReadSeriesFile(*options.bandHigh, SeriesKind::kTheoretical);
   }
+  if (options.peak) inputs.peak = ReadPeakInterval(*options.peak);
   return inputs;
 }
 

@@ -33,6 +33,7 @@
 #include "run/event_study.h"
 #include "run/export_check.h"
 #include "run/profile_figure.h"
+#include "run/profile_interval_figure.h"
 #include "run/record_file.h"
 #include "run/run_failure.h"
 #include "run/season_figure.h"
@@ -169,11 +170,17 @@ bool ShowsProgress(const RunOptions& options) {
 
 bool ShowsCharts(const RunOptions& options) { return options.chart || isatty(STDOUT_FILENO) == 1; }
 
-// The profile's chart, on a terminal or when asked for.
-std::string ProfileChartText(const RunContext& run, const EventStudy& study) {
+// The profile's chart, on a terminal or when asked for; in a study with
+// the rows' intervals of the peak height.
+std::string ProfileChartText(const RunContext& run, const EventStudy& study,
+                             const EventStudies* studies) {
   if (!study.profile || !ShowsCharts(run.options)) return "";
   const plot::ChartOptions chart{plot::LocaleCharset(), plot::TerminalColours(STDOUT_FILENO)};
-  return plot::RenderChart(ProfileChart(*study.profile, run.event.profile->request), chart);
+  plot::Figure figure = ProfileChart(*study.profile, run.event.profile->request);
+  if (studies != nullptr) {
+    AddProfileChartIntervals(figure, *study.profile, run.event, studies->uncertainty);
+  }
+  return plot::RenderChart(figure, chart);
 }
 
 // What the uncertainty and sensitivity studies show after the results.
@@ -205,7 +212,7 @@ int RunSingle(const RunContext& run, std::vector<cli::OutputFile*>& files, cli::
   }
   set.Commit();
   if (run.options.quiet) return kSuccess;
-  return WriteOutput(study.resultsScreen + ProfileChartText(run, study) +
+  return WriteOutput(study.resultsScreen + ProfileChartText(run, study, found) +
                      (found ? StudiesText(run, *found) : std::string()) +
                      Listing(run.planned, run.event, &study, 0) +
                      VelocityCheckText(run.event, study.exports, study.model))
