@@ -24,7 +24,9 @@ enum OptionId {
   kSize,
   kLog,
   kResiduals,
-  kBand
+  kBand,
+  kClock,
+  kPeak
 };
 
 constexpr std::array kOptions = {
@@ -41,6 +43,8 @@ constexpr std::array kOptions = {
     cli::OptionRule{"log", 0, cli::Value::kNone, kLog},
     cli::OptionRule{"residuals", 0, cli::Value::kNone, kResiduals},
     cli::OptionRule{"band", 0, cli::Value::kTwo, kBand},
+    cli::OptionRule{"clock", 0, cli::Value::kRequired, kClock},
+    cli::OptionRule{"peak", 0, cli::Value::kRequired, kPeak},
     cli::OptionRule{"help", 'h', cli::Value::kNone, cli::kHelpId},
     cli::kVersionOption,
 };
@@ -104,7 +108,8 @@ std::optional<cli::UsageError> Mismatch(const CompareOptions& options) {
 std::optional<cli::UsageError> ResolveLabels(const std::vector<std::string>& given,
                                              CompareOptions& options) {
   auto isGiven = [&](std::string_view name) {
-    bool named = options.recorded == name || options.bandLow == name || options.bandHigh == name;
+    bool named = options.recorded == name || options.bandLow == name || options.bandHigh == name ||
+                 options.peak == name;
     for (const std::string& file : options.theoretical) named = named || file == name;
     return named;
   };
@@ -151,6 +156,12 @@ const char* const kCompareUsage =
     "      --residuals          a panel of record minus model below the hydrographs\n"
     "      --band LOW HIGH      a band between two series, shaded; with a record\n"
     "                           its P-factor and R-factor\n"
+    "      --clock TIME         the time axis in clock times: TIME is the clock\n"
+    "                           time of the files' time 0, as ISO 8601 with its\n"
+    "                           offset (vardel-run's summary gives the inception's)\n"
+    "      --peak FILE          an interval of the peak's time and height, drawn as\n"
+    "                           an error bar: the low ends, the medians and the\n"
+    "                           high ends, a line each (vardel-run's peak files)\n"
     "      --no-chart           the statistics alone\n"
     "      --ascii              the chart in ASCII characters only\n"
     "      --tsv                the statistics as tab-separated values, one header\n"
@@ -230,6 +241,18 @@ CompareCommandLine ParseCommandLine(int argc, const char* const* argv) {
         break;
       case kResiduals:
         options.residuals = true;
+        break;
+      case kClock:
+        options.clock = ParseClock(given.value);
+        if (!options.clock) {
+          return cli::UsageError{invalid +
+                                 ": a date and time with its offset, as "
+                                 "2025-08-14T16:37:11.6+02:00"};
+        }
+        break;
+      case kPeak:
+        if (options.peak) return cli::UsageError{"only one peak interval may be given"};
+        options.peak = std::move(given.value);
         break;
       case kBand:
         if (options.bandLow) return cli::UsageError{"only one band may be given"};

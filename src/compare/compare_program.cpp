@@ -58,6 +58,7 @@ struct Inputs {
   std::vector<Series> curves;
   std::optional<Series> recorded;
   std::optional<Series> bandLow, bandHigh;
+  std::optional<Series> peak;
 
   FigureData Data() const {
     FigureData data;
@@ -67,6 +68,7 @@ struct Inputs {
       data.bandLow = &*bandLow;
       data.bandHigh = &*bandHigh;
     }
+    if (peak) data.peak = &*peak;
     return data;
   }
 };
@@ -81,6 +83,7 @@ Inputs ReadInputs(const CompareOptions& options) {
     inputs.bandLow = ReadSeriesFile(*options.bandLow, SeriesKind::kTheoretical);
     inputs.bandHigh = ReadSeriesFile(*options.bandHigh, SeriesKind::kTheoretical);
   }
+  if (options.peak) inputs.peak = ReadPeakInterval(*options.peak);
   return inputs;
 }
 
@@ -108,8 +111,8 @@ std::optional<BandResult> BandOf(const Inputs& inputs, const CompareOptions& opt
 }
 
 FigureChoices ChoicesOf(const CompareOptions& options) {
-  return {options.title,       options.labels,    options.timeRange,
-          options.logarithmic, options.residuals, options.stats};
+  return {options.title,     options.labels, options.timeRange, options.logarithmic,
+          options.residuals, options.stats,  options.clock};
 }
 
 // The figure's print size: as asked, or a journal column, deeper with the
@@ -134,16 +137,6 @@ std::string OutputText(const CompareOptions& options, const Inputs& inputs,
     text += plot::RenderChart(figure, {charset, plot::TerminalColours(STDOUT_FILENO)});
   }
   return text + StatisticsTable(results, band, charset);
-}
-
-// Whether `path` leads to the file that standard output writes (as
-// /dev/stdout does): a figure there follows the text, since replacing or
-// reopening that file would lose what was written before it.
-bool IsStandardOutput(const std::string& path) {
-  struct stat info {};
-  const std::optional<cli::FileIdentity> target = cli::IdentityOf(path);
-  return target && fstat(STDOUT_FILENO, &info) == 0 &&
-         *target == cli::FileIdentity{info.st_dev, info.st_ino};
 }
 
 int Compare(const CompareOptions& options) {
@@ -171,12 +164,7 @@ int Compare(const CompareOptions& options) {
                            SizeText(*smallest) + " mm");
       }
     }
-    std::string svg = plot::FigureSvg(figure, PageOf(options));
-    if (IsStandardOutput(*options.svg)) {
-      text += svg;
-    } else {
-      outputs.Add(*options.svg, svg);
-    }
+    outputs.Add(*options.svg, plot::FigureSvg(figure, PageOf(options)));
   }
   if (!WriteOutput(text)) return kDataFault;
   outputs.Commit();

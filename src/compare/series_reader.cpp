@@ -244,4 +244,16 @@ Series ReadSeriesFile(const std::string& name, SeriesKind kind) {
                                           : ParseRecorded(text, name);
 }
 
+Series ReadPeakInterval(const std::string& name) {
+  Series peak = ReadSeriesFile(name, SeriesKind::kTheoretical);
+  const bool ordered =
+      peak.size() == 3 && peak.height[0] <= peak.height[1] && peak.height[1] <= peak.height[2];
+  if (!ordered) {
+    throw InputError(VisibleText(name) +
+                     ": a peak interval is three lines of time and height: the low ends, the "
+                     "medians and the high ends, each at or above the one before");
+  }
+  return peak;
+}
+
 }  // namespace vardel::compare

@@ -22,6 +22,7 @@
 #include "import/import_report.h"
 #include "import/logger_reader.h"
 #include "import/logger_time.h"
+#include "import/proposed_uncertainty.h"
 #include "import/station_check.h"
 #include "import/station_event.h"
 #include "import/station_file.h"
@@ -77,7 +78,7 @@ int ListSurges(const ImportOptions& options) {
   const StationOptions& station = options.stations.front();
   const LoggerRecord record = ReadLoggerFile(station.file, station.read);
   const StationSurges found = FindStationSurges(record, station);
-  return WriteOutput(RecordReport(record) + SurgesReport(found) + SurgeTable(record, found))
+  return WriteOutput(RecordReport(record) + SurgesReport(record, found) + SurgeTable(record, found))
              ? kSuccess
              : kDataFault;
 }
@@ -151,7 +152,10 @@ EventStation EventStationOf(const LoggerRecord& record, const StationEvent& even
                             const char* letter) {
   EventStation station;
   station.peakHeight = event.writtenPeak();
-  station.peakSource = "the peak of " + record.file + " at " + PeakPlace(record, event);
+  station.peakSource =
+      "the peak of " + record.file + " at " +
+      (event.front.interpolated ? record.TimeText(event.front.time) + ", the front between two rows"
+                                : PeakPlace(record, event));
   station.record = NameFromEvent(output, eventFile);
   station.loggerFile = record.file;
   station.corrected = "corrected-" + fs::path(output).filename().string();
@@ -171,8 +175,10 @@ std::string EventText(const ImportOptions& options, const std::vector<LoggerReco
   values.decimals = options.decimals;
   values.a = EventStationOf(records[0], events[0], *options.output, eventFile, "a");
   values.b = EventStationOf(records[1], events[1], *options.outputB, eventFile, "b");
+  values.proposedUncertainty =
+      ProposedUncertainty(records[0], events[0], records[1], events[1], velocity);
   if (records[0].timeKind == TimeField::Kind::kClock) {
-    values.peakClockA = ClockText(events[0].peakTime(records[0]), records[0].shownOffset);
+    values.peakClockA = ClockText(events[0].peakTime(), records[0].shownOffset);
   }
   if (values.a.corrected == values.b.corrected) {
     values.a.corrected = "corrected-a-" + fs::path(*options.output).filename().string();
@@ -194,6 +200,15 @@ std::string EventText(const ImportOptions& options, const std::vector<LoggerReco
   return EventFileText(values);
 }
 
+// How far the rows' spacing leaves the travel time open.
+std::string SamplingShare(const StationEvent& a, const StationEvent& b,
+                          const TravelVelocity& velocity) {
+  const double intervals = a.found.interval + b.found.interval;
+  return "  the rows' intervals (" + FigureText("%g s", a.found.interval) + " and " +
+         FigureText("%g s", b.found.interval) + ") are " +
+         FigureText("%.2f %%", 100 * intervals / velocity.seconds) + " of the travel time\n";
+}
+
 std::string StationText(const StationEvent& event) {
   return StationFileText(event.pairTime, event.pairHeight, event.decimals);
 }
@@ -210,10 +225,10 @@ int Import(const ImportOptions& options) {
     events.push_back(AnalyseStation(records.back(), station, settings));
     const std::string& output = s == 0 ? *options.output : *options.outputB;
     if (options.stations.size() == 2) report += s == 0 ? "station A: " : "station B: ";
-    report += RecordReport(records.back()) + SurgesReport(events.back().found) +
+    report += RecordReport(records.back()) + SurgesReport(records.back(), events.back().found) +
               EventReport(records.back(), events.back(), output, options.smoothSeconds);
   }
-  cli::OutputSet outputs;
+  cli::OutputSet outputs(options.force ? cli::ExistingFiles::kReplaced : cli::ExistingFiles::kKept);
   for (const StationOptions& station : options.stations) outputs.ProtectInput(station.file);
   outputs.Add(*options.output, StationText(events[0]));
   if (records.size() == 2) {
@@ -221,6 +236,7 @@ int Import(const ImportOptions& options) {
         VelocityFromPeaks(records[0], events[0], records[1], events[1], *options.distance);
     report +=
         "mean velocity U = " + velocity.source + ": " + VelocityText(velocity.velocity) + "\n";
+    report += SamplingShare(events[0], events[1], velocity);
     if (options.crossCorrelate) {
       velocity =
           VelocityFromAlignment(records[0], events[0], records[1], events[1], *options.distance);

@@ -7,10 +7,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <optional>
 
 #include "errors/error_codes.h"
+#include "import/falling_limb.h"
 #include "import/import_error.h"
 #include "import/record_steps.h"
 #include "import/station_file.h"
@@ -136,6 +138,7 @@ enum TrapKind {
   kNotPositive,
   kBackwards,
   kNoEnd,
+  kRises,
   kHourJump,
 };
 
@@ -158,6 +161,17 @@ void PairTraps(const VardelReading& reading, const std::vector<Item>& items,
               "the record does not start at its peak (" + Number(reading.height[highest]) +
                   " m, line " + std::to_string(lineOfPair(highest)) +
                   "): vardel fits the rising limb too; start the file at the peak");
+  }
+  const std::vector<double> limb(reading.height.begin(), reading.height.end());
+  if (const std::optional<LimbRise> rise = FindLimbRise(limb, kLimbRiseShare)) {
+    const double by = limb[rise->high] - limb[rise->low];
+    traps.Add(lineOfPair(rise->high), kRises,
+              "the limb rises again by " + Number(static_cast<float>(by)) + " m (" +
+                  std::to_string(static_cast<int>(std::lround(100 * by / limb.front()))) +
+                  " % of the peak), from " + Number(reading.height[rise->low]) + " m at line " +
+                  std::to_string(lineOfPair(rise->low)) +
+                  ": another surge in the record? vardel fits it as the falling limb; end the "
+                  "file before it");
   }
   for (std::size_t k = 0; k < count; ++k) {
     if (reading.height[k] <= 0) {

@@ -35,6 +35,7 @@ enum class Content {
   kHalves,         // the upper and/or lower half of a line
   kLineMark,       // a line's mark in place of its halves
   kPoint,          // a point, "o"
+  kBar,            // a piece of an error bar
   kShade,          // inside a band
   kMarkerLine,     // a marker's dotted line
   kThresholdLine,  // a threshold's dotted line
@@ -89,6 +90,8 @@ class Grid final {
   /// (by DrawMarks) when `marked`.
   void DrawLine(const Series& line, bool marked);
   void DrawPoints(const Series& points);
+  /// An error bar's cross, "-" and "|" about a "+", over what is drawn.
+  void DrawErrorBar(const Series& bar);
   /// The light shade between the band's edges, behind the other series.
   void DrawBand(const Series& band);
   /// Marks go on last, each on its line's own level; a point keeps its cell.

@@ -10,7 +10,7 @@
 #include "engine/event_export.h"
 #include "engine/event_profile.h"
 #include "engine/study_inputs.h"
-#include "run/clock_time.h"
+#include "textio/clock_time.h"
 #include "uncertainty/error_model.h"
 
 namespace vardel::run {
@@ -119,6 +119,11 @@ struct InputError {
 /// The [uncertainty] table: how many members, drawn from which seed, the
 /// levels of the intervals, the error of each measured input, the station-A
 /// record's resampling and the band files.
+/// What a band holds: the spread of the members' hydrographs (the errors of
+/// the inputs and the record), or that spread with the model's own error at
+/// station A multiplied in.
+enum class BandKind { kParameters, kPredictive };
+
 struct UncertaintyPlan {
   std::int64_t members = 1000;
   std::uint64_t seed = 1;
@@ -126,6 +131,7 @@ struct UncertaintyPlan {
   std::vector<InputError> errors;              // in the order of SweepInput, each input once
   std::size_t recordBlock = 0;  // the moving-block bootstrap's block (pairs); 0: not resampled
   std::string bandFiles;        // the band files' first part; empty: none written
+  std::vector<BandKind> bands{BandKind::kParameters};  // as written, each once
 };
 
 /// The most members an uncertainty study may have.

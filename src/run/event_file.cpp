@@ -13,6 +13,7 @@
 #include "run/event_reader.h"
 #include "run/export_formats.h"
 #include "run/identifiability_report.h"
+#include "run/profile_interval_figure.h"
 #include "run/profile_intervals.h"
 #include "run/sensitivity_report.h"
 #include "textio/file_descriptor.h"
@@ -193,10 +194,12 @@ std::string Contents(const PlannedOutput& output, const Event& event, const Even
       return ProfileTableWithIntervals(study.profileTable, event, studies->uncertainty,
                                        study.profile->leadTimes);
     case OutputKind::kProfileSvg:
-      return study.profileSvg;
+      if (studies == nullptr || studies->uncertainty.profile.empty()) return study.profileSvg;
+      return ProfileSvgWithIntervals(*study.profile, event, studies->uncertainty);
     case OutputKind::kBandFile: {
       const BandFile file = BandFilesOf(event)[output.band];
-      return BandFileText(studies->uncertainty.bands[file.place], file.probability);
+      if (file.peak) return PeakFileText(studies->uncertainty, file);
+      return BandFileText(studies->uncertainty.bands[file.band], file.probability);
     }
     case OutputKind::kSensitivityFigure:
       return plot::BarChartSvg(SensitivityChart(*studies->sensitivity, *event.sensitivity));

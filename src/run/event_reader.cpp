@@ -248,11 +248,11 @@ void ReadStudies(const EventTable& top, Event& event) {
 // The members of sweeps and studies draw their hydrographs as the dialogue
 // does, 150 points at the most.
 void RefuseLongHydrographsInStudies(const EventTable& top, const Event& event) {
-  if (!event.sweep && !event.uncertainty) return;
-  const toml::node& hydrographs = *top.Find("hydrograph");
+  if ((!event.sweep && !event.uncertainty) || event.hydrographs.empty()) return;
+  const toml::array& hydrographs = *top.Find("hydrograph")->as_array();
   for (std::size_t i = 0; i < event.hydrographs.size(); ++i) {
     if (event.hydrographs[i].points <= kMostPoints) continue;
-    const toml::node& points = *hydrographs.as_array()->get(i)->as_table()->get("points");
+    const toml::node& points = *hydrographs.get(i)->as_table()->get("points");
     top.source().Fail(points, "points in [[hydrograph]] of an event with a " +
                                   std::string(event.sweep ? "[sweep]" : "[uncertainty]") +
                                   " must be from 1 to " + std::to_string(kMostPoints) +

@@ -1,5 +1,8 @@
 #include "run/event_studies.h"
 
+#include <algorithm>
+
+#include "run/model_residuals.h"
 #include "run/parallel_work.h"
 #include "run/run_failure.h"
 #include "run/study_member.h"
@@ -16,6 +19,14 @@ EventStudies RunEventStudies(const Event& event, const EventRecords& records,
                      " pairs)");
   }
   const StudyMembers members(event, records, plain);
+  // A predictive band's error, from the plain run at station A; refused
+  // before the members run.
+  std::optional<ModelError> modelError;
+  if (!plan.bandFiles.empty() &&
+      std::find(plan.bands.begin(), plan.bands.end(), BandKind::kPredictive) != plan.bands.end()) {
+    modelError.emplace(ModelResidualsAtA(plain), std::max<std::size_t>(plan.recordBlock, 1),
+                       plan.seed);
+  }
   std::optional<SensitivityRuns> sensitivity;
   if (event.sensitivity) sensitivity.emplace(event, members);
 
@@ -32,7 +43,9 @@ EventStudies RunEventStudies(const Event& event, const EventRecords& records,
           sensitivity->Run(run - memberCount);
     }
   });
-  EventStudies studies{SummariseUncertainty(event, std::move(memberResults), jobs), std::nullopt};
+  EventStudies studies{SummariseUncertainty(event, std::move(memberResults), jobs,
+                                            modelError ? &*modelError : nullptr),
+                       std::nullopt};
   if (sensitivity) studies.sensitivity = sensitivity->Summarise(sensitivityResults);
   return studies;
 }

@@ -35,6 +35,7 @@
 #include "run/identifiability_report.h"
 #include "run/objective_choice.h"
 #include "run/profile_figure.h"
+#include "run/profile_interval_figure.h"
 #include "run/record_file.h"
 #include "run/run_failure.h"
 #include "run/season_figure.h"
@@ -79,13 +80,41 @@ int ProcessorCount() {
 
 int JobsOf(const RunOptions& options) { return options.jobs > 0 ? options.jobs : ProcessorCount(); }
 
-void CheckOutputDirectory(const std::string& directory) {
-  struct stat info {};
-  if (stat(directory.c_str(), &info) != 0) {
-    throw UsageProblem(VisibleText(directory) + ": " + std::strerror(errno));
+// The output directory, made with the folders above it that are missing
+// (as `parallel vardel-run -o out/{/.}` needs); the folders it made are
+// removed again when the run leaves them empty.
+class OutputDirectory final {
+ public:
+  explicit OutputDirectory(const std::string& directory) {
+    std::string path;
+    std::size_t from = 0;
+    while (from <= directory.size()) {
+      std::size_t slash = directory.find('/', from);
+      if (slash == std::string::npos) slash = directory.size();
+      path = directory.substr(0, slash);
+      from = slash + 1;
+      if (path.empty() || path.back() == '/') continue;
+      if (mkdir(path.c_str(), 0777) == 0) {
+        made_.push_back(path);
+      } else if (errno != EEXIST) {
+        throw UsageProblem(VisibleText(path) + ": cannot be made: " + std::strerror(errno));
+      }
+    }
+    struct stat info {};
+    if (stat(directory.c_str(), &info) != 0) {
+      throw UsageProblem(VisibleText(directory) + ": " + std::strerror(errno));
+    }
+    if (!S_ISDIR(info.st_mode)) throw UsageProblem(VisibleText(directory) + ": not a directory");
   }
-  if (!S_ISDIR(info.st_mode)) throw UsageProblem(VisibleText(directory) + ": not a directory");
-}
+  ~OutputDirectory() {
+    for (; !made_.empty(); made_.pop_back()) rmdir(made_.back().c_str());
+  }
+  OutputDirectory(const OutputDirectory&) = delete;
+  OutputDirectory& operator=(const OutputDirectory&) = delete;
+
+ private:
+  std::vector<std::string> made_;  // from the outermost in
+};
 
 // An output that is an input, or that no file can be, is refused for that
 // first; then one message for every output that exists, unless they may be
@@ -145,11 +174,17 @@ bool ShowsProgress(const RunOptions& options) {
 
 bool ShowsCharts(const RunOptions& options) { return options.chart || isatty(STDOUT_FILENO) == 1; }
 
-// The profile's chart, on a terminal or when asked for.
-std::string ProfileChartText(const RunContext& run, const EventStudy& study) {
+// The profile's chart, on a terminal or when asked for; in a study with
+// the rows' intervals of the peak height.
+std::string ProfileChartText(const RunContext& run, const EventStudy& study,
+                             const EventStudies* studies) {
   if (!study.profile || !ShowsCharts(run.options)) return "";
   const plot::ChartOptions chart{plot::LocaleCharset(), plot::TerminalColours(STDOUT_FILENO)};
-  return plot::RenderChart(ProfileChart(*study.profile, run.event.profile->request), chart);
+  plot::Figure figure = ProfileChart(*study.profile, run.event.profile->request);
+  if (studies != nullptr) {
+    AddProfileChartIntervals(figure, *study.profile, run.event, studies->uncertainty);
+  }
+  return plot::RenderChart(figure, chart);
 }
 
 // What the uncertainty and sensitivity studies show after the results.
@@ -193,7 +228,7 @@ int RunSingle(const RunContext& run, std::vector<cli::OutputFile*>& files, cli::
                                       study.model.K.value()) +
                   "\n";
   }
-  return WriteOutput(study.resultsScreen + objectives + ProfileChartText(run, study) +
+  return WriteOutput(study.resultsScreen + objectives + ProfileChartText(run, study, found) +
                      (found ? StudiesText(run, *found) : std::string()) +
                      Listing(run.planned, run.event, &study, 0) +
                      VelocityCheckText(run.event, study.exports, study.model))
@@ -204,7 +239,9 @@ int RunSingle(const RunContext& run, std::vector<cli::OutputFile*>& files, cli::
 int RunSweepEvent(const RunContext& run, std::vector<cli::OutputFile*>& files,
                   cli::OutputSet& set) {
   const SweepContext context(run.event, run.records);
-  files.front()->Write(RunSweep(context, JobsOf(run.options), ShowsProgress(run.options)));
+  cli::OutputFile& table = *files.front();
+  RunSweep(context, JobsOf(run.options), ShowsProgress(run.options),
+           [&table](std::string_view rows) { table.Write(rows); });
   set.Commit();
   if (run.options.quiet) return kSuccess;
   return WriteOutput(Listing(run.planned, run.event, nullptr, context.members())) ? kSuccess
@@ -213,7 +250,7 @@ int RunSweepEvent(const RunContext& run, std::vector<cli::OutputFile*>& files,
 
 // A season: every surge's event run and studied, its table written.
 int RunSeasonFile(const RunOptions& options, const SeasonPlan& plan) {
-  CheckOutputDirectory(options.outputDirectory);
+  const OutputDirectory directory(options.outputDirectory);
   const auto inOutput = [&options](const std::string& name) {
     return name.empty() || name.front() == '/' || options.outputDirectory == "."
                ? name
@@ -227,7 +264,7 @@ int RunSeasonFile(const RunOptions& options, const SeasonPlan& plan) {
   std::vector<std::string> inputs = plan.events;
   inputs.push_back(options.event);
   RefuseExistingOutputs(planned, inputs, options.force);
-  cli::OutputSet set;
+  cli::OutputSet set(options.force ? cli::ExistingFiles::kReplaced : cli::ExistingFiles::kKept);
   for (const std::string& input : inputs) set.ProtectInput(input);
   cli::OutputFile* file = nullptr;
   cli::OutputFile* figure = nullptr;
@@ -266,7 +303,7 @@ int Run(const RunOptions& options) {
     }
   }
   const Event event = ReadEvent(text, options.event);
-  CheckOutputDirectory(options.outputDirectory);
+  const OutputDirectory directory(options.outputDirectory);
   if (event.sweep && options.summary) {
     throw UsageProblem("--summary is for an event without a [sweep]: a sweep writes its table");
   }
@@ -275,7 +312,7 @@ int Run(const RunOptions& options) {
   RefuseExistingOutputs(planned, {options.event, paths.recordA, paths.recordB}, options.force);
   const EventRecords records = ReadRecords(event, paths);
 
-  cli::OutputSet set;
+  cli::OutputSet set(options.force ? cli::ExistingFiles::kReplaced : cli::ExistingFiles::kKept);
   set.ProtectInput(options.event);
   for (const std::string& input : {paths.recordA, paths.recordB}) {
     if (!input.empty()) set.ProtectInput(input);
@@ -319,7 +356,7 @@ int RunProgram(int argc, const char* const* argv) {
     return *answered;
   }
   const RunOptions& options = std::get<RunOptions>(parsed);
-  InstallSignalHandlers();
+  InstallSignalHandlers(IgnoredSignals::kStayIgnored);
   try {
     return Run(options);
   } catch (const UsageProblem& problem) {

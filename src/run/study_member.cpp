@@ -45,9 +45,13 @@ std::string DrawnInputFailure(SweepInput input, float value) {
                            : "a drawn " + name + " was not above 0";
 }
 
-uncertainty::Hydrograph InTimeOrder(const HydrographPeak& peak) {
+// The hydrograph in time order, its times moved by `shift` (s). The sum of
+// a single and a difference of singles is exact in a double, so a member
+// with the plain run's t keeps the plain run's times bit for bit.
+uncertainty::Hydrograph InTimeOrder(const HydrographPeak& peak, double shift) {
   uncertainty::Hydrograph hydrograph;
   hydrograph.time.assign(peak.time.rbegin(), peak.time.rend());
+  for (double& time : hydrograph.time) time += shift;
   hydrograph.height.assign(peak.height.rbegin(), peak.height.rend());
   return hydrograph;
 }
@@ -79,7 +83,10 @@ std::string FailureReason(const EventEvaluation& evaluation) {
 }
 
 StudyMembers::StudyMembers(const Event& event, const EventRecords& records, const EventStudy& plain)
-    : event_(event), records_(records), nominal_(EventInputValues(event)) {
+    : event_(event),
+      records_(records),
+      nominal_(EventInputValues(event)),
+      plainT_(static_cast<double>(plain.model.t.value())) {
   for (const HydrographEntry& entry : event.hydrographs) {
     requests_.push_back({entry.place, entry.points, false});
   }
@@ -171,10 +178,15 @@ MemberResult StudyMembers::RunOn(const InputValues& values, const RecordedSeries
       return result;
     }
   }
+  // A recorded event's hydrographs are kept in the corrected records' clock:
+  // the member's time after its own inception less its own t, plus the
+  // plain run's t. An own-parameter event keeps its inception.
+  const double shift = recorded ? plainT_ - static_cast<double>(m.t.value()) : 0;
   for (const HydrographPeak& peak : evaluation.peaks) {
     const double peakTime = peak.peakTime;
-    result.places.push_back({peak.hp, peakTime, recorded ? peakTime - peakTimeA : 0});
-    if (keepHydrographs) result.hydrographs.push_back(InTimeOrder(peak));
+    result.places.push_back(
+        {peak.hp, peakTime, recorded ? peakTime - peakTimeA : 0, peakTime + shift});
+    if (keepHydrographs) result.hydrographs.push_back(InTimeOrder(peak, shift));
   }
   if (!profilePlaces_.empty()) result.profile = ProfileOf(evaluation.model);
   return result;
@@ -182,20 +194,22 @@ MemberResult StudyMembers::RunOn(const InputValues& values, const RecordedSeries
 
 std::vector<RowResult> StudyMembers::ProfileOf(const ModelState& model) const {
   const bool calibrated = event_.mode == EventMode::kRecorded;
-  // Only the peak and its time are wanted of each row, and the time at
-  // station A for the lead times.
-  ProfileQuantities wanted;
-  wanted.stationATime = QuantitiesOf(model, calibrated, ProfileRequest{}).stationATime;
+  // What the profile works out of each row: the peak, its time, the lead
+  // time, and the discharge, pressure and duration above the threshold
+  // when it has their width, density and threshold.
+  const ProfileQuantities wanted = QuantitiesOf(model, calibrated, event_.profile->request);
   std::vector<RowResult> rows;
   rows.reserve(profilePlaces_.size());
   constexpr float kNone = std::numeric_limits<float>::quiet_NaN();
   for (const HydrographPlace& place : profilePlaces_) {
     const ProfilePeak peak = ProfilePeakAt(model, place, wanted);
     if (!peak.computed) {
-      rows.push_back({kNone, kNone, kNone});
+      rows.push_back({kNone, kNone, kNone, kNone, kNone, kNone});
       continue;
     }
-    rows.push_back({peak.hp, peak.peakTime, wanted.stationATime ? peak.leadTime : kNone});
+    rows.push_back({peak.hp, peak.peakTime, wanted.stationATime ? peak.leadTime : kNone,
+                    wanted.width ? peak.discharge : kNone, wanted.density ? peak.pressure : kNone,
+                    wanted.thresholdHeight ? peak.durationAbove : kNone});
   }
   return rows;
 }

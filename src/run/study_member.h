@@ -20,6 +20,7 @@ struct PlaceResult {
   double hp = 0;        // m
   double peakTime = 0;  // s from the theoretical inception
   double leadTime = 0;  // s after the peak at station A (recorded events)
+  double bandTime = 0;  // s: the peak's time in the bands' clock (MemberResult::hydrographs)
 };
 
 /// The model's results of a recorded event that a study summarises, in order.
@@ -27,9 +28,12 @@ inline constexpr std::array<std::string_view, 6> kModelResults = {"K", "H", "x",
 
 /// What one profile row gives a member: NaN where the member has no peak.
 struct RowResult {
-  float hp = 0;        // m
-  float peakTime = 0;  // s from the theoretical inception
-  float leadTime = 0;  // s after the peak at station A (recorded events)
+  float hp = 0;             // m
+  float peakTime = 0;       // s from the theoretical inception
+  float leadTime = 0;       // s after the peak at station A (recorded events)
+  float discharge = 0;      // m³/s, when the profile has a width
+  float pressure = 0;       // kPa, when it has a density
+  float durationAbove = 0;  // s, when it has a threshold height
 };
 
 /// One run of the event in a study: why it failed, or what it gave.
@@ -37,7 +41,10 @@ struct MemberResult {
   std::string failure;              // in words shared by like failures; empty: none
   std::array<double, 6> model{};    // kModelResults, of a recorded event
   std::vector<PlaceResult> places;  // one per [[hydrograph]], in order
-  std::vector<uncertainty::Hydrograph> hydrographs;  // when kept: one per place, in time order
+  // When kept: one per place, in time order; a recorded event's in the
+  // corrected records' clock (s after the member's peak at station A, plus
+  // the plain run's t), an own-parameter event's from its inception.
+  std::vector<uncertainty::Hydrograph> hydrographs;
   std::vector<RowResult> profile;  // a member's: one per row of the plain run's profile
 };
 
@@ -72,6 +79,7 @@ class StudyMembers {
   const Event& event_;
   const EventRecords& records_;
   InputValues nominal_;
+  double plainT_;  // s: the plain run's t, the corrected records' clock
   std::vector<HydrographRequest> requests_;
   std::vector<double> logHeights_, fittedLogHeights_;  // of the station-A record's pairs
   std::vector<HydrographPlace> profilePlaces_;         // of the plain run's profile rows

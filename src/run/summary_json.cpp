@@ -163,7 +163,8 @@ std::string SummaryJson(std::string_view eventName, const Event& event, const Ev
   if (event.timeOrigin) {
     JsonObject origin(1);
     origin.Text("clock_time", ClockText(event.timeOrigin->clock))
-        .Text("at", event.timeOrigin->at == TimeOrigin::At::kPeakA ? "a_peak" : "inception");
+        .Text("at", event.timeOrigin->at == TimeOrigin::At::kPeakA ? "a_peak" : "inception")
+        .Text("inception_clock_time", ClockText(ClockOfModelTime(*event.timeOrigin, m, 0)));
     summary.Raw("time_origin", origin.Close());
   }
   summary.Raw("inputs", InputsJson(event));

@@ -55,6 +55,11 @@ TEST_F(CompareCommandLineTest, UsageErrorsAreGnuStyleWithStatus2) {
       {{"--t", "x", "curve.txt"},
        "option '--t' is ambiguous; possibilities: '--title' '--tsv' '--time-range'"},
       {{"-r", "rec.dat", "-r", "rec.dat", "curve.txt"}, "only one recorded series may be given"},
+      {{"--clock", "2025-08-14T16:37:11", "curve.txt"},
+       "invalid argument '2025-08-14T16:37:11' for '--clock': a date and time with its offset, as "
+       "2025-08-14T16:37:11.6+02:00"},
+      {{"--peak", "p.dat", "--peak", "p.dat", "curve.txt"}, "only one peak interval may be given"},
+      {{"curve.txt", "--peak"}, "option '--peak' requires an argument"},
   };
   for (const auto& c : cases) {
     const CompareRun run = Run(c.arguments);

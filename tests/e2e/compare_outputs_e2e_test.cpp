@@ -278,7 +278,8 @@ TEST_F(CompareOutputsTest, NoSignalLeavesTheTemporaryFigure) {
     ChildRun run(
         directory.path(), {"-r", "rec.dat", "curve.txt", "--svg", "figure.svg"}, [] {}, true);
     ASSERT_TRUE(run.WaitUntilWriting()) << strsignal(signal);
-    EXPECT_EQ(inputs.size() + 1, FilesIn(directory.path()).size()) << "no figure pending";
+    // The figure waits in memory: nothing of it is on the disk yet.
+    EXPECT_EQ(inputs, FilesIn(directory.path()));
     run.Signal(signal);
     EXPECT_EQ(128 + signal, run.Finish()) << strsignal(signal);
     EXPECT_EQ(inputs, FilesIn(directory.path())) << strsignal(signal);

@@ -5,8 +5,10 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/event_hydrograph.h"
 #include "run/event_reader.h"
 #include "run/example_event.h"
+#include "run/model_residuals.h"
 #include "run/record_file.h"
 #include "run/run_failure.h"
 #include "run/uncertainty_summary.h"
@@ -51,10 +53,94 @@ TEST_F(StudyMemberTest, ZeroErrorMemberIsThePlainRun) {
     EXPECT_EQ(0, result.places[0].leadTime);
     const double peakTimes[] = {plain_.hydrographs[0].peakTime, plain_.hydrographs[1].peakTime};
     EXPECT_EQ(peakTimes[1] - peakTimes[0], result.places[1].leadTime);
-    ASSERT_EQ(40u, result.hydrographs[1].time.size());
-    EXPECT_EQ(plain_.hydrographs[1].peakTime, result.hydrographs[1].time.front());  // the front
-    EXPECT_EQ(plain_.hydrographs[1].hp, result.hydrographs[1].height.front());
+    // Every point of every place's hydrograph, times and heights, in the
+    // corrected records' clock, which is the plain run's own.
+    for (std::size_t p = 0; p < 2; ++p) {
+      const HydrographEntry& entry = event_.hydrographs[p];
+      const EventHydrograph own =
+          HydrographAt(plain_.model, entry.place, entry.points, {false, false, true});
+      ASSERT_EQ(own.time.size(), result.hydrographs[p].time.size());
+      for (std::size_t k = 0; k < own.time.size(); ++k) {
+        const std::size_t back = own.time.size() - 1 - k;
+        EXPECT_EQ(own.time[back], static_cast<float>(result.hydrographs[p].time[k])) << p << k;
+        EXPECT_EQ(own.height[back], static_cast<float>(result.hydrographs[p].height[k])) << p << k;
+      }
+    }
   }
+}
+
+// A member's kept hydrographs are in the corrected records' clock: its time
+// after its own peak at station A plus the plain run's t, so that its front
+// at station A is the plain run's t and its front further down is the
+// member's lead time after it. The model's numbers stay the member's own.
+TEST_F(StudyMemberTest, KeptHydrographsAreInTheRecordsClock) {
+  Load(
+      "[uncertainty]\n\"stations.a.peak_height\" = { half_width = \"3 %\" }\n"
+      "\"stations.mean_velocity\" = { sd = \"1.5 %\" }\n"
+      "record = { resample = \"block\", block = 5 }\n");
+  const StudyMembers members(event_, records_, plain_);
+  const double plainT = plain_.model.t.value();
+  int moved = 0;
+  for (std::int64_t i = 0; i < 10; ++i) {
+    const MemberResult result = members.Member(i, true);
+    if (!result.failure.empty()) continue;
+    const double ownT = result.model[4];
+    moved += ownT != plainT;
+    for (std::size_t p = 0; p < 2; ++p) {
+      const double front = result.hydrographs[p].time.front();
+      EXPECT_NEAR(plainT + result.places[p].peakTime - ownT, front, 1e-4) << i << " " << p;
+      EXPECT_NEAR(plainT + result.places[p].leadTime, front, 1e-3) << i << " " << p;
+    }
+  }
+  EXPECT_GT(moved, 5);
+}
+
+// An own-parameter event has no record: its members' hydrographs keep their
+// time from their own inception.
+TEST(StudyMemberOwnTest, OwnParameterHydrographsKeepTheirInception) {
+  const Event event = ReadEvent(
+      "slope = 0.1\n[model]\nk = 0.5\nc = 10\nh = 2\n[[hydrograph]]\ndistance = 20\n"
+      "points = 150\n[uncertainty]\n\"model.h\" = { sd = \"10 %\" }\n",
+      "own.toml");
+  const EventRecords records;
+  const EventStudy plain = RunEventStudy(event, records);
+  const StudyMembers members(event, records, plain);
+  for (std::int64_t i = 0; i < 5; ++i) {
+    const MemberResult result = members.Member(i, true);
+    ASSERT_EQ("", result.failure);
+    EXPECT_NE(plain.hydrographs[0].peakTime, result.places[0].peakTime) << i;
+    EXPECT_EQ(result.places[0].peakTime, result.hydrographs[0].time.front()) << i;
+    EXPECT_EQ(result.places[0].peakTime, result.places[0].bandTime) << i;
+  }
+}
+
+// The model's error is the station-A record's ratio to the plain run's
+// hydrograph there: a record 10 % above the model at every time gives
+// factors of 1.1, whatever the blocks; the heights before a member's front
+// stay 0.
+TEST_F(StudyMemberTest, ModelErrorIsTheRecordsRatioToTheModelAtA) {
+  Load("[uncertainty]\nslope = { sd = 0.005 }\n");
+  const EventHydrograph model =
+      HydrographAt(plain_.model, {HydrographPlace::Kind::kStationA, 0}, 150, {false, false, true});
+  EventStudy scaled = plain_;
+  RecordedSeries& record = scaled.shiftedA;
+  record.count = 0;
+  // The model's own points from its front on, 10 % higher.
+  for (std::size_t i = model.time.size(); i-- > 0 && record.count < 40;) {
+    ++record.count;
+    record.time[record.count] = model.time[i];
+    record.height[record.count] = static_cast<float>(1.1 * model.height[i]);
+  }
+  const ModelResiduals residuals = ModelResidualsAtA(scaled);
+  ASSERT_EQ(40u, residuals.factors.size());
+  for (double factor : residuals.factors) EXPECT_NEAR(1.1, factor, 1e-6);
+  const ModelError error(residuals, 5, 1);
+  const uncertainty::Hydrograph member{{100, 150, 400}, {2, 1, 0.5}};
+  const double grid[] = {90, 100, 120, 300};
+  std::vector<double> heights = {0, 2, 1.6, 0.7};
+  error.Apply(3, member, grid, heights);
+  const std::vector<double> expected = {0, 2.2, 1.76, 0.77};
+  for (std::size_t g = 0; g < heights.size(); ++g) EXPECT_NEAR(expected[g], heights[g], 1e-5);
 }
 
 // The record is resampled from a stream of its own: the inputs a member

@@ -164,6 +164,11 @@ TEST(UncertaintyReaderTest, OwnParameterEventsHaveNoRecordAndNoStations) {
       "event.toml:7:11: below_a needs a recorded event ([stations]); the hydrographs of an "
       "own-parameter event take 'distance'",
       MessageOf(With(own, "distance = 20", "below_a = 20")));
+  EXPECT_EQ(
+      "event.toml:12:8: a predictive band needs a recorded event: its error is the model's about "
+      "the station-A record",
+      MessageOf(own + "[uncertainty]\nmodel.k = { sd = \"10 %\" }\nband_files = \"band\"\n"
+                      "band = [\"parameters\", \"predictive\"]\n"));
   const Event event = ReadEvent(own + "[uncertainty]\nmodel.k = { sd = \"10 %\" }\n", "e.toml");
   EXPECT_EQ(SweepInput::kModelK, event.uncertainty->errors.at(0).input);
 }
