@@ -50,7 +50,7 @@ struct CompareOptions {
   bool logarithmic = false;       // the height axis
   bool residuals = false;         // a panel of record minus model
   std::optional<std::string> bandLow, bandHigh;
-  std::optional<ClockTime> clock;  // the clock time of the files' time 0
+  std::optional<ClockTime> clock;   // the clock time of the files' time 0
   std::optional<std::string> peak;  // an interval of the peak: a file of three points
 };
 
