@@ -101,45 +101,43 @@ plot::Figure IdentifiabilityFigure(const Identifiability& study, double calibrat
   figure.xExact = true;
   const bool withB = !study.rows.empty() && study.rows.front().b.has_value();
   plot::Panel rmse{{"RMSE", "m"}, {}, {}, {}, true, false, {}, 1, {}};
-  plot::Panel efficiency{{"NSE, KGE", ""}, {}, {}, {}, false, false, {}, 1, {}};
+  plot::Panel nse{{"NSE", ""}, {}, {}, {}, false, false, {}, 1, {}};
+  plot::Panel kge{{"KGE", ""}, {}, {}, {}, false, false, {}, 1, {}};
   plot::Panel residual{{"next K − K", ""}, {}, {}, {{0, ""}}, true, false, {}, 1, {}};
-  plot::Series rmseA{"station A", plot::Mark::kLine, 0, {}, {}, {}};
-  plot::Series rmseB{"station B", plot::Mark::kLine, 1, {}, {}, {}};
-  plot::Series nseA{"NSE A", plot::Mark::kLine, 0, {}, {}, {}};
-  plot::Series kgeA{"KGE A", plot::Mark::kLine, 2, {}, {}, {}};
-  plot::Series nseB{"NSE B", plot::Mark::kLine, 1, {}, {}, {}};
-  plot::Series kgeB{"KGE B", plot::Mark::kLine, 3, {}, {}, {}};
-  plot::Series next{"log-log map", plot::Mark::kLine, 0, {}, {}, {}};
-  next.inLegend = false;
-  const auto add = [](plot::Series& series, double K, const std::optional<double>& value) {
-    if (value && std::isfinite(*value)) {
-      series.x.push_back(K);
-      series.y.push_back(*value);
+  // Station A and station B in the same slots in every panel; the first
+  // panel's legend names them.
+  const auto pair = [withB](plot::Panel& panel, bool legend) {
+    panel.series.push_back({"station A", plot::Mark::kLine, 0, {}, {}, {}});
+    if (withB) panel.series.push_back({"station B", plot::Mark::kLine, 1, {}, {}, {}});
+    for (plot::Series& series : panel.series) series.inLegend = legend;
+  };
+  pair(rmse, true);
+  pair(nse, false);
+  pair(kge, false);
+  residual.series.push_back({"log-log map", plot::Mark::kLine, 0, {}, {}, {}});
+  residual.series.back().inLegend = false;
+  const auto add = [](plot::Panel& panel, std::size_t at, double K,
+                      const std::optional<double>& value) {
+    if (value && std::isfinite(*value) && at < panel.series.size()) {
+      panel.series[at].x.push_back(K);
+      panel.series[at].y.push_back(*value);
     }
   };
   for (const IdentifiabilityRow& row : study.rows) {
     if (!row.derived) continue;
-    add(rmseA, row.K, row.a.rmse);
-    add(nseA, row.K, row.a.nse);
-    add(kgeA, row.K, row.a.kge);
+    add(rmse, 0, row.K, row.a.rmse);
+    add(nse, 0, row.K, row.a.nse);
+    add(kge, 0, row.K, row.a.kge);
     if (row.b) {
-      add(rmseB, row.K, row.b->rmse);
-      add(nseB, row.K, row.b->nse);
-      add(kgeB, row.K, row.b->kge);
+      add(rmse, 1, row.K, row.b->rmse);
+      add(nse, 1, row.K, row.b->nse);
+      add(kge, 1, row.K, row.b->kge);
     }
-    if (row.nextK) add(next, row.K, *row.nextK - row.K);
+    if (row.nextK) add(residual, 0, row.K, *row.nextK - row.K);
   }
-  rmse.series = {rmseA};
-  efficiency.series = {nseA, kgeA};
-  if (withB) {
-    rmse.series.push_back(rmseB);
-    efficiency.series.push_back(nseB);
-    efficiency.series.push_back(kgeB);
-  }
-  residual.series = {next};
   if (band) {
     // The band across each panel: its edges at the panel's data's extremes.
-    for (plot::Panel* panel : {&rmse, &efficiency, &residual}) {
+    for (plot::Panel* panel : {&rmse, &nse, &kge, &residual}) {
       double low = std::numeric_limits<double>::infinity();
       double high = -low;
       for (const plot::Series& series : panel->series) {
@@ -163,7 +161,7 @@ plot::Figure IdentifiabilityFigure(const Identifiability& study, double calibrat
            minimum.what.substr(0, 4) + minimum.what.substr(minimum.what.size() - 2) + " least"});
     }
   }
-  figure.panels = {rmse, efficiency, residual};
+  figure.panels = {rmse, nse, kge, residual};
   return figure;
 }
 

@@ -21,13 +21,13 @@ std::string IdentifiabilityTable(const Identifiability& study);
 std::string IdentifiabilityText(const Identifiability& study, const IdentifiabilityPlan& plan,
                                 double calibratedK);
 
-/// The figure: the RMSEs (m), the NSEs and KGEs, and the log-log residual
+/// The figure: the RMSEs (m), the NSEs, the KGEs and the log-log residual
 /// against K, with the calibrated K and each RMSE's least marked, and the
 /// 95 % interval of K of the event's uncertainty study shaded where given.
 plot::Figure IdentifiabilityFigure(const Identifiability& study, double calibratedK,
                                    const std::optional<uncertainty::Interval>& band);
 
-/// The page of the figure: three panels one below the other.
-inline constexpr plot::Page kIdentifiabilityPage{90, 110};
+/// The page of the figure: four panels one below the other.
+inline constexpr plot::Page kIdentifiabilityPage{90, 130};
 
 }  // namespace vardel::run
