@@ -125,10 +125,13 @@ EventStudy RunEventStudy(const Event& event, const EventRecords& records, int jo
     if (!event.correctedB.empty())
       study.correctedB = CorrectedStationB(study.model, records.stationB);
     if (event.profile) DrawProfile(event, jobs, study);
+    const RecordedSeries* recordB = event.recordB.empty() ? nullptr : &records.stationB;
+    if (event.objectives.size() > 1) {
+      study.objectives = CompareObjectives(event, records.stationA, recordB);
+    }
     if (event.identifiability) {
       study.identifiability =
-          StudyIdentifiability(event, *event.identifiability, records.stationA,
-                               event.recordB.empty() ? nullptr : &records.stationB);
+          StudyIdentifiability(event, *event.identifiability, records.stationA, recordB);
     }
   } catch (const ModelFailure& failure) {
     throw RunFailure(failure.what());

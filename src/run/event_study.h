@@ -11,6 +11,7 @@
 #include "records/recorded_series.h"
 #include "run/event.h"
 #include "run/identifiability.h"
+#include "run/objective_choice.h"
 
 namespace vardel::run {
 
@@ -38,6 +39,7 @@ struct EventStudy {
   std::string profileTable;                 // its rows, tab-separated
   std::string profileSvg;                   // its figure, when the event asks for one
   std::optional<Identifiability> identifiability;  // with an [identifiability]
+  std::vector<ObjectiveRow> objectives;            // with [stations] objectives
 };
 
 /// Runs the event through the engine: the calibration (or the own model),

@@ -117,7 +117,8 @@ std::string ObjectiveNote(const Event& event, const ModelState& model) {
          std::string(NameOf(objective)) + "\"), not the log-log calibration's K";
 }
 
-std::vector<ObjectiveRow> CompareObjectives(const Event& event, const EventRecords& records) {
+std::vector<ObjectiveRow> CompareObjectives(const Event& event, const RecordedSeries& recordA,
+                                            const RecordedSeries* recordB) {
   std::vector<ObjectiveRow> rows;
   for (const Objective objective : event.objectives) {
     ObjectiveRow row;
@@ -125,17 +126,16 @@ std::vector<ObjectiveRow> CompareObjectives(const Event& event, const EventRecor
     try {
       CalibratedEvent found;
       if (objective == Objective::kLogLog) {
-        found = CalibrateEvent(event.recorded, records.stationA);
+        found = CalibrateEvent(event.recorded, recordA);
         if (!found.outcome.settled) row.error = UnsettledCalibrationText(found.outcome);
       } else {
-        found = ChooseK(event.recorded, records.stationA, objective, event.kSearch);
+        found = ChooseK(event.recorded, recordA, objective, event.kSearch);
       }
       row.model = found.model;
       if (row.error.empty()) {
-        row.a = ScoresOf(HeightsAtStation(row.model, records.stationA, Station::kA));
-        if (!event.recordB.empty()) {
-          row.b = ScoresOf(HeightsAtStation(row.model, records.stationB, Station::kB));
-        }
+        row.a = ScoresOf(HeightsAtStation(row.model, recordA, Station::kA));
+        if (recordB != nullptr)
+          row.b = ScoresOf(HeightsAtStation(row.model, *recordB, Station::kB));
       }
     } catch (const ModelFailure& failure) {
       row.error = failure.what();

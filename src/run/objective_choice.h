@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/event_model.h"
+#include "records/recorded_series.h"
 #include "run/event.h"
-#include "run/event_study.h"
 #include "run/station_misfit.h"
 
 namespace vardel::run {
@@ -40,8 +40,9 @@ struct ObjectiveRow {
 };
 
 /// Each of the event's objectives (`event.objectives`, two or more) run on
-/// the records, in their order.
-std::vector<ObjectiveRow> CompareObjectives(const Event& event, const EventRecords& records);
+/// the records (station B's none: not scored), in their order.
+std::vector<ObjectiveRow> CompareObjectives(const Event& event, const RecordedSeries& recordA,
+                                            const RecordedSeries* recordB);
 
 /// The table of the objectives for standard output: K, H, C, the RMSE at
 /// station A and station B's scores.

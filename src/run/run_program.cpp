@@ -220,9 +220,7 @@ int RunSingle(const RunContext& run, std::vector<cli::OutputFile*>& files, cli::
   if (const std::string note = ObjectiveNote(run.event, study.model); !note.empty()) {
     objectives = Wrapped(note) + "\n";
   }
-  if (run.event.objectives.size() > 1) {
-    objectives += ObjectivesText(CompareObjectives(run.event, run.records)) + "\n";
-  }
+  if (!study.objectives.empty()) objectives += ObjectivesText(study.objectives) + "\n";
   if (study.identifiability) {
     objectives += IdentifiabilityText(*study.identifiability, *run.event.identifiability,
                                       study.model.K.value()) +

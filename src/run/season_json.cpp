@@ -5,6 +5,7 @@
 
 #include "run/event_clock.h"
 #include "run/json_text.h"
+#include "run/objective_json.h"
 
 namespace vardel::run {
 namespace {
@@ -46,16 +47,6 @@ std::string StudyJson(const SurgeResult& surge, std::size_t result, std::string_
   return item.Close();
 }
 
-void AddScores(JsonObject& item, const StationScores& scores) {
-  if (scores.nse) item.Number("nse", static_cast<float>(*scores.nse));
-  if (scores.kge) item.Number("kge", static_cast<float>(*scores.kge));
-  item.Quantity("rmse", static_cast<float>(scores.rmse), "m");
-  if (scores.peakHeightError) {
-    item.Quantity("peak_height_error", static_cast<float>(*scores.peakHeightError), "%");
-  }
-  item.Quantity("peak_time_error", static_cast<float>(scores.peakTimeError), "s");
-}
-
 std::string SurgeJson(const SurgeResult& surge, const SeasonPlan& plan) {
   JsonObject item(2);
   item.Text("event", surge.file);
@@ -81,7 +72,7 @@ std::string SurgeJson(const SurgeResult& surge, const SeasonPlan& plan) {
   }
   if (surge.stationB) {
     JsonObject b(3);
-    AddScores(b, *surge.stationB);
+    AddStationScores(b, *surge.stationB);
     item.Raw("station_b", b.Close());
   }
   if (surge.leftOut) {
@@ -89,7 +80,7 @@ std::string SurgeJson(const SurgeResult& surge, const SeasonPlan& plan) {
     out.Quantity("K", static_cast<float>(surge.leftOut->K), kNone)
         .Quantity("C", static_cast<float>(surge.leftOut->C), kCoefficient);
     if (surge.leftOut->failure.empty()) {
-      AddScores(out, surge.leftOut->scores);
+      AddStationScores(out, surge.leftOut->scores);
     } else {
       out.Text("failure", surge.leftOut->failure);
     }

@@ -8,6 +8,7 @@
 #include "run/export_formats.h"
 #include "run/json_text.h"
 #include "run/objective_choice.h"
+#include "run/objective_json.h"
 #include "run/study_json.h"
 
 namespace vardel::run {
@@ -196,6 +197,11 @@ std::string SummaryJson(std::string_view eventName, const Event& event, const Ev
   }
   if (event.profile && study.profile)
     summary.Raw("profile", ProfileJson(*event.profile, *study.profile));
+  if (!study.objectives.empty()) summary.Raw("objectives", ObjectivesJson(study.objectives, 1));
+  if (study.identifiability) {
+    summary.Raw("identifiability",
+                IdentifiabilityJson(*study.identifiability, *event.identifiability, 1));
+  }
   if (studies != nullptr) {
     summary.Raw("uncertainty", UncertaintyJson(event, studies->uncertainty, 1));
     if (studies->sensitivity) {

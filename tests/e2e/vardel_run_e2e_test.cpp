@@ -162,8 +162,11 @@ TEST_F(VardelRunTest, AnotherObjectiveSaysSoAndObjectivesAreComparedInATable) {
 
   WriteEvent(Replaced(Event(), "attempt_k = 0.5",
                       "attempt_k = 0.5\nobjectives = [\"loglog\", \"rmse_a\", \"kge_a\"]"));
-  const PipedResult table = Run({"--force", "event.toml"});
+  const PipedResult table = Run({"--force", "--summary", "summary.json", "event.toml"});
   ASSERT_EQ(0, table.status) << table.errors;
+  EXPECT_NE(std::string::npos,
+            ReadFile(path() / "summary.json")
+                .find("\"objectives\": [\n    {\n      \"objective\": \"loglog\","));
   EXPECT_NE(std::string::npos,
             table.output.find("objective       K  H (m)      C  RMSE A (m)\n"
                               "loglog     0.5819  18.26  8.740     0.04603\n"
@@ -180,8 +183,10 @@ TEST_F(VardelRunTest, IdentifiabilityWritesItsTableAndFigureAndNamesTheMinima) {
   WriteEvent(Event() +
              "\n[identifiability]\nfrom = 0.5\nto = 0.7\nsteps = 20\ntable = \"k.tsv\"\n"
              "svg = \"k.svg\"\n");
-  const PipedResult run = Run({"event.toml"});
+  const PipedResult run = Run({"--summary", "summary.json", "event.toml"});
   ASSERT_EQ(0, run.status) << run.errors;
+  EXPECT_NE(std::string::npos,
+            ReadFile(path() / "summary.json").find("\"loglog_fixed_points\": ["));
   EXPECT_NE(std::string::npos,
             run.output.find("  a fixed point of the log-log map K -> next K at K = 0.5819"))
       << run.output;
@@ -189,7 +194,8 @@ TEST_F(VardelRunTest, IdentifiabilityWritesItsTableAndFigureAndNamesTheMinima) {
       << run.output;
   EXPECT_TRUE(
       run.output.ends_with("k.tsv: the misfits of 21 values of K\n"
-                           "k.svg: the misfits against K (SVG)\n"))
+                           "k.svg: the misfits against K (SVG)\n"
+                           "summary.json: the summary (JSON)\n"))
       << run.output;
   const std::string table = ReadFile(path() / "k.tsv");
   EXPECT_EQ(22, std::count(table.begin(), table.end(), '\n'));  // the header and 21 rows

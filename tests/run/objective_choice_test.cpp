@@ -7,6 +7,7 @@
 #include "engine/model_at_k.h"
 #include "engine/model_failure.h"
 #include "run/event_reader.h"
+#include "run/event_study.h"
 #include "run/example_event.h"
 #include "support/event_text.h"
 #include "uncertainty/fit_criteria.h"
@@ -40,7 +41,8 @@ class ObjectiveChoiceTest : public ::testing::Test {
 };
 
 TEST_F(ObjectiveChoiceTest, EachObjectiveTakesItsOwnKAndStationBIsScoredAsTheComparerScoresIt) {
-  const std::vector<ObjectiveRow> rows = CompareObjectives(event_, records_);
+  const std::vector<ObjectiveRow> rows =
+      CompareObjectives(event_, records_.stationA, &records_.stationB);
   ASSERT_EQ(5u, rows.size());
   for (const ObjectiveRow& row : rows) ASSERT_EQ("", row.error);
   EXPECT_NEAR(0.5819, rows[0].model.K.value(), 5e-5);
