@@ -30,6 +30,12 @@ Event ReadSurge(const SeasonPlan& plan, const std::string& file) {
   if (event.sweep) {
     throw EventError(VisibleText(file) + ": a season's event has no [sweep]");
   }
+  if (!event.objectives.empty() &&
+      (event.objectives.size() > 1 || event.objectives.front() != Objective::kLogLog)) {
+    throw EventError(VisibleText(file) +
+                     ": a season's surges calibrate K as the dialogue does (objective = "
+                     "\"loglog\"): their studies and the season's statistics are of that K");
+  }
   if (!event.uncertainty && plan.HasUncertainty()) {
     event.uncertainty = plan.UncertaintyFor(event.mode, event.hydrographs);
   }

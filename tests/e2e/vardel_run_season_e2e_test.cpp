@@ -166,6 +166,18 @@ TEST_F(VardelRunSeasonTest, MistakesAreNamedAndNothingWritten) {
     EXPECT_EQ(c.message, run.errors);
     EXPECT_FALSE(fs::exists(directory_.path() / "s.tsv"));
   }
+  // A surge whose K another objective chooses: its study would not be of it.
+  const std::string surge = directory_.Read("surge-03/event.toml");
+  directory_.Write("surge-03/event.toml", surge.substr(0, surge.find("attempt_k")) +
+                                              "objective = \"rmse_a\"\n" +
+                                              surge.substr(surge.find("attempt_k")));
+  const PipedResult objective = Run({"season-run.toml"});
+  EXPECT_EQ(2, objective.status);
+  EXPECT_EQ(
+      "vardel-run: surge-03/event.toml: a season's surges calibrate K as the dialogue does "
+      "(objective = \"loglog\"): their studies and the season's statistics are of that K\n",
+      objective.errors);
+  directory_.Write("surge-03/event.toml", surge);
   // Events of two sites: a warning, and the season still runs.
   std::string event = directory_.Read("surge-04/event.toml");
   const std::size_t at = event.find("distance = ");
