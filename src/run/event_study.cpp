@@ -1,6 +1,7 @@
 #include "run/event_study.h"
 
 #include "engine/event_station_b.h"
+#include "engine/failure_text.h"
 #include "engine/model_failure.h"
 #include "plot/figure_svg.h"
 #include "records/results_report.h"
@@ -91,7 +92,7 @@ EventStudy RunEventStudy(const Event& event, const EventRecords& records, int jo
       study.correctedB = CorrectedStationB(study.model, records.stationB);
     if (event.profile) DrawProfile(event, jobs, study);
   } catch (const ModelFailure& failure) {
-    throw RunFailure(failure.what());
+    throw RunFailure(FailureText(failure.fault()));
   }
   return study;
 }

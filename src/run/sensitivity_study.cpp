@@ -79,7 +79,7 @@ std::vector<std::size_t> SensitivityRuns::CompleteRows(
   for (std::size_t row = 0; row < design_.base(); ++row) {
     const auto first = runs.begin() + static_cast<std::ptrdiff_t>(row * perRow);
     const bool complete = std::all_of(first, first + static_cast<std::ptrdiff_t>(perRow),
-                                      [](const MemberResult& r) { return r.failure.empty(); });
+                                      [](const MemberResult& r) { return !r.failure; });
     if (complete) rows.push_back(row);
   }
   return rows;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <string_view>
 
 #include "engine/event_hydrograph.h"
 #include "engine/event_profile.h"
@@ -13,37 +12,6 @@
 
 namespace vardel::run {
 namespace {
-
-// The engine's messages of a failed step, with the pass that failed taken
-// out: "the calibration failed in pass 3: ..." counts with the same failure
-// in pass 4.
-struct PassClause {
-  std::string_view before;  // up to the pass's number
-  std::string_view after;   // from the number's end
-  std::string_view reason;  // what stands for both
-};
-constexpr PassClause kPassClauses[] = {
-    {"the calibration failed in pass ", ": ", "the calibration failed: "},
-    {"the two-station derivation with the estimate of K of calibration pass ",
-     " failed: ", "the two-station derivation failed with a new estimate of K: "},
-};
-
-std::string WithoutPass(std::string_view text) {
-  for (const PassClause& clause : kPassClauses) {
-    if (!text.starts_with(clause.before)) continue;
-    const std::size_t digits = clause.before.size();
-    const std::size_t end = text.find(clause.after, digits);
-    if (end == std::string_view::npos) break;
-    return std::string(clause.reason) + std::string(text.substr(end + clause.after.size()));
-  }
-  return std::string(text);
-}
-
-std::string DrawnInputFailure(SweepInput input, float value) {
-  const std::string name(kSweepInputNames[static_cast<std::size_t>(input)]);
-  return std::isinf(value) ? "a drawn " + name + " was beyond the range of a single"
-                           : "a drawn " + name + " was not above 0";
-}
 
 uncertainty::Hydrograph InTimeOrder(const HydrographPeak& peak) {
   uncertainty::Hydrograph hydrograph;
@@ -65,17 +33,6 @@ double StationAPeakTime(const EventEvaluation& evaluation,
 }
 
 }  // namespace
-
-std::string FailureReason(const EventEvaluation& evaluation) {
-  if (evaluation.modelKnown && !evaluation.outcome.settled) {
-    return evaluation.outcome.repeating
-               ? "the calibration did not settle: its estimates of K came back to an earlier one"
-               : "the calibration did not settle: its estimates of K still differed after " +
-                     std::to_string(evaluation.outcome.passes) + " passes";
-  }
-  const std::string_view error = evaluation.error;
-  return WithoutPass(error.substr(0, error.find("; ")));
-}
 
 StudyMembers::StudyMembers(const Event& event, const EventRecords& records, const EventStudy& plain)
     : event_(event), records_(records), nominal_(EventInputValues(event)) {
@@ -144,7 +101,7 @@ MemberResult StudyMembers::RunOn(const InputValues& values, const RecordedSeries
   for (std::size_t i = 0; i < values.size(); ++i) {
     const auto input = static_cast<SweepInput>(i);
     if (InputBelongsTo(input, event_.mode) && !(values[i] > 0 && std::isfinite(values[i]))) {
-      result.failure = DrawnInputFailure(input, values[i]);
+      result.failure = UnusableDraw{input, std::isinf(values[i])};
       return result;
     }
   }
@@ -154,8 +111,8 @@ MemberResult StudyMembers::RunOn(const InputValues& values, const RecordedSeries
   const EventEvaluation evaluation =
       recorded ? EvaluateRecordedEvent(RecordedInputsOf(values), record, requests)
                : EvaluateOwnEvent(OwnInputsOf(values), requests);
-  if (!evaluation.error.empty()) {
-    result.failure = FailureReason(evaluation);
+  if (!evaluation.Complete()) {
+    result.failure = ReasonOf(evaluation);
     return result;
   }
   const ModelState& m = evaluation.model;
@@ -165,8 +122,7 @@ MemberResult StudyMembers::RunOn(const InputValues& values, const RecordedSeries
     try {
       peakTimeA = StationAPeakTime(evaluation, requests);
     } catch (const ModelFailure& failure) {
-      const std::string_view error = failure.what();
-      result.failure = WithoutPass(error.substr(0, error.find("; ")));
+      result.failure = failure.fault().point;
       return result;
     }
   }

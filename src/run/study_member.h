@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "run/event.h"
 #include "run/event_inputs.h"
 #include "run/event_study.h"
+#include "run/failure_reason.h"
 #include "uncertainty/hydrograph_band.h"
 #include "uncertainty/random_stream.h"
 
@@ -34,7 +36,7 @@ struct RowResult {
 
 /// One run of the event in a study: why it failed, or what it gave.
 struct MemberResult {
-  std::string failure;              // in words shared by like failures; empty: none
+  std::optional<FailureReason> failure;  // none: the run gave what follows
   std::array<double, 6> model{};    // kModelResults, of a recorded event
   std::vector<PlaceResult> places;  // one per [[hydrograph]], in order
   std::vector<uncertainty::Hydrograph> hydrographs;  // when kept: one per place, in time order
@@ -82,11 +84,5 @@ class StudyMembers {
   MemberResult RunOn(const InputValues& values, const RecordedSeries& record,
                      bool keepHydrographs) const;
 };
-
-/// The words that a failure of a run shares with failures like it, for
-/// counting: the step and what failed, without the pass or the numbers
-/// ("the calibration did not settle: its estimates of K came back to an
-/// earlier one").
-std::string FailureReason(const EventEvaluation& evaluation);
 
 }  // namespace vardel::run

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/event_hydrograph.h"
+#include "engine/failure_text.h"
 #include "run/event_inputs.h"
 #include "run/place_labels.h"
 #include "run/tsv_cells.h"
@@ -26,7 +27,7 @@ void AddModelCells(std::string& row, EventMode mode, const EventEvaluation& eval
     AddTsvCell(row, number(m.L));
     AddTsvCell(row, number(m.uH));
   }
-  AddTsvCell(row, TsvCell(evaluation.error));
+  AddTsvCell(row, TsvCell(EvaluationFailureText(evaluation)));
 }
 
 }  // namespace
