@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/compare_run.h"
@@ -170,6 +171,15 @@ TEST_F(UncertaintyRunTest, MembersWithoutErrorsAreThePlainRun) {
   EXPECT_EQ(hp, MemberText(json, "median", json.find("peak_height", bridge)));
   EXPECT_EQ("0",
             MemberText(json, "median", json.find("lead_time", json.find("\"at\"", uncertainty))));
+  // A band runs in its hydrograph file's order, over the same span of times.
+  for (const auto& [band, file] : {std::pair{"band-a-median.dat", "hydrograph-a.dat"},
+                                   std::pair{"band-a+1000-0.9-low.dat", "bridge.dat"}}) {
+    const std::vector<std::string> bandLines = Split(directory().Read(band), '\n');
+    const std::vector<std::string> fileLines = Split(directory().Read(file), '\n');
+    ASSERT_EQ(fileLines.size(), bandLines.size()) << band;
+    EXPECT_EQ(fileLines.front(), bandLines.front()) << band;
+    EXPECT_EQ(fileLines.back(), bandLines.back()) << band;
+  }
   EXPECT_EQ(directory().Read("band-a+1000-median.dat"),
             directory().Read("band-a+1000-0.9-low.dat"));
   EXPECT_EQ(directory().Read("band-a+1000-median.dat"),

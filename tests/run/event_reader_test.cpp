@@ -226,6 +226,10 @@ TEST(EventReaderTest, EachSweepMistakeIsNamed) {
       {With(kSweep, "slope = [0.1, 0.2]", "slope = { from = 0.1, to = 1, steps = 999 }") +
            "\"stations.distance\" = { from = 100, to = 900, steps = 999 }\n",
        "event.toml:22:1: the sweep has more than 1000000 members"},
+      {With(kSweep, "\"stations.b.peak_height\"",
+            "\"stations.b.peak_height\" = { from = 1.5, to = 2.5, steps = 1000000 }"),
+       "event.toml:25:60: steps in the range of stations.b.peak_height must be from 1 to 999999, "
+       "not 1000000"},
       {kRecorded + "[sweep]\ntable = \"t.tsv\"\n",
        "event.toml:22:1: a [sweep] needs at least one input to vary (slope, stations.distance, "
        "...)"},

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 
@@ -81,6 +82,57 @@ TEST_F(StudyMemberTest, ResamplingTheRecordLeavesTheInputsDrawn) {
     moved += a.model[0] != b.model[0];
   }
   EXPECT_GT(moved, 15);  // and the resampled record moves K
+}
+
+// Without a hydrograph at station A the lead times still count from the
+// peak at station A (as the example's uncertainty run asks).
+TEST_F(StudyMemberTest, LeadTimesCountFromStationAWithoutItsHydrograph) {
+  Load("");
+  const double leadTime = double(plain_.hydrographs[1].peakTime) - plain_.hydrographs[0].peakTime;
+  ASSERT_GT(leadTime, 0);
+  const std::string atA = "[[hydrograph]]\nat = \"a\"\npoints = 120\n";
+  std::string event = kExampleEvent;
+  event.erase(event.find(atA), atA.size());
+  event_ = ReadEvent(event + "[uncertainty]\nslope = { sd = 0 }\n", "event.toml");
+  plain_ = RunEventStudy(event_, records_);
+  const StudyMembers members(event_, records_, plain_);
+  const MemberResult result = members.Member(0, false);
+  ASSERT_FALSE(result.failure) << ReasonText(*result.failure);
+  ASSERT_EQ(1u, result.places.size());
+  EXPECT_EQ(leadTime, result.places[0].leadTime);
+}
+
+// A record resampled in blocks keeps runs of the residuals of neighbouring
+// pairs: of block 5, most neighbours of the resampled record are neighbours
+// of the record as read.
+TEST_F(StudyMemberTest, RecordIsResampledInBlocksOfTheAskedLength) {
+  Load("[uncertainty]\nslope = { sd = 0 }\nrecord = { resample = \"block\", block = 5 }\n");
+  const StudyMembers members(event_, records_, plain_);
+  const RecordedSeries& shifted = plain_.shiftedA;
+  const auto residuals = [&](const RecordedSeries& record) {
+    std::vector<double> r;
+    for (int k = 1; k <= record.count; ++k) {
+      const double fitted = plain_.fit.intercept.value() +
+                            plain_.fit.slope.value() * std::log(double(shifted.time[k].value()));
+      r.push_back(std::log(double(record.height[k].value())) - fitted);
+    }
+    return r;
+  };
+  const std::vector<double> read = residuals(records_.stationA);
+  const auto neighbours = [&read](double first, double second) {
+    for (std::size_t j = 0; j + 1 < read.size(); ++j) {
+      if (std::fabs(read[j] - first) < 1e-5 && std::fabs(read[j + 1] - second) < 1e-5) return true;
+    }
+    return false;
+  };
+  const std::size_t pairs = read.size() - 1;
+  for (std::int64_t member = 0; member < 5; ++member) {
+    const std::vector<double> resampled = residuals(members.MemberRecord(member));
+    ASSERT_EQ(read.size(), resampled.size());
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < pairs; ++i) kept += neighbours(resampled[i], resampled[i + 1]);
+    EXPECT_GE(kept, pairs - (pairs + 4) / 5) << member;  // all but the joins of the blocks
+  }
 }
 
 // Failures are counted by their step, place, formula and cause: the
