@@ -139,18 +139,39 @@ void OutputFile::PutInPlace() {
 
 std::optional<FileIdentity> OutputFile::Identity() const { return staging_->identity; }
 
-OutputSet::OutputSet() = default;
+OutputSet::OutputSet(ExistingOutputs existing) : existing_(existing) {}
 OutputSet::~OutputSet() = default;
 
 void OutputSet::ProtectInput(const std::string& path) {
   if (std::optional<FileIdentity> identity = IdentityOf(path)) inputs_.push_back(*identity);
 }
 
-OutputFile& OutputSet::Open(const std::string& target) {
-  const std::optional<FileIdentity> existing = IdentityOf(target);
-  if (existing && std::find(inputs_.begin(), inputs_.end(), *existing) != inputs_.end()) {
+void OutputSet::RefuseInput(const std::string& target,
+                            const std::optional<FileIdentity>& identity) const {
+  if (identity && std::find(inputs_.begin(), inputs_.end(), *identity) != inputs_.end()) {
     throw OutputError(VisibleText(target) + ": is an input of this run; not overwritten");
   }
+}
+
+void OutputSet::CheckTargets(std::span<const std::string> targets) const {
+  for (const std::string& target : targets) RefuseInput(target, IdentityOf(target));
+  if (existing_ == ExistingOutputs::kReplaced) return;
+  std::string found;
+  int count = 0;
+  for (const std::string& target : targets) {
+    if (!NameExists(target)) continue;
+    found += (found.empty() ? "" : ", ") + VisibleText(target);
+    ++count;
+  }
+  if (count > 0) {
+    throw OutputError(found + (count == 1 ? " exists" : " exist") + ": give --force to replace");
+  }
+}
+
+OutputFile& OutputSet::Open(const std::string& target) {
+  const std::optional<FileIdentity> existing = IdentityOf(target);
+  RefuseInput(target, existing);
+  if (existing_ == ExistingOutputs::kRefused) CheckTargets(std::span(&target, 1));
   for (const std::unique_ptr<OutputFile>& output : outputs_) {
     // Two names of one file, or one new name spelled two ways.
     const bool sameFile = existing && output->Identity() == existing;

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -18,6 +21,9 @@ class OutputError final : public std::runtime_error {
 
 class OutputFile;
 
+/// Whether the outputs of a run may replace files that exist (--force).
+enum class ExistingOutputs : std::uint8_t { kRefused, kReplaced };
+
 /// The files a run writes, none of them in place before all are complete: a
 /// regular file (new, or one that is replaced) is written to a temporary
 /// file beside it and renamed over it by Commit, so that a run that fails or
@@ -27,10 +33,12 @@ class OutputFile;
 /// file keeps the old contents. An existing target that is no regular file
 /// (a FIFO, a device, /dev/stdout) is never replaced: its contents are kept
 /// in memory and written to it directly by Commit. A target that is one of
-/// the protected inputs, however it is spelled, is refused.
+/// the protected inputs, however it is spelled, is refused, and so is any
+/// name that exists (a file, a directory, a link that leads nowhere) unless
+/// existing outputs may be replaced.
 class OutputSet final {
  public:
-  OutputSet();
+  explicit OutputSet(ExistingOutputs existing = ExistingOutputs::kReplaced);
   ~OutputSet();
   OutputSet(const OutputSet&) = delete;
   OutputSet& operator=(const OutputSet&) = delete;
@@ -39,8 +47,15 @@ class OutputSet final {
   /// nothing).
   void ProtectInput(const std::string& path);
 
+  /// The check of a run's outputs before it reads anything: raises
+  /// OutputError when one of `targets` is an input of the run or, where
+  /// existing outputs are refused, naming every one of them that exists
+  /// ("a.dat, b.dat exist: give --force to replace").
+  void CheckTargets(std::span<const std::string> targets) const;
+
   /// Starts the output `target`. Raises OutputError when it is an input of
-  /// the run, an output already started, a directory, or cannot be created.
+  /// the run, a name that exists where existing outputs are refused, an
+  /// output already started, a directory, or cannot be created.
   OutputFile& Open(const std::string& target);
 
   /// Opens `target` and writes `contents` to it.
@@ -52,7 +67,10 @@ class OutputSet final {
   void Commit();
 
  private:
+  ExistingOutputs existing_;
   std::vector<FileIdentity> inputs_;
+
+  void RefuseInput(const std::string& target, const std::optional<FileIdentity>& identity) const;
   std::vector<std::unique_ptr<OutputFile>> outputs_;
 };
 

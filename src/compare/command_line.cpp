@@ -14,6 +14,7 @@ namespace {
 enum OptionId {
   kRecorded,
   kSvg,
+  kForce,
   kTitle,
   kNoChart,
   kAscii,
@@ -30,6 +31,7 @@ enum OptionId {
 constexpr std::array kOptions = {
     cli::OptionRule{"recorded", 'r', cli::Value::kRequired, kRecorded},
     cli::OptionRule{"svg", 0, cli::Value::kRequired, kSvg},
+    cli::OptionRule{"force", 'f', cli::Value::kNone, kForce},
     cli::OptionRule{"title", 0, cli::Value::kRequired, kTitle},
     cli::OptionRule{"no-chart", 0, cli::Value::kNone, kNoChart},
     cli::OptionRule{"ascii", 0, cli::Value::kNone, kAscii},
@@ -119,6 +121,7 @@ const char* const kCompareUsage =
     "  -r, --recorded FILE      a recorded series (a station file, best the\n"
     "                           corrected one that vardel wrote)\n"
     "      --svg FILE           also write the figure as SVG\n"
+    "  -f, --force              replace a figure that exists\n"
     "      --title TEXT         the figure's and the chart's title (none without it)\n"
     "      --label FILE=TEXT    the name of a curve, the record or the band (by\n"
     "                           either file) in the legend and the table; repeatable\n"
@@ -152,7 +155,8 @@ const char* const kCompareUsage =
     "\n"
     "Exit status: 0 on success, 1 for a file that cannot be read or holds no\n"
     "usable data, for fewer than 2 recorded points in a curve's time range, or for\n"
-    "an output that cannot be written, 2 for a usage error.\n";
+    "an output that exists (without --force) or cannot be written, 2 for a usage\n"
+    "error.\n";
 
 CompareCommandLine ParseCommandLine(int argc, const char* const* argv) {
   cli::ParseResult parsed = cli::ParseArguments(kOptions, argc, argv);
@@ -170,6 +174,9 @@ CompareCommandLine ParseCommandLine(int argc, const char* const* argv) {
         break;
       case kSvg:
         options.svg = std::move(given.value);
+        break;
+      case kForce:
+        options.force = true;
         break;
       case kTitle:
         options.title = std::move(given.value);

@@ -38,6 +38,7 @@ struct CompareOptions {
   std::vector<std::string> theoretical;
   std::optional<std::string> recorded;
   std::optional<std::string> svg;
+  bool force = false;  // the figure may replace a file that exists
   std::string title;
   bool chart = true;
   bool ascii = false;

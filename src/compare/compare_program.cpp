@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <span>
 #include <string_view>
 
 #include "cli/file_identity.h"
@@ -130,11 +131,14 @@ bool IsStandardOutput(const std::string& path) {
 }
 
 int Compare(const CompareOptions& options) {
-  cli::OutputSet outputs;
+  cli::OutputSet outputs(options.force ? cli::ExistingOutputs::kReplaced
+                                       : cli::ExistingOutputs::kRefused);
   for (const std::string& name : options.theoretical) outputs.ProtectInput(name);
   for (const auto& name : {options.recorded, options.bandLow, options.bandHigh}) {
     if (name) outputs.ProtectInput(*name);
   }
+  const bool figureFollowsText = options.svg && IsStandardOutput(*options.svg);
+  if (options.svg && !figureFollowsText) outputs.CheckTargets(std::span(&*options.svg, 1));
   const Inputs inputs = ReadInputs(options);
   const std::vector<CurveResult> results = ResultsOf(inputs, options);
   const std::optional<BandResult> band = BandOf(inputs, options);
@@ -142,7 +146,7 @@ int Compare(const CompareOptions& options) {
   if (options.svg) {
     std::string svg = plot::FigureSvg(HydrographFigure(inputs.Data(), ChoicesOf(options), results),
                                       PageOf(options));
-    if (IsStandardOutput(*options.svg)) {
+    if (figureFollowsText) {
       text += svg;
     } else {
       outputs.Add(*options.svg, svg);

@@ -88,23 +88,9 @@ std::vector<std::string> OutputsOf(const ImportOptions& options) {
 
 // Before anything is read: no output replaces an input, none an existing
 // file without --force.
-void CheckOutputs(const ImportOptions& options) {
-  std::string existing;
-  for (const std::string& output : OutputsOf(options)) {
-    const std::optional<cli::FileIdentity> identity = cli::IdentityOf(output);
-    for (const StationOptions& station : options.stations) {
-      if (identity && identity == cli::IdentityOf(station.file)) {
-        throw ImportError(VisibleText(output) + ": is an input of this run; not overwritten");
-      }
-    }
-    if (!options.force && cli::NameExists(output)) {
-      existing += (existing.empty() ? "" : ", ") + VisibleText(output);
-    }
-  }
-  if (!existing.empty()) {
-    throw ImportError(existing + (existing.find(", ") == std::string::npos ? " exists" : " exist") +
-                      ": give --force to replace");
-  }
+void CheckOutputs(const ImportOptions& options, cli::OutputSet& outputs) {
+  for (const StationOptions& station : options.stations) outputs.ProtectInput(station.file);
+  outputs.CheckTargets(OutputsOf(options));
 }
 
 // A name in the event file: inputs relative to the event file's folder.
@@ -159,7 +145,9 @@ std::string StationText(const StationEvent& event) {
 }
 
 int Import(const ImportOptions& options) {
-  CheckOutputs(options);
+  cli::OutputSet outputs(options.force ? cli::ExistingOutputs::kReplaced
+                                       : cli::ExistingOutputs::kRefused);
+  CheckOutputs(options, outputs);
   const EventSettings settings{options.smoothSeconds, options.points, options.decimals};
   std::vector<LoggerRecord> records;
   std::vector<StationEvent> events;
@@ -173,8 +161,6 @@ int Import(const ImportOptions& options) {
     report += RecordReport(records.back()) + SurgesReport(events.back().found) +
               EventReport(records.back(), events.back(), output, options.smoothSeconds);
   }
-  cli::OutputSet outputs;
-  for (const StationOptions& station : options.stations) outputs.ProtectInput(station.file);
   outputs.Add(*options.output, StationText(events[0]));
   if (records.size() == 2) {
     TravelVelocity velocity =

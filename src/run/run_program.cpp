@@ -76,19 +76,6 @@ void CheckOutputDirectory(const std::string& directory) {
   if (!S_ISDIR(info.st_mode)) throw UsageProblem(VisibleText(directory) + ": not a directory");
 }
 
-// One message for every output that exists, unless they may be replaced.
-void RefuseExistingOutputs(const std::vector<PlannedOutput>& outputs, bool force) {
-  if (force) return;
-  std::string existing;
-  for (const PlannedOutput& output : outputs) {
-    if (!cli::NameExists(output.target)) continue;
-    existing += (existing.empty() ? "" : ", ") + VisibleText(output.target);
-  }
-  if (!existing.empty()) {
-    throw RunFailure("outputs exist already (--force replaces them): " + existing);
-  }
-}
-
 EventRecords ReadRecords(const Event& event, const EventPaths& paths) {
   EventRecords records;
   if (event.mode != EventMode::kRecorded) return records;
@@ -181,17 +168,24 @@ int Run(const RunOptions& options) {
   }
   const EventPaths paths = PathsOf(event, options.event, options.outputDirectory);
   const std::vector<PlannedOutput> planned = PlanOutputs(event, paths, options.summary);
-  RefuseExistingOutputs(planned, options.force);
-  const EventRecords records = ReadRecords(event, paths);
-
-  cli::OutputSet set;
+  cli::OutputSet set(options.force ? cli::ExistingOutputs::kReplaced
+                                   : cli::ExistingOutputs::kRefused);
   set.ProtectInput(options.event);
   for (const std::string& input : {paths.recordA, paths.recordB}) {
     if (!input.empty()) set.ProtectInput(input);
   }
+  std::vector<std::string> targets;
+  for (const PlannedOutput& output : planned) targets.push_back(output.target);
+  try {
+    set.CheckTargets(targets);
+  } catch (const cli::OutputError& error) {
+    throw RunFailure(error.what());
+  }
+  const EventRecords records = ReadRecords(event, paths);
+
   std::vector<cli::OutputFile*> files;
   try {
-    for (const PlannedOutput& output : planned) files.push_back(&set.Open(output.target));
+    for (const std::string& target : targets) files.push_back(&set.Open(target));
   } catch (const cli::OutputError& error) {
     throw RunFailure(error.what());
   }

@@ -118,7 +118,7 @@ TEST_F(CompareCommandLineTest, BadInputIsNamedAndLeavesNoFigure) {
   }
   const std::vector<std::string> before = FilesIn(directory.path());
   for (const Case& c : cases) {
-    std::vector<std::string> arguments = {"--svg", "old.svg"};
+    std::vector<std::string> arguments = {"--force", "--svg", "old.svg"};
     arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
     const CompareRun run = Run(arguments);
     EXPECT_EQ(1, run.status) << c.message;

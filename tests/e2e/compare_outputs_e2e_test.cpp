@@ -108,7 +108,7 @@ TEST_F(CompareOutputsTest, ANodeThatIsNoRegularFileIsWrittenNotReplaced) {
   for (const char* target : {"pipe", "to-pipe"}) {
     std::string received;
     std::thread reader([&] { received = ReadFifo(directory.path() / "pipe"); });
-    const CompareRun run = Run({"--no-chart", "curve.txt", "--svg", target});
+    const CompareRun run = Run({"--no-chart", "curve.txt", "--force", "--svg", target});
     reader.join();
     EXPECT_EQ(0, run.status) << target << ": " << run.errors;
     EXPECT_TRUE(received.starts_with("<?xml") && received.ends_with("</svg>\n")) << target;
@@ -136,13 +136,32 @@ TEST_F(CompareOutputsTest, ADeviceIsWrittenNotReplaced) {
     ASSERT_EQ(0, mknod(null.c_str(), S_IFCHR | 0666, makedev(1, 3)));
     ASSERT_EQ(0, mknod(full.c_str(), S_IFCHR | 0666, makedev(1, 7)));
   }
-  const CompareRun toNull = Run({"curve.txt", "--svg", null});
+  const CompareRun toNull = Run({"curve.txt", "--force", "--svg", null});
   EXPECT_EQ(0, toNull.status) << toNull.errors;
   EXPECT_TRUE(S_ISCHR(ModeOf(null)));
-  const CompareRun toFull = Run({"curve.txt", "--svg", full});
+  const CompareRun toFull = Run({"curve.txt", "--force", "--svg", full});
   EXPECT_EQ(1, toFull.status);
   EXPECT_EQ("vardel-compare: " + full + ": cannot write: No space left on device\n", toFull.errors);
   EXPECT_TRUE(S_ISCHR(ModeOf(full)));
+}
+
+// A figure that exists, or a link that leads nowhere, is refused before
+// any input is read; --force lets the figure replace it.
+TEST_F(CompareOutputsTest, AFigureThatExistsIsRefusedWithoutForce) {
+  directory.Write("figure.svg", "old");
+  fs::create_symlink("gone.svg", directory.path() / "dangling.svg");
+  for (const char* figure : {"figure.svg", "dangling.svg"}) {
+    const CompareRun run = Run({"-r", "missing.dat", "curve.txt", "--svg", figure});
+    EXPECT_EQ(1, run.status) << figure;
+    EXPECT_EQ("vardel-compare: " + std::string(figure) + " exists: give --force to replace\n",
+              run.errors);
+    EXPECT_EQ("", run.output);
+  }
+  EXPECT_EQ("old", directory.Read("figure.svg"));
+  EXPECT_FALSE(fs::exists(directory.path() / "gone.svg"));
+  const CompareRun forced = Run({"curve.txt", "-f", "--svg", "figure.svg"});
+  EXPECT_EQ(0, forced.status) << forced.errors;
+  EXPECT_TRUE(directory.Read("figure.svg").starts_with("<?xml"));
 }
 
 TEST_F(CompareOutputsTest, AReplacedFigureKeepsItsModeItsLinkAndItsOtherNames) {
@@ -150,7 +169,7 @@ TEST_F(CompareOutputsTest, AReplacedFigureKeepsItsModeItsLinkAndItsOtherNames) {
   ASSERT_EQ(0, chmod((directory.path() / "figure.svg").c_str(), 0640));
   fs::create_symlink("figure.svg", directory.path() / "link.svg");
   fs::create_hard_link(directory.path() / "figure.svg", directory.path() / "other-name.svg");
-  const CompareRun run = Run({"curve.txt", "--svg", "link.svg"});
+  const CompareRun run = Run({"curve.txt", "--force", "--svg", "link.svg"});
   EXPECT_EQ(0, run.status) << run.errors;
   EXPECT_TRUE(S_ISLNK(ModeOf(directory.path() / "link.svg")));
   EXPECT_TRUE(directory.Read("figure.svg").starts_with("<?xml"));

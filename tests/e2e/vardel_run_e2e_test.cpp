@@ -214,8 +214,8 @@ TEST_F(VardelRunTest, OutputsThatExistAreRefusedUnlessForcedAndInputsAlways) {
   PipedResult run = Run({"recorded-run.toml"});
   EXPECT_EQ(1, run.status);
   EXPECT_EQ(
-      "vardel-run: recorded-run.toml: outputs exist already (--force replaces them): "
-      "corrected-a.dat, hydrograph-b.dat\n",
+      "vardel-run: recorded-run.toml: corrected-a.dat, hydrograph-b.dat exist: give --force to "
+      "replace\n",
       run.errors);
   EXPECT_EQ("old\r\n", ReadFile(path() / "corrected-a.dat"));
   EXPECT_EQ(2u, Written().size());
