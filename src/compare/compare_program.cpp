@@ -13,6 +13,7 @@
 #include "cli/file_identity.h"
 #include "cli/output_set.h"
 #include "cli/program_answer.h"
+#include "cli/program_shell.h"
 #include "compare/command_line.h"
 #include "compare/hydrograph_figure.h"
 #include "compare/series_reader.h"
@@ -25,14 +26,12 @@
 namespace vardel::compare {
 namespace {
 
-constexpr int kSuccess = 0;
-constexpr int kDataFault = 1;
+constexpr cli::ExitStatus kSuccess = cli::ExitStatus::kDone;
+constexpr cli::ExitStatus kDataFault = cli::ExitStatus::kFailed;
 // The default figure's height with the residuals' panel below the hydrographs.
 constexpr double kHeightWithResidualsMm = 80;
 
 constexpr std::string_view kProgram = "vardel-compare";
-
-void Complain(const std::string& message) { cli::Complain(kProgram, message); }
 
 // Standard output, all of it, or the reason why not: a failed write is an
 // error of the run, not a silent loss.
@@ -130,7 +129,7 @@ bool IsStandardOutput(const std::string& path) {
          *target == cli::FileIdentity{info.st_dev, info.st_ino};
 }
 
-int Compare(const CompareOptions& options) {
+cli::ExitStatus Compare(const CompareOptions& options) {
   cli::OutputSet outputs(options.force ? cli::ExistingOutputs::kReplaced
                                        : cli::ExistingOutputs::kRefused);
   for (const std::string& name : options.theoretical) outputs.ProtectInput(name);
@@ -160,21 +159,12 @@ int Compare(const CompareOptions& options) {
 }  // namespace
 
 int RunCompare(int argc, char** argv) {
-  const CompareCommandLine parsed = ParseCommandLine(argc, argv);
   const std::string version = std::string(kProgram) + " " + VARDEL_VERSION;
-  if (const std::optional<int> answered =
-          cli::AnswerCommandLine(parsed, {kProgram, kCompareUsage, version})) {
-    return *answered;
-  }
-  try {
-    return Compare(std::get<CompareOptions>(parsed));
-  } catch (const InputError& error) {
-    Complain(error.what());
-    return kDataFault;
-  } catch (const cli::OutputError& error) {
-    Complain(error.what());
-    return kDataFault;
-  }
+  return cli::Main(
+      ParseCommandLine(argc, argv),
+      cli::Program<CompareOptions>{.texts = {kProgram, kCompareUsage, version},
+                                   .run = Compare,
+                                   .ownErrors = cli::ErrorsOfType<InputError, CompareOptions>});
 }
 
 }  // namespace vardel::compare

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +11,7 @@
 #include "cli/file_identity.h"
 #include "cli/output_set.h"
 #include "cli/program_answer.h"
+#include "cli/program_shell.h"
 #include "import/command_line.h"
 #include "import/event_file.h"
 #include "import/figure_text.h"
@@ -29,8 +29,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kSuccess = 0;
-constexpr int kDataFault = 1;
+constexpr cli::ExitStatus kSuccess = cli::ExitStatus::kDone;
+constexpr cli::ExitStatus kDataFault = cli::ExitStatus::kFailed;
 
 constexpr std::string_view kProgram = "vardel-import";
 
@@ -41,8 +41,8 @@ bool WriteOutput(std::string_view text) { return cli::WriteStandardOutput(kProgr
 
 // ---- --check
 
-int CheckFiles(const std::vector<std::string>& files) {
-  int status = kSuccess;
+cli::ExitStatus CheckFiles(const std::vector<std::string>& files) {
+  cli::ExitStatus status = kSuccess;
   for (const std::string& file : files) {
     std::string text;
     try {
@@ -68,7 +68,7 @@ int CheckFiles(const std::vector<std::string>& files) {
 
 // ---- --list-surges
 
-int ListSurges(const ImportOptions& options) {
+cli::ExitStatus ListSurges(const ImportOptions& options) {
   const StationOptions& station = options.stations.front();
   const LoggerRecord record = ReadLoggerFile(station.file, station.read);
   const StationSurges found = FindStationSurges(record, station);
@@ -144,7 +144,7 @@ std::string StationText(const StationEvent& event) {
   return StationFileText(event.pairTime, event.pairHeight, event.decimals);
 }
 
-int Import(const ImportOptions& options) {
+cli::ExitStatus Import(const ImportOptions& options) {
   cli::OutputSet outputs(options.force ? cli::ExistingOutputs::kReplaced
                                        : cli::ExistingOutputs::kRefused);
   CheckOutputs(options, outputs);
@@ -183,34 +183,27 @@ int Import(const ImportOptions& options) {
   return WriteOutput(report) ? kSuccess : kDataFault;
 }
 
+cli::ExitStatus RunMode(const ImportOptions& options) {
+  switch (options.mode) {
+    case ImportOptions::Mode::kCheck:
+      return CheckFiles(options.checked);
+    case ImportOptions::Mode::kListSurges:
+      return ListSurges(options);
+    case ImportOptions::Mode::kImport:
+      break;
+  }
+  return Import(options);
+}
+
 }  // namespace
 
 int RunImport(int argc, char** argv) {
-  const ImportCommandLine parsed = ParseCommandLine(argc, argv);
   const std::string version = std::string(kProgram) + " " + VARDEL_VERSION;
-  if (const std::optional<int> answered =
-          cli::AnswerCommandLine(parsed, {kProgram, kImportUsage, version})) {
-    return *answered;
-  }
-  const ImportOptions& options = std::get<ImportOptions>(parsed);
-  try {
-    switch (options.mode) {
-      case ImportOptions::Mode::kCheck:
-        return CheckFiles(options.checked);
-      case ImportOptions::Mode::kListSurges:
-        return ListSurges(options);
-      case ImportOptions::Mode::kImport:
-        break;
-    }
-    return Import(options);
-  } catch (const ImportError& error) {
-    Complain(error.what());
-  } catch (const cli::OutputError& error) {
-    Complain(error.what());
-  } catch (const std::bad_alloc&) {
-    Complain("out of memory");
-  }
-  return kDataFault;
+  return cli::Main(
+      ParseCommandLine(argc, argv),
+      cli::Program<ImportOptions>{.texts = {kProgram, kImportUsage, version},
+                                  .run = RunMode,
+                                  .ownErrors = cli::ErrorsOfType<ImportError, ImportOptions>});
 }
 
 }  // namespace vardel::import

@@ -1,14 +1,12 @@
 #include "run/run_program.h"
 
 #include <sched.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <new>
 #include <optional>
 #include <string>
 #include <thread>
@@ -17,10 +15,7 @@
 #include "cli/file_identity.h"
 #include "cli/output_set.h"
 #include "cli/program_answer.h"
-#include "errors/basic_error.h"
-#include "errors/error_codes.h"
-#include "errors/interruption.h"
-#include "errors/program_end.h"
+#include "cli/program_shell.h"
 #include "plot/chart.h"
 #include "plot/locale_charset.h"
 #include "plot/terminal_colours.h"
@@ -43,22 +38,15 @@
 namespace vardel::run {
 namespace {
 
-constexpr int kSuccess = 0;
-constexpr int kRunFailed = 1;
-constexpr int kUsageError = 2;
+constexpr cli::ExitStatus kSuccess = cli::ExitStatus::kDone;
+constexpr cli::ExitStatus kRunFailed = cli::ExitStatus::kFailed;
 
 constexpr std::string_view kProgram = "vardel-run";
-
-void Complain(const std::string& message) { cli::Complain(kProgram, message); }
 
 // Standard output, all of it, or a message and status 1.
 bool WriteOutput(std::string_view text) { return cli::WriteStandardOutput(kProgram, text); }
 
-// A mistake of the command line met after it was parsed.
-class UsageProblem final : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
+using cli::UsageProblem;
 
 int ProcessorCount() {
   cpu_set_t set;
@@ -125,7 +113,8 @@ std::string StudiesText(const RunContext& run, const EventStudies& studies) {
   return text + "\n";
 }
 
-int RunSingle(const RunContext& run, std::vector<cli::OutputFile*>& files, cli::OutputSet& set) {
+cli::ExitStatus RunSingle(const RunContext& run, std::vector<cli::OutputFile*>& files,
+                          cli::OutputSet& set) {
   const EventStudy study = RunEventStudy(run.event, run.records, JobsOf(run.options));
   std::optional<EventStudies> studies;
   if (run.event.uncertainty) {
@@ -150,8 +139,8 @@ int RunSingle(const RunContext& run, std::vector<cli::OutputFile*>& files, cli::
              : kRunFailed;
 }
 
-int RunSweepEvent(const RunContext& run, std::vector<cli::OutputFile*>& files,
-                  cli::OutputSet& set) {
+cli::ExitStatus RunSweepEvent(const RunContext& run, std::vector<cli::OutputFile*>& files,
+                              cli::OutputSet& set) {
   const SweepContext context(run.event, run.records);
   files.front()->Write(RunSweep(context, JobsOf(run.options), ShowsProgress(run.options)));
   set.Commit();
@@ -160,7 +149,7 @@ int RunSweepEvent(const RunContext& run, std::vector<cli::OutputFile*>& files,
                                                                                   : kRunFailed;
 }
 
-int Run(const RunOptions& options) {
+cli::ExitStatus Run(const RunOptions& options) {
   const Event event = ReadEvent(ReadEventText(options.event), options.event);
   CheckOutputDirectory(options.outputDirectory);
   if (event.sweep && options.summary) {
@@ -197,59 +186,31 @@ int Run(const RunOptions& options) {
   }
 }
 
-// The way a shell and GNU parallel expect a program ended by a signal to
-// end: by that signal, after what it began has been removed.
-[[noreturn]] void EndBySignal(int signal) {
-  struct sigaction fallback {};
-  fallback.sa_handler = SIG_DFL;
-  sigemptyset(&fallback.sa_mask);
-  sigaction(signal, &fallback, nullptr);
-  sigset_t unblocked;
-  sigemptyset(&unblocked);
-  sigaddset(&unblocked, signal);
-  sigprocmask(SIG_UNBLOCK, &unblocked, nullptr);
-  raise(signal);
-  _exit(128 + signal);
+std::optional<cli::ProgramFailure> OwnErrors(const RunOptions& options) {
+  try {
+    throw;
+  } catch (const EventError& error) {
+    return cli::ProgramFailure{error.what(), cli::ExitStatus::kUsage};
+  } catch (const RunFailure& failure) {
+    return cli::ProgramFailure{VisibleText(options.event) + ": " + failure.what()};
+  } catch (...) {
+    return std::nullopt;
+  }
 }
+
+// The shell's own messages ("out of memory") name the event.
+std::string EventContext(const RunOptions& options) { return VisibleText(options.event) + ": "; }
 
 }  // namespace
 
 int RunProgram(int argc, const char* const* argv) {
-  const RunCommandLine parsed = ParseRunCommandLine(argc, argv);
   const std::string version = std::string(kProgram) + " " + VARDEL_VERSION;
-  if (const std::optional<int> answered =
-          cli::AnswerCommandLine(parsed, {kProgram, kRunUsage, version})) {
-    return *answered;
-  }
-  const RunOptions& options = std::get<RunOptions>(parsed);
-  InstallSignalHandlers();
-  try {
-    return Run(options);
-  } catch (const UsageProblem& problem) {
-    return cli::AnswerUsageError({problem.what()}, {kProgram, kRunUsage, ""});
-  } catch (const EventError& error) {
-    Complain(error.what());
-    return kUsageError;
-  } catch (const RunFailure& failure) {
-    Complain(VisibleText(options.event) + ": " + failure.what());
-    return kRunFailed;
-  } catch (const BreakRequest&) {
-    EndBySignal(SIGINT);
-  } catch (const TerminationRequest& request) {
-    EndBySignal(request.signal);
-  } catch (const std::bad_alloc&) {
-    Complain(VisibleText(options.event) + ": out of memory; nothing was written");
-    return kRunFailed;
-  } catch (const BasicError& error) {
-    // Every step of the model is caught where it runs; this is a fault of
-    // the program, and its outputs are removed all the same.
-    Complain(VisibleText(options.event) +
-             ": internal error: " + std::string(ErrorText(error.code)));
-    return kRunFailed;
-  } catch (const std::exception& fault) {
-    Complain(VisibleText(options.event) + ": internal error: " + fault.what());
-    return kRunFailed;
-  }
+  return cli::Main(ParseRunCommandLine(argc, argv),
+                   cli::Program<RunOptions>{.texts = {kProgram, kRunUsage, version},
+                                            .signals = cli::Signals::kChecked,
+                                            .run = Run,
+                                            .ownErrors = OwnErrors,
+                                            .context = EventContext});
 }
 
 }  // namespace vardel::run

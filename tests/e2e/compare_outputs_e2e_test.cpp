@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "support/compare_run.h"
+#include "support/sanitized.h"
 #include "support/temp_directory.h"
 
 namespace vardel::testing {
@@ -328,6 +329,36 @@ TEST_F(CompareOutputsTest, ASignalIgnoredAtTheStartStaysIgnored) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
   EXPECT_EQ("vardel-compare: write error: Broken pipe\n", ReadFile(errors));
   EXPECT_EQ((std::vector<std::string>{"curve.txt", "rec.dat"}), FilesIn(directory.path()));
+}
+
+// A standard output closed by the caller is no file that the figure could
+// take: the table is a write error, and no figure is written.
+TEST_F(CompareOutputsTest, AClosedStandardOutputIsAWriteError) {
+  const CompareRun run = RunCompareProgram({"curve.txt", "--svg", "figure.svg"}, directory.path(),
+                                           {}, "", [] { close(STDOUT_FILENO); });
+  EXPECT_EQ(1, run.status);
+  EXPECT_EQ("vardel-compare: write error: Bad file descriptor\n", run.errors);
+  EXPECT_EQ((std::vector<std::string>{"curve.txt", "rec.dat"}), FilesIn(directory.path()));
+}
+
+// A record larger than the memory the run may take ends with a message and
+// status 1, not an abort.
+TEST_F(CompareOutputsTest, RunningOutOfMemoryIsSaid) {
+  if (kSanitized) GTEST_SKIP() << "the sanitizer's shadow memory needs no address-space limit";
+  std::string record;
+  char line[32];
+  for (int i = 1000000; i > 0; --i) {
+    std::snprintf(line, sizeof line, "%d.5 1.25\r\n", i);
+    record += line;
+  }
+  directory.Write("long.dat", record);
+  const CompareRun run =
+      RunCompareProgram({"--no-chart", "long.dat"}, directory.path(), {}, "", [] {
+        const rlimit limit{40 << 20, 40 << 20};
+        setrlimit(RLIMIT_AS, &limit);
+      });
+  EXPECT_EQ(1, run.status);
+  EXPECT_EQ("vardel-compare: out of memory\n", run.errors);
 }
 
 }  // namespace
