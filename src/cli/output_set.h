@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/file_identity.h"
+#include "textio/file_identity.h"
 
 namespace vardel::cli {
 

@@ -1,6 +1,5 @@
 #include "compare/compare_program.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,7 +9,6 @@
 #include <span>
 #include <string_view>
 
-#include "cli/file_identity.h"
 #include "cli/output_set.h"
 #include "cli/program_answer.h"
 #include "cli/program_shell.h"
@@ -22,6 +20,7 @@
 #include "plot/figure_svg.h"
 #include "plot/locale_charset.h"
 #include "plot/terminal_colours.h"
+#include "textio/file_identity.h"
 
 namespace vardel::compare {
 namespace {
@@ -123,10 +122,8 @@ std::string OutputText(const CompareOptions& options, const Inputs& inputs,
 // /dev/stdout does): a figure there follows the text, since replacing or
 // reopening that file would lose what was written before it.
 bool IsStandardOutput(const std::string& path) {
-  struct stat info {};
-  const std::optional<cli::FileIdentity> target = cli::IdentityOf(path);
-  return target && fstat(STDOUT_FILENO, &info) == 0 &&
-         *target == cli::FileIdentity{info.st_dev, info.st_ino};
+  const std::optional<FileIdentity> target = IdentityOf(path);
+  return target && target == IdentityOfOpen(STDOUT_FILENO);
 }
 
 cli::ExitStatus Compare(const CompareOptions& options) {

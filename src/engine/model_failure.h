@@ -1,10 +1,10 @@
 #pragma once
 
-#include <compare>
 #include <cstdint>
 #include <exception>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 
 namespace vardel {
@@ -27,7 +27,10 @@ struct FailurePoint {
   std::string_view formula;  // the formula that failed ("H"), or "the model"
   std::string_view cause;    // what went wrong in it ("division by zero")
 
-  friend auto operator<=>(const FailurePoint&, const FailurePoint&) = default;
+  friend bool operator<(const FailurePoint& a, const FailurePoint& b) {
+    return std::tie(a.step, a.place, a.formula, a.cause) <
+           std::tie(b.step, b.place, b.formula, b.cause);
+  }
 };
 
 /// A failure of the model with the inputs it came from.

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "cli/file_identity.h"
 #include "cli/output_set.h"
 #include "cli/program_answer.h"
 #include "cli/program_shell.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <compare>
 #include <string>
+#include <tuple>
 #include <variant>
 
 #include "engine/event_evaluation.h"
@@ -15,7 +15,9 @@ struct UnsettledCalibration {
   bool repeating = false;  // K came back to an earlier estimate
   int passes = 0;
 
-  friend auto operator<=>(const UnsettledCalibration&, const UnsettledCalibration&) = default;
+  friend bool operator<(const UnsettledCalibration& a, const UnsettledCalibration& b) {
+    return std::tie(a.repeating, a.passes) < std::tie(b.repeating, b.passes);
+  }
 };
 
 /// A drawn input that the model cannot take: not above 0, or infinite.
@@ -23,7 +25,9 @@ struct UnusableDraw {
   SweepInput input{};
   bool infinite = false;
 
-  friend auto operator<=>(const UnusableDraw&, const UnusableDraw&) = default;
+  friend bool operator<(const UnusableDraw& a, const UnusableDraw& b) {
+    return std::tie(a.input, a.infinite) < std::tie(b.input, b.infinite);
+  }
 };
 
 /// Why a run of a study failed, in what it shares with failures like it:

@@ -12,7 +12,6 @@
 #include <thread>
 #include <vector>
 
-#include "cli/file_identity.h"
 #include "cli/output_set.h"
 #include "cli/program_answer.h"
 #include "cli/program_shell.h"
@@ -164,6 +163,7 @@ cli::ExitStatus Run(const RunOptions& options) {
     if (!input.empty()) set.ProtectInput(input);
   }
   std::vector<std::string> targets;
+  targets.reserve(planned.size());
   for (const PlannedOutput& output : planned) targets.push_back(output.target);
   try {
     set.CheckTargets(targets);

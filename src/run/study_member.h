@@ -36,9 +36,9 @@ struct RowResult {
 
 /// One run of the event in a study: why it failed, or what it gave.
 struct MemberResult {
-  std::optional<FailureReason> failure;  // none: the run gave what follows
-  std::array<double, 6> model{};    // kModelResults, of a recorded event
-  std::vector<PlaceResult> places;  // one per [[hydrograph]], in order
+  std::optional<FailureReason> failure;              // none: the run gave what follows
+  std::array<double, 6> model{};                     // kModelResults, of a recorded event
+  std::vector<PlaceResult> places;                   // one per [[hydrograph]], in order
   std::vector<uncertainty::Hydrograph> hydrographs;  // when kept: one per place, in time order
   std::vector<RowResult> profile;  // a member's: one per row of the plain run's profile
 };

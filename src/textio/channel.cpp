@@ -58,12 +58,6 @@ std::optional<off_t> FindEndOfFileMark(int fd, off_t size) {
 
 }  // namespace
 
-std::optional<FileIdentity> IdentityOf(const std::string& completeName) {
-  struct stat info {};
-  if (stat(completeName.c_str(), &info) != 0) return std::nullopt;
-  return FileIdentity{info.st_dev, info.st_ino};
-}
-
 Channel::Channel(FileDescriptor fd, OpenMode mode, std::string completeName)
     : fd_(std::move(fd)), mode_(mode), completeName_(std::move(completeName)) {}
 

@@ -1,4 +1,4 @@
-#include "cli/file_identity.h"
+#include "textio/file_identity.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 
 #include "support/temp_directory.h"
 
-namespace vardel::cli {
+namespace vardel {
 namespace {
 
 namespace fs = std::filesystem;
@@ -29,4 +29,4 @@ TEST(FileIdentityTest, LinksAreNamesAndLeadToTheirTargets) {
 }
 
 }  // namespace
-}  // namespace vardel::cli
+}  // namespace vardel
