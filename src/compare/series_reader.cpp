@@ -14,6 +14,7 @@
 
 #include "errors/basic_error.h"
 #include "errors/error_codes.h"
+#include "textio/ascii.h"
 #include "textio/file_descriptor.h"
 #include "textio/number_item.h"
 #include "textio/number_text.h"
@@ -22,11 +23,9 @@
 namespace vardel::compare {
 namespace {
 
-constexpr char kEndOfFileMark = 26;  // ends the data of a file, as the program reads files
-
 // The data of a file ends at its first byte 26.
 std::string_view DataOf(std::string_view text) {
-  return text.substr(0, std::min(text.size(), text.find(kEndOfFileMark)));
+  return text.substr(0, std::min(text.size(), text.find(ascii::kEndOfData)));
 }
 
 // Control bytes other than tab, line feed and carriage return stand in no

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "import/import_error.h"
+#include "textio/ascii.h"
 #include "textio/visible_text.h"
 
 namespace vardel::import {
@@ -17,7 +18,6 @@ namespace {
 // Pieces of this size are read at a time; a line may be longer than a piece
 // up to kLongestLine.
 constexpr std::size_t kPieceSize = 1 << 20;
-constexpr unsigned char kEndOfDataMark = 26;
 
 }  // namespace
 
@@ -79,7 +79,7 @@ bool LineSource::Next(std::string_view& line) {
     for (; at < text_.size(); ++at) {
       const auto byte = static_cast<unsigned char>(text_[at]);
       if (byte >= 0x20 || byte == '\t') continue;
-      if (byte == kEndOfDataMark) {
+      if (byte == static_cast<unsigned char>(ascii::kEndOfData)) {
         // The data ends at the mark; the line before it is the last.
         ended_ = true;
         line = text_.substr(0, at);

@@ -14,13 +14,13 @@
 #include "import/import_error.h"
 #include "import/station_file.h"
 #include "import/station_items.h"
+#include "textio/ascii.h"
 #include "textio/number_text.h"
 #include "textio/visible_text.h"
 
 namespace vardel::import {
 namespace {
 
-constexpr char kEndOfDataMark = 26;
 // Far beyond any station file: what vardel reads ends within 100 pairs.
 constexpr std::size_t kLargestFile = std::size_t{16} << 20;
 // Lines named for one kind of trap; the others are counted.
@@ -205,7 +205,8 @@ std::vector<Trap> FindTraps(std::string_view bytes, const VardelReading& reading
     traps.Add(0, kReadError, "vardel cannot open it: " + ErrorName(reading.error));
     return traps.Take();
   }
-  const std::string_view data = bytes.substr(0, std::min(bytes.size(), bytes.find(kEndOfDataMark)));
+  const std::string_view data =
+      bytes.substr(0, std::min(bytes.size(), bytes.find(ascii::kEndOfData)));
   const std::vector<Item> items = LocateItems(data, 2 * kStationPairs + 4);
   const LineStarts lines(data);
   // The items vardel reads: its pairs, then the 0,0 or the item it stops at.

@@ -17,7 +17,6 @@
 namespace vardel {
 namespace {
 
-constexpr unsigned char kEndOfFileMark = 26;
 constexpr off_t kMarkSearchLength = 128;  // an end-of-file mark is looked for this far back
 
 int OpenFlags(OpenMode mode) {
@@ -51,7 +50,7 @@ std::optional<off_t> FindEndOfFileMark(int fd, off_t size) {
   char tail[kMarkSearchLength];
   ssize_t got = pread(fd, tail, static_cast<std::size_t>(size - start), start);
   if (got < 0) RaiseError(ErrorForErrno(errno));
-  const void* mark = std::memchr(tail, kEndOfFileMark, static_cast<std::size_t>(got));
+  const void* mark = std::memchr(tail, ascii::kEndOfData, static_cast<std::size_t>(got));
   if (mark == nullptr) return std::nullopt;
   return start + (static_cast<const char*>(mark) - tail);
 }
@@ -124,7 +123,7 @@ int Channel::Peek() {
     fill_ = Refill();
     position_ = 0;
   }
-  if (fill_ == 0 || static_cast<unsigned char>(buffer_[position_]) == kEndOfFileMark) {
+  if (fill_ == 0 || buffer_[position_] == ascii::kEndOfData) {
     dataFlag_ = false;
     return -1;
   }
