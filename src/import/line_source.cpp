@@ -10,6 +10,7 @@
 
 #include "import/import_error.h"
 #include "textio/ascii.h"
+#include "textio/file_reading.h"
 #include "textio/visible_text.h"
 
 namespace vardel::import {
@@ -22,14 +23,11 @@ constexpr std::size_t kPieceSize = 1 << 20;
 }  // namespace
 
 LineSource::LineSource(const std::string& name) : name_(name) {
-  int fd = -1;
-  do {
-    fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) RaiseReadError(errno);
-  fd_ = vardel::FileDescriptor(fd);
+  OpenedFile opened = OpenFile(name, O_RDONLY);
+  if (opened.error != 0) RaiseReadError(opened.error);
+  fd_ = std::move(opened.fd);
   struct stat info {};
-  if (fstat(fd, &info) != 0) RaiseReadError(errno);
+  if (fstat(fd_.get(), &info) != 0) RaiseReadError(errno);
   if (S_ISDIR(info.st_mode)) RaiseReadError(EISDIR);
   buffer_.resize(kPieceSize + kLongestLine);
 }

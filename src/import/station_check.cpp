@@ -1,8 +1,6 @@
 #include "import/station_check.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -15,6 +13,7 @@
 #include "import/station_file.h"
 #include "import/station_items.h"
 #include "textio/ascii.h"
+#include "textio/file_reading.h"
 #include "textio/number_text.h"
 #include "textio/visible_text.h"
 
@@ -261,23 +260,13 @@ StationCheck CheckStationFile(const std::string& name) {
         {0, "larger than 16 MiB: no station file (vardel reads at most 100 pairs)"});
     return check;
   }
-  std::string bytes;
-  {
-    int fd = -1;
-    do {
-      fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0) return fail(std::string("cannot read: ") + std::strerror(errno));
-    char buffer[65536];
-    for (;;) {
-      const ssize_t got = ::read(fd, buffer, sizeof buffer);
-      if (got < 0 && errno == EINTR) continue;
-      if (got <= 0) break;
-      bytes.append(buffer, static_cast<std::size_t>(got));
-      if (bytes.size() > kLargestFile) break;
-    }
-    ::close(fd);
+  // A file that grew past the size since it was looked at is checked as far
+  // as it was read.
+  WholeFile file = ReadWholeFile(name, kLargestFile);
+  if (file.outcome == WholeFile::Outcome::kFailed) {
+    return fail(std::string("cannot read: ") + std::strerror(file.error));
   }
+  const std::string bytes = std::move(file.bytes);
   const VardelReading reading = ReadAsVardel(name);
   check.traps = FindTraps(bytes, reading);
   if (check.traps.empty()) {

@@ -1,19 +1,15 @@
 #include "run/event_file.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 
 #include "engine/event_hydrograph.h"
-#include "errors/interruption.h"
 #include "run/band_files.h"
 #include "run/event_reader.h"
 #include "run/profile_intervals.h"
 #include "run/sensitivity_report.h"
-#include "textio/file_descriptor.h"
+#include "textio/file_reading.h"
 #include "textio/visible_text.h"
 
 namespace vardel::run {
@@ -58,25 +54,18 @@ std::string ProfileDescription(const EventProfile& profile) {
 }  // namespace
 
 std::string ReadEventText(const std::string& path) {
-  FileDescriptor fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
-  while (fd.get() < 0 && errno == EINTR) {
-    BreakCheck();
-    fd = FileDescriptor(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+  WholeFile file = ReadWholeFile(path, kMostEventBytes, Interruptions::kChecked);
+  switch (file.outcome) {
+    case WholeFile::Outcome::kRead:
+      break;
+    case WholeFile::Outcome::kFailed:
+      Unreadable(path, std::strerror(file.error));
+    case WholeFile::Outcome::kDirectory:
+      Unreadable(path, std::strerror(EISDIR));
+    case WholeFile::Outcome::kTooLarge:
+      Unreadable(path, "larger than 16 MiB");
   }
-  if (fd.get() < 0) Unreadable(path, std::strerror(errno));
-  std::string text;
-  char buffer[65536];
-  for (;;) {
-    const ssize_t got = read(fd.get(), buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) {
-      BreakCheck();
-      continue;
-    }
-    if (got < 0) Unreadable(path, std::strerror(errno));
-    if (got == 0) return text;
-    text.append(buffer, static_cast<std::size_t>(got));
-    if (text.size() > kMostEventBytes) Unreadable(path, "larger than 16 MiB");
-  }
+  return std::move(file.bytes);
 }
 
 EventPaths PathsOf(const Event& event, const std::string& eventPath,

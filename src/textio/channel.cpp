@@ -12,6 +12,7 @@
 #include "errors/error_codes.h"
 #include "errors/interruption.h"
 #include "textio/ascii.h"
+#include "textio/file_reading.h"
 #include "textio/host_errors.h"
 
 namespace vardel {
@@ -36,14 +37,6 @@ int OpenFlags(OpenMode mode) {
 // The open of a FIFO waits for the other end, a device's for the device. The
 // handlers are installed without SA_RESTART, so a signal makes the wait
 // return, and a break or a termination then ends it.
-int OpenInterruptibly(const std::string& path, int flags) {
-  for (;;) {
-    int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY, 0666);
-    if (fd >= 0 || errno != EINTR) return fd;
-    BreakCheck();
-  }
-}
-
 // The first byte 26 among the last 128 bytes of the file, if there is one.
 std::optional<off_t> FindEndOfFileMark(int fd, off_t size) {
   off_t start = std::max<off_t>(0, size - kMarkSearchLength);
@@ -72,8 +65,9 @@ Channel Channel::OpenFile(const std::string& completeName, OpenMode mode) {
       S_ISFIFO(named.st_mode)) {
     flags = OpenFlags(OpenMode::kWrite);
   }
-  FileDescriptor fd(OpenInterruptibly(completeName, flags));
-  if (fd.get() < 0) RaiseFileError(errno, completeName);
+  OpenedFile opened = vardel::OpenFile(completeName, flags, Interruptions::kChecked);
+  if (opened.error != 0) RaiseFileError(opened.error, completeName);
+  FileDescriptor fd = std::move(opened.fd);
   struct stat info {};
   if (fstat(fd.get(), &info) != 0) RaiseError(ErrorForErrno(errno));
   if (S_ISDIR(info.st_mode)) RaiseError(kPathFileAccessError);
@@ -102,9 +96,9 @@ Channel Channel::OpenPrinter(const PrinterSettings& printer) {
   // Each print job starts on a fresh page: a file standing for the printer is
   // written from its start.
   int flags = O_WRONLY | O_TRUNC | (printer.createFile ? O_CREAT : 0);
-  FileDescriptor fd(OpenInterruptibly(printer.device, flags));
-  if (fd.get() < 0) RaiseError(kDeviceUnavailable);
-  Channel channel(std::move(fd), OpenMode::kWrite, printer.device);
+  OpenedFile opened = vardel::OpenFile(printer.device, flags, Interruptions::kChecked);
+  if (opened.error != 0) RaiseError(kDeviceUnavailable);
+  Channel channel(std::move(opened.fd), OpenMode::kWrite, printer.device);
   channel.printer_ = true;
   return channel;
 }
