@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <variant>
 #include <vector>
@@ -60,6 +61,9 @@ using CompareCommandLine = std::variant<CompareOptions, cli::Special, cli::Usage
 CompareCommandLine ParseCommandLine(int argc, const char* const* argv);
 
 /// The text of --help.
-extern const char* const kCompareUsage;
+const std::string& CompareUsage();
+
+/// The options, as --help lists them.
+std::span<const cli::OptionRule> CompareOptionRules();
 
 }  // namespace vardel::compare

@@ -159,7 +159,7 @@ int RunCompare(int argc, char** argv) {
   const std::string version = std::string(kProgram) + " " + VARDEL_VERSION;
   return cli::Main(
       ParseCommandLine(argc, argv),
-      cli::Program<CompareOptions>{.texts = {kProgram, kCompareUsage, version},
+      cli::Program<CompareOptions>{.texts = {kProgram, CompareUsage(), version},
                                    .run = Compare,
                                    .ownErrors = cli::ErrorsOfType<InputError, CompareOptions>});
 }

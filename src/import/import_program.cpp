@@ -200,7 +200,7 @@ int RunImport(int argc, char** argv) {
   const std::string version = std::string(kProgram) + " " + VARDEL_VERSION;
   return cli::Main(
       ParseCommandLine(argc, argv),
-      cli::Program<ImportOptions>{.texts = {kProgram, kImportUsage, version},
+      cli::Program<ImportOptions>{.texts = {kProgram, ImportUsage(), version},
                                   .run = RunMode,
                                   .ownErrors = cli::ErrorsOfType<ImportError, ImportOptions>});
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "run/event_keys.h"
 #include "run/event_table.h"
 #include "run/profile_reader.h"
 #include "run/sweep_reader.h"
@@ -10,15 +11,6 @@
 
 namespace vardel::run {
 namespace {
-
-constexpr std::string_view kTopKeys[] = {"slope",      "stations",    "model",
-                                         "hydrograph", "results",     "sweep",
-                                         "profile",    "uncertainty", "sensitivity"};
-constexpr std::string_view kStationsKeys[] = {"distance", "mean_velocity", "attempt_k", "a", "b"};
-constexpr std::string_view kStationKeys[] = {"peak_height", "record", "corrected"};
-constexpr std::string_view kModelKeys[] = {"k", "c", "h"};
-constexpr std::string_view kHydrographKeys[] = {"at",     "distance", "below_a",
-                                                "points", "file",     "dimensionless"};
 
 constexpr int kMostPoints = 150;
 

@@ -206,7 +206,7 @@ std::string EventContext(const RunOptions& options) { return VisibleText(options
 int RunProgram(int argc, const char* const* argv) {
   const std::string version = std::string(kProgram) + " " + VARDEL_VERSION;
   return cli::Main(ParseRunCommandLine(argc, argv),
-                   cli::Program<RunOptions>{.texts = {kProgram, kRunUsage, version},
+                   cli::Program<RunOptions>{.texts = {kProgram, RunUsage(), version},
                                             .signals = cli::Signals::kChecked,
                                             .run = Run,
                                             .ownErrors = OwnErrors,

@@ -5,15 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "run/event_keys.h"
 #include "run/input_keys.h"
 #include "run/sweep_members.h"
 #include "textio/visible_text.h"
 
 namespace vardel::run {
 namespace {
-
-constexpr std::string_view kSweepKeys[] = {"method", "table", "members", "seed"};
-constexpr std::string_view kRangeKeys[] = {"from", "to", "steps"};
 
 // The inputs of the [sweep] table, each read as a list or a range.
 struct SweepReader {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "records/recorded_series.h"
+#include "run/event_keys.h"
 #include "run/input_keys.h"
 #include "run/level_text.h"
 #include "textio/visible_text.h"
@@ -12,12 +13,6 @@
 
 namespace vardel::run {
 namespace {
-
-constexpr std::string_view kUncertaintyKeys[] = {"members", "seed", "levels", "record",
-                                                 "band_files"};
-constexpr std::string_view kErrorKeys[] = {"sd", "half_width"};
-constexpr std::string_view kRecordKeys[] = {"resample", "block"};
-constexpr std::string_view kSensitivityKeys[] = {"n", "seed", "resamples", "confidence", "svg"};
 
 constexpr std::size_t kMostLevels = 10;
 constexpr std::int64_t kMostBlock = RecordedSeries::kCapacity;

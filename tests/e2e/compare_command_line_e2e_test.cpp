@@ -53,7 +53,7 @@ TEST_F(CompareCommandLineTest, UsageErrorsAreGnuStyleWithStatus2) {
       {{"curve.txt", "--svg"}, "option '--svg' requires an argument"},
       {{"--ascii=yes", "curve.txt"}, "option '--ascii' doesn't allow an argument"},
       {{"--t", "x", "curve.txt"},
-       "option '--t' is ambiguous; possibilities: '--title' '--tsv' '--time-range'"},
+       "option '--t' is ambiguous; possibilities: '--title' '--time-range' '--tsv'"},
       {{"-r", "rec.dat", "-r", "rec.dat", "curve.txt"}, "only one recorded series may be given"},
   };
   for (const auto& c : cases) {
