@@ -94,15 +94,7 @@ FitStatistics CompareWithRecord(const Series& curve, const Series& recorded) {
                      VisibleText(curve.name) + " (" + Seconds(curve.time.front()) + " to " +
                      Seconds(curve.time.back()) + "); at least 2 are needed");
   }
-  const uncertainty::FitCriteria criteria = uncertainty::FitOf(o, s);
-  fit.nse = criteria.nse;
-  fit.rmse = criteria.rmse;
-  fit.rsr = criteria.rsr;
-  fit.pbias = criteria.pbias;
-  fit.kge = criteria.kge;
-  fit.r = criteria.r;
-  fit.alpha = criteria.alpha;
-  fit.beta = criteria.beta;
+  static_cast<uncertainty::FitCriteria&>(fit) = uncertainty::FitOf(o, s);
   // Peaks and fronts: each series whole, so that a recorded peak before the
   // model's front still counts against it.
   const CurveSummary peakS = SummariseCurve(curve), peakO = SummariseCurve(recorded);
