@@ -48,9 +48,9 @@ struct Cell {
   char letter = 0;       // of a line mark or a label
   int owner = kNoOwner;  // the style slot that drew it
 
-  static Cell Halves(int owner) { return {Content::kHalves, false, false, 0, owner}; }
+  static Cell Halves(int owner) { return {.content = Content::kHalves, .owner = owner}; }
   static Cell Of(Content content, char letter, int owner) {
-    return {content, false, false, letter, owner};
+    return {.content = content, .letter = letter, .owner = owner};
   }
   /// A guide or its label gives way to anything a series draws.
   bool Background() const {

@@ -21,12 +21,13 @@ EventStudies RunEventStudies(const Event& event, const EventRecords& records,
 
   const std::int64_t memberCount = plan.members;
   const std::int64_t count = memberCount + (sensitivity ? sensitivity->count() : 0);
-  const bool bands = !plan.bandFiles.empty();
+  const HydrographPoints points =
+      plan.bandFiles.empty() ? HydrographPoints::kDropped : HydrographPoints::kKept;
   std::vector<MemberResult> memberResults(static_cast<std::size_t>(memberCount));
   std::vector<MemberResult> sensitivityResults(static_cast<std::size_t>(count - memberCount));
   RunInParallel(count, jobs, 1, progress, [&](std::int64_t run) {
     if (run < memberCount) {
-      memberResults[static_cast<std::size_t>(run)] = members.Member(run, bands);
+      memberResults[static_cast<std::size_t>(run)] = members.Member(run, points);
     } else {
       sensitivityResults[static_cast<std::size_t>(run - memberCount)] =
           sensitivity->Run(run - memberCount);

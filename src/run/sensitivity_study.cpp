@@ -58,7 +58,7 @@ MemberResult SensitivityRuns::Run(std::int64_t run) const {
     for (std::size_t i = 0; i < varied_.size(); ++i) {
       values[static_cast<std::size_t>(varied_[i].input)] = static_cast<float>(inputs[i]);
     }
-    return members_.Run(values, nullptr, false);
+    return members_.Run(values, nullptr, HydrographPoints::kDropped);
   }
   std::vector<double> point(design_.inputs());
   design_.UnitPoint(static_cast<std::size_t>(run), point);
@@ -66,10 +66,10 @@ MemberResult SensitivityRuns::Run(std::int64_t run) const {
     float& value = values[static_cast<std::size_t>(varied_[i].input)];
     value = static_cast<float>(uncertainty::InputAt(varied_[i].error, value, point[i]));
   }
-  if (!record_) return members_.Run(values, nullptr, false);
+  if (!record_) return members_.Run(values, nullptr, HydrographPoints::kDropped);
   uncertainty::RandomStream record(event_.sensitivity->seed, StreamOfCoordinate(point.back()),
                                    uncertainty::StreamPurpose::kDesignRecord);
-  return members_.Run(values, &record, false);
+  return members_.Run(values, &record, HydrographPoints::kDropped);
 }
 
 std::vector<std::size_t> SensitivityRuns::CompleteRows(

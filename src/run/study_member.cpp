@@ -85,18 +85,19 @@ RecordedSeries StudyMembers::MemberRecord(std::int64_t member) const {
   return Resampled(record);
 }
 
-MemberResult StudyMembers::Member(std::int64_t member, bool keepHydrographs) const {
-  return RunOn(DrawnInputs(member), MemberRecord(member), keepHydrographs);
+MemberResult StudyMembers::Member(std::int64_t member, HydrographPoints points) const {
+  return RunOn(DrawnInputs(member), MemberRecord(member), points);
 }
 
 MemberResult StudyMembers::Run(const InputValues& values, uncertainty::RandomStream* record,
-                               bool keepHydrographs) const {
-  if (record == nullptr) return RunOn(values, records_.stationA, keepHydrographs);
-  return RunOn(values, Resampled(*record), keepHydrographs);
+                               HydrographPoints points) const {
+  if (record == nullptr) return RunOn(values, records_.stationA, points);
+  return RunOn(values, Resampled(*record), points);
 }
 
 MemberResult StudyMembers::RunOn(const InputValues& values, const RecordedSeries& record,
-                                 bool keepHydrographs) const {
+                                 HydrographPoints points) const {
+  const bool keepHydrographs = points == HydrographPoints::kKept;
   MemberResult result;
   for (std::size_t i = 0; i < values.size(); ++i) {
     const auto input = static_cast<SweepInput>(i);

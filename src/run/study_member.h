@@ -17,6 +17,10 @@
 
 namespace vardel::run {
 
+/// Whether a run keeps its hydrographs' points (for the bands) or only
+/// their peaks.
+enum class HydrographPoints : std::uint8_t { kDropped, kKept };
+
 /// What one place's hydrograph gives a member.
 struct PlaceResult {
   double hp = 0;        // m
@@ -54,9 +58,9 @@ class StudyMembers {
 
   /// Member `member` of the uncertainty study: each input with an error
   /// drawn, in the order of SweepInput, from the member's own stream, and
-  /// the record resampled from another; with `keepHydrographs` the
+  /// the record resampled from another; with HydrographPoints::kKept the
   /// hydrographs' points too.
-  MemberResult Member(std::int64_t member, bool keepHydrographs) const;
+  MemberResult Member(std::int64_t member, HydrographPoints points) const;
 
   /// The inputs and the station-A record of member `member`, as Member
   /// draws them.
@@ -66,7 +70,7 @@ class StudyMembers {
   /// The event with the inputs `values` and the record resampled from
   /// `record` (none: the record as read).
   MemberResult Run(const InputValues& values, uncertainty::RandomStream* record,
-                   bool keepHydrographs) const;
+                   HydrographPoints points) const;
 
   const InputValues& nominal() const { return nominal_; }
 
@@ -82,7 +86,7 @@ class StudyMembers {
 
   RecordedSeries Resampled(uncertainty::RandomStream& stream) const;
   MemberResult RunOn(const InputValues& values, const RecordedSeries& record,
-                     bool keepHydrographs) const;
+                     HydrographPoints points) const;
 };
 
 }  // namespace vardel::run

@@ -44,7 +44,7 @@ TEST_F(StudyMemberTest, ZeroErrorMemberIsThePlainRun) {
   const StudyMembers members(event_, records_, plain_);
   const ModelState& m = plain_.model;
   for (std::int64_t i = 0; i < 3; ++i) {
-    const MemberResult result = members.Member(i, true);
+    const MemberResult result = members.Member(i, HydrographPoints::kKept);
     ASSERT_FALSE(result.failure) << ReasonText(*result.failure);
     const float model[] = {m.K.value(), m.H.value(), m.x.value(),
                            m.L.value(), m.t.value(), m.C.value()};
@@ -74,8 +74,8 @@ TEST_F(StudyMemberTest, ResamplingTheRecordLeavesTheInputsDrawn) {
   const StudyMembers resampled(event_, records_, plain_);
   int moved = 0;
   for (std::int64_t i = 0; i < 20; ++i) {
-    const MemberResult a = plainRecord.Member(i, false);
-    const MemberResult b = resampled.Member(i, false);
+    const MemberResult a = plainRecord.Member(i, HydrographPoints::kDropped);
+    const MemberResult b = resampled.Member(i, HydrographPoints::kDropped);
     if (a.failure || b.failure) continue;
     EXPECT_EQ(a.places[0].hp, b.places[0].hp) << i;
     EXPECT_NE(static_cast<float>(plain_.model.h1.value()), a.places[0].hp) << i;
@@ -96,7 +96,7 @@ TEST_F(StudyMemberTest, LeadTimesCountFromStationAWithoutItsHydrograph) {
   event_ = ReadEvent(event + "[uncertainty]\nslope = { sd = 0 }\n", "event.toml");
   plain_ = RunEventStudy(event_, records_);
   const StudyMembers members(event_, records_, plain_);
-  const MemberResult result = members.Member(0, false);
+  const MemberResult result = members.Member(0, HydrographPoints::kDropped);
   ASSERT_FALSE(result.failure) << ReasonText(*result.failure);
   ASSERT_EQ(1u, result.places.size());
   EXPECT_EQ(leadTime, result.places[0].leadTime);
