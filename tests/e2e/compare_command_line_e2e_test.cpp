@@ -18,16 +18,6 @@ constexpr const char* kTryHelp = "Try 'vardel-compare --help' for more informati
 constexpr const char* kCurve = "  120.000    0.500\r\n   60.000    1.000\r\n   10.000    2.000\r\n";
 constexpr const char* kRecord = "10,1.9\r\n40,1.3\r\n70,0.9\r\n130,0.4\r\n";
 
-// The names of the files in a directory, to see that a run left nothing behind.
-std::vector<std::string> FilesIn(const fs::path& directory) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(directory)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 class CompareCommandLineTest : public ::testing::Test {
  protected:
   void SetUp() override {
