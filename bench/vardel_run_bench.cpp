@@ -183,7 +183,7 @@ BENCHMARK(BM_SweepOnFourThreadsAgainstOne)
 struct Study {
   run::Event event = Read();
   run::EventRecords records{run::ReadRecordFile((kExamples / "station-a.dat").string()), {}};
-  run::EventStudy plain = run::RunEventStudy(event, records);
+  run::PlainRun plain = run::RunPlain(event, records);
 
   static run::Event Read() {
     std::string text = FileText(kExamples / "uncertainty-run.toml");

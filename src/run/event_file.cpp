@@ -119,7 +119,7 @@ std::vector<PlannedOutput> PlanOutputs(const Event& event, const EventPaths& pat
   return outputs;
 }
 
-std::string Contents(const PlannedOutput& output, const Event& event, const EventStudy& study,
+std::string Contents(const PlannedOutput& output, const Event& event, const PlainRun& study,
                      const EventStudies* studies) {
   switch (output.kind) {
     case OutputKind::kCorrectedA:
@@ -151,7 +151,7 @@ std::string Contents(const PlannedOutput& output, const Event& event, const Even
   return {};
 }
 
-std::string Description(const PlannedOutput& output, const Event& event, const EventStudy* study,
+std::string Description(const PlannedOutput& output, const Event& event, const PlainRun* study,
                         std::int64_t members) {
   const auto lines = [](const TextDataLines& text) {
     return std::to_string(text.count()) + (text.count() == 1 ? " line" : " lines");

@@ -6,8 +6,8 @@
 
 namespace vardel::run {
 
-EventStudies RunEventStudies(const Event& event, const EventRecords& records,
-                             const EventStudy& plain, int jobs, bool progress) {
+EventStudies RunEventStudies(const Event& event, const EventRecords& records, const PlainRun& plain,
+                             int jobs, bool progress) {
   const UncertaintyPlan& plan = *event.uncertainty;
   const auto pairs = static_cast<std::size_t>(records.stationA.count);
   if (event.mode == EventMode::kRecorded && plan.recordBlock > pairs) {

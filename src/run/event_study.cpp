@@ -33,7 +33,7 @@ std::string PrintedText(const ModelState& model, const LogLogFit& fit) {
   return bytes;
 }
 
-void Calibrate(const Event& event, const EventRecords& records, EventStudy& study) {
+void Calibrate(const Event& event, const EventRecords& records, PlainRun& study) {
   CalibratedEvent calibrated = CalibrateEvent(event.recorded, records.stationA);
   if (!calibrated.outcome.settled) throw RunFailure(UnsettledCalibrationText(calibrated.outcome));
   study.model = calibrated.model;
@@ -45,7 +45,7 @@ void Calibrate(const Event& event, const EventRecords& records, EventStudy& stud
   if (!event.correctedA.empty()) AddCorrectedData(calibrated.shiftedA, study.correctedA);
 }
 
-void DrawHydrographs(const Event& event, EventStudy& study) {
+void DrawHydrographs(const Event& event, PlainRun& study) {
   for (const HydrographEntry& entry : event.hydrographs) {
     const HydrographTexts texts{!entry.file.empty(), !entry.dimensionless.empty()};
     study.hydrographs.push_back(HydrographAt(study.model, entry.place, entry.points, texts));
@@ -66,7 +66,7 @@ RowLoop OnThreads(int jobs, std::int64_t grain) {
 }
 
 // Places without a peak are rows of the profile, never a failure of the run.
-void DrawProfile(const Event& event, int jobs, EventStudy& study) {
+void DrawProfile(const Event& event, int jobs, PlainRun& study) {
   const ProfilePlan& plan = *event.profile;
   study.profile = ComputeProfile(study.model, event.mode == EventMode::kRecorded, plan.request,
                                  OnThreads(jobs, kRowsAtATime));
@@ -79,8 +79,8 @@ void DrawProfile(const Event& event, int jobs, EventStudy& study) {
 
 }  // namespace
 
-EventStudy RunEventStudy(const Event& event, const EventRecords& records, int jobs) {
-  EventStudy study;
+PlainRun RunPlain(const Event& event, const EventRecords& records, int jobs) {
+  PlainRun study;
   try {
     if (event.mode == EventMode::kRecorded) {
       Calibrate(event, records, study);

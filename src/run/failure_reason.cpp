@@ -15,7 +15,7 @@ std::string TextOf(const UnsettledCalibration& unsettled) {
 }
 
 std::string TextOf(const UnusableDraw& draw) {
-  const std::string name(kSweepInputNames[static_cast<std::size_t>(draw.input)]);
+  const std::string name(kEventInputNames[static_cast<std::size_t>(draw.input)]);
   return draw.infinite ? "a drawn " + name + " was beyond the range of a single"
                        : "a drawn " + name + " was not above 0";
 }

@@ -22,7 +22,7 @@ struct UnsettledCalibration {
 
 /// A drawn input that the model cannot take: not above 0, or infinite.
 struct UnusableDraw {
-  SweepInput input{};
+  EventInput input{};
   bool infinite = false;
 
   friend bool operator<(const UnusableDraw& a, const UnusableDraw& b) {

@@ -72,7 +72,7 @@ EventRecords ReadRecords(const Event& event, const EventPaths& paths) {
 }
 
 std::string Listing(const std::vector<PlannedOutput>& outputs, const Event& event,
-                    const EventStudy* study, std::int64_t members) {
+                    const PlainRun* study, std::int64_t members) {
   std::string text;
   for (const PlannedOutput& output : outputs) {
     text += VisibleText(output.target) + ": " + Description(output, event, study, members) + "\n";
@@ -95,7 +95,7 @@ bool ShowsProgress(const RunOptions& options) {
 bool ShowsCharts(const RunOptions& options) { return options.chart || isatty(STDOUT_FILENO) == 1; }
 
 // The profile's chart, on a terminal or when asked for.
-std::string ProfileChartText(const RunContext& run, const EventStudy& study) {
+std::string ProfileChartText(const RunContext& run, const PlainRun& study) {
   if (!study.profile || !ShowsCharts(run.options)) return "";
   const plot::ChartOptions chart{plot::LocaleCharset(), plot::TerminalColours(STDOUT_FILENO)};
   return plot::RenderChart(ProfileChart(*study.profile, run.event.profile->request), chart);
@@ -114,7 +114,7 @@ std::string StudiesText(const RunContext& run, const EventStudies& studies) {
 
 cli::ExitStatus RunSingle(const RunContext& run, std::vector<cli::OutputFile*>& files,
                           cli::OutputSet& set) {
-  const EventStudy study = RunEventStudy(run.event, run.records, JobsOf(run.options));
+  const PlainRun study = RunPlain(run.event, run.records, JobsOf(run.options));
   std::optional<EventStudies> studies;
   if (run.event.uncertainty) {
     studies = RunEventStudies(run.event, run.records, study, JobsOf(run.options),

@@ -22,7 +22,7 @@ std::size_t DesignInputs(const UncertaintyPlan& plan) {
 }
 
 std::string NameOf(const InputError& input) {
-  return std::string(kSweepInputNames[static_cast<std::size_t>(input.input)]);
+  return std::string(kEventInputNames[static_cast<std::size_t>(input.input)]);
 }
 
 // The 32 bits of a unit coordinate of the design: (2x + 1) / 2^33 gives x,

@@ -34,7 +34,7 @@ double StationAPeakTime(const EventEvaluation& evaluation,
 
 }  // namespace
 
-StudyMembers::StudyMembers(const Event& event, const EventRecords& records, const EventStudy& plain)
+StudyMembers::StudyMembers(const Event& event, const EventRecords& records, const PlainRun& plain)
     : event_(event), records_(records), nominal_(EventInputValues(event)) {
   for (const HydrographEntry& entry : event.hydrographs) {
     requests_.push_back({entry.place, entry.points, false});
@@ -100,7 +100,7 @@ MemberResult StudyMembers::RunOn(const InputValues& values, const RecordedSeries
   const bool keepHydrographs = points == HydrographPoints::kKept;
   MemberResult result;
   for (std::size_t i = 0; i < values.size(); ++i) {
-    const auto input = static_cast<SweepInput>(i);
+    const auto input = static_cast<EventInput>(i);
     if (InputBelongsTo(input, event_.mode) && !(values[i] > 0 && std::isfinite(values[i]))) {
       result.failure = UnusableDraw{input, std::isinf(values[i])};
       return result;

@@ -54,10 +54,10 @@ class StudyMembers {
  public:
   /// `plain` is the event run as it is given (its calibration settled); a
   /// member works out its profile at the places of the plain run's rows.
-  StudyMembers(const Event& event, const EventRecords& records, const EventStudy& plain);
+  StudyMembers(const Event& event, const EventRecords& records, const PlainRun& plain);
 
   /// Member `member` of the uncertainty study: each input with an error
-  /// drawn, in the order of SweepInput, from the member's own stream, and
+  /// drawn, in the order of EventInput, from the member's own stream, and
   /// the record resampled from another; with HydrographPoints::kKept the
   /// hydrographs' points too.
   MemberResult Member(std::int64_t member, HydrographPoints points) const;

@@ -42,7 +42,7 @@ SweepContext::SweepContext(const Event& event, const EventRecords& records)
 std::string SweepContext::Header() const {
   std::string header = "member";
   for (const SweepAxis& axis : sweep_.axes) {
-    AddTsvCell(header, std::string(kSweepInputNames[static_cast<std::size_t>(axis.input)]));
+    AddTsvCell(header, std::string(kEventInputNames[static_cast<std::size_t>(axis.input)]));
   }
   if (event_.mode == EventMode::kRecorded) {
     header += "\tK\tH_m\tx_m\tL_m\tt_s\tC\tpasses\tsettled";

@@ -91,11 +91,11 @@ void ReadSpread(const EventTable& error, std::string_view key, const toml::node&
   }
 }
 
-InputError ReadError(const EventTable& table, SweepInput input, const toml::node& node,
+InputError ReadError(const EventTable& table, EventInput input, const toml::node& node,
                      EventMode mode) {
-  const std::string name(kSweepInputNames[static_cast<std::size_t>(input)]);
+  const std::string name(kEventInputNames[static_cast<std::size_t>(input)]);
   RefuseInputOfOtherMode(table.source(), input, mode, node, "uncertain input");
-  if (input == SweepInput::kAttemptK) {
+  if (input == EventInput::kAttemptK) {
     table.source().Fail(node,
                         "stations.attempt_k is where the calibration starts, not a "
                         "measurement: it takes no error");
@@ -171,9 +171,9 @@ UncertaintyPlan ReadUncertainty(const EventTable& table, EventMode mode,
     }
   }
   const auto given = FindInputKeys(table, kUncertaintyKeys, "uncertain input");
-  for (int i = 0; i < kSweepInputCount; ++i) {
+  for (int i = 0; i < kEventInputCount; ++i) {
     if (given[i] != nullptr) {
-      plan.errors.push_back(ReadError(table, static_cast<SweepInput>(i), *given[i], mode));
+      plan.errors.push_back(ReadError(table, static_cast<EventInput>(i), *given[i], mode));
     }
   }
   if (plan.errors.empty() && plan.recordBlock == 0) {

@@ -185,9 +185,9 @@ TEST(EventReaderTest, SweepInputsAreFoundAsQuotedOrNestedKeys) {
   EXPECT_EQ(SweepMethod::kGrid, sweep.method);
   EXPECT_EQ("sweep.tsv", sweep.table);
   ASSERT_EQ(3u, sweep.axes.size());  // in the order of the table's columns
-  EXPECT_EQ(SweepInput::kSlope, sweep.axes[0].input);
-  EXPECT_EQ(SweepInput::kAttemptK, sweep.axes[1].input);
-  EXPECT_EQ(SweepInput::kPeakHeightB, sweep.axes[2].input);
+  EXPECT_EQ(EventInput::kSlope, sweep.axes[0].input);
+  EXPECT_EQ(EventInput::kAttemptK, sweep.axes[1].input);
+  EXPECT_EQ(EventInput::kPeakHeightB, sweep.axes[2].input);
   EXPECT_EQ((std::vector<float>{1.5f, 1.75f, 2.0f, 2.25f, 2.5f}), sweep.axes[2].values);
   EXPECT_EQ(2 * 1 * 5, sweep.members);
 }

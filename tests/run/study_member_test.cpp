@@ -26,12 +26,12 @@ class StudyMemberTest : public ::testing::Test {
     event_ = ReadEvent(kExampleEvent + study, "event.toml");
     records_.stationA = ReadRecordFile(
         (std::filesystem::path(VARDEL_SOURCE_DIR) / "examples" / "station-a.dat").string());
-    plain_ = RunEventStudy(event_, records_);
+    plain_ = RunPlain(event_, records_);
   }
 
   Event event_;
   EventRecords records_;
-  EventStudy plain_;
+  PlainRun plain_;
 };
 
 // Members drawn with zero errors and the record as read are the plain run,
@@ -94,7 +94,7 @@ TEST_F(StudyMemberTest, LeadTimesCountFromStationAWithoutItsHydrograph) {
   std::string event = kExampleEvent;
   event.erase(event.find(atA), atA.size());
   event_ = ReadEvent(event + "[uncertainty]\nslope = { sd = 0 }\n", "event.toml");
-  plain_ = RunEventStudy(event_, records_);
+  plain_ = RunPlain(event_, records_);
   const StudyMembers members(event_, records_, plain_);
   const MemberResult result = members.Member(0, HydrographPoints::kDropped);
   ASSERT_FALSE(result.failure) << ReasonText(*result.failure);
@@ -208,13 +208,13 @@ TEST(FailureReasonTest, RunsWithoutAFaultHaveTheirOwnReasons) {
   EXPECT_EQ("the calibration did not settle: its estimates of K still differed after 9 passes",
             ReasonText(ReasonOf(unsettled)));
   EXPECT_EQ("a drawn slope was beyond the range of a single",
-            ReasonText(UnusableDraw{SweepInput::kSlope, true}));
+            ReasonText(UnusableDraw{EventInput::kSlope, true}));
 }
 
 // The members that failed are counted by reason, the most frequent first,
 // and left out of every summary, which says over how many it stands.
 TEST(UncertaintySummaryTest, FailedMembersAreCountedAndLeftOut) {
-  const FailureReason kZeroSlope = UnusableDraw{SweepInput::kSlope, false};
+  const FailureReason kZeroSlope = UnusableDraw{EventInput::kSlope, false};
   const FailureReason kUnsettled = UnsettledCalibration{true, 9};
   Event event = ReadEvent(kExampleEvent + "[uncertainty]\nlevels = [0.5]\nslope = { sd = 0.01 }\n",
                           "event.toml");
