@@ -4,9 +4,11 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "support/json_reader.h"
 #include "support/piped_run.h"
 #include "support/temp_directory.h"
 #include "support/vardel_run.h"
@@ -115,11 +117,24 @@ TEST_F(VardelRunTest, WritesEachFileAndSaysSoFromTheOutputDirectory) {
       "out/corrected-b.dat: the station-B record, times from the inception (34 lines)\n"
       "out/summary.json: the summary (JSON)\n"))
       << run.output;
-  const std::string summary = ReadFile(path() / "out/summary.json");
-  EXPECT_NE(std::string::npos, summary.find("\"K\": {\"value\": 0.5818886, \"unit\": \"1\"}"))
-      << summary;
-  EXPECT_NE(std::string::npos, summary.find("\"passes\": 6,")) << summary;
+  const std::optional<JsonValue> summary = ReadJson(ReadFile(path() / "out/summary.json"));
+  ASSERT_TRUE(summary) << ReadFile(path() / "out/summary.json");
+  EXPECT_EQ("0.5818886", summary->At({"K", "value"})->text);
+  EXPECT_EQ("1", summary->At({"K", "unit"})->text);
+  EXPECT_EQ("6", summary->At({"calibration", "passes"})->text);
   EXPECT_TRUE(Written().empty());  // nothing beside the output directory
+
+  // An event's name with control characters and DEL stays JSON text that
+  // reads back as the name.
+  const std::string odd = "odd\x01\x1f\x7f\"\\name.toml";
+  fs::copy_file(path() / "recorded-run.toml", path() / odd);
+  fs::remove_all(path() / "out");
+  fs::create_directories(path() / "out");
+  ASSERT_EQ(0, Run({"-q", "-o", "out", "--summary", "out/odd.json", odd}).status);
+  const std::optional<JsonValue> oddSummary = ReadJson(ReadFile(path() / "out/odd.json"));
+  ASSERT_TRUE(oddSummary) << ReadFile(path() / "out/odd.json");
+  EXPECT_EQ(odd, oddSummary->Find("event")->text);
+  fs::remove(path() / odd);
 
   // --quiet: the same files, nothing on standard output.
   fs::remove_all(path() / "out");
