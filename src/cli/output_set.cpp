@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "cli/output_name.h"
 #include "cli/temporary_guard.h"
 #include "textio/file_descriptor.h"
 #include "textio/visible_text.h"
@@ -153,8 +154,14 @@ void OutputSet::RefuseInput(const std::string& target,
   }
 }
 
-void OutputSet::CheckTargets(std::span<const std::string> targets) const {
-  for (const std::string& target : targets) RefuseInput(target, IdentityOf(target));
+void OutputSet::RefuseUnwritable(std::span<const std::string> targets) const {
+  for (const std::string& target : targets) {
+    if (const std::optional<std::string> fault = OutputNameFault(target)) throw OutputError(*fault);
+    RefuseInput(target, IdentityOf(target));
+  }
+}
+
+void OutputSet::RefuseExisting(std::span<const std::string> targets) const {
   if (existing_ == ExistingOutputs::kReplaced) return;
   std::string found;
   int count = 0;
@@ -168,10 +175,15 @@ void OutputSet::CheckTargets(std::span<const std::string> targets) const {
   }
 }
 
+void OutputSet::CheckTargets(std::span<const std::string> targets) const {
+  RefuseUnwritable(targets);
+  RefuseExisting(targets);
+}
+
 OutputFile& OutputSet::Open(const std::string& target) {
   const std::optional<FileIdentity> existing = IdentityOf(target);
   RefuseInput(target, existing);
-  if (existing_ == ExistingOutputs::kRefused) CheckTargets(std::span(&target, 1));
+  RefuseExisting(std::span(&target, 1));
   for (const std::unique_ptr<OutputFile>& output : outputs_) {
     // Two names of one file, or one new name spelled two ways.
     const bool sameFile = existing && output->Identity() == existing;

@@ -52,6 +52,10 @@ class OutputSet final {
   /// existing outputs are refused, naming every one of them that exists
   /// ("a.dat, b.dat exist: give --force to replace").
   void CheckTargets(std::span<const std::string> targets) const;
+  /// Its two halves: names that no file can be or that are inputs, then
+  /// names that exist.
+  void RefuseUnwritable(std::span<const std::string> targets) const;
+  void RefuseExisting(std::span<const std::string> targets) const;
 
   /// Starts the output `target`. Raises OutputError when it is an input of
   /// the run, a name that exists where existing outputs are refused, an

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <memory>
 #include <span>
+#include <stdexcept>
+#include <string>
 #include <string_view>
 
 #include "cli/output_set.h"
@@ -27,6 +29,19 @@ namespace {
 
 constexpr cli::ExitStatus kSuccess = cli::ExitStatus::kDone;
 constexpr cli::ExitStatus kDataFault = cli::ExitStatus::kFailed;
+
+// A print size the figure does not fit in: a mistake of the command line.
+class SizeTooSmall final : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+std::string SizeText(const plot::Page& page) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%gx%g", page.widthMm, page.heightMm);
+  return text;
+}
+
 // The default figure's height with the residuals' panel below the hydrographs.
 constexpr double kHeightWithResidualsMm = 80;
 
@@ -134,14 +149,26 @@ cli::ExitStatus Compare(const CompareOptions& options) {
     if (name) outputs.ProtectInput(*name);
   }
   const bool figureFollowsText = options.svg && IsStandardOutput(*options.svg);
-  if (options.svg && !figureFollowsText) outputs.CheckTargets(std::span(&*options.svg, 1));
+  if (options.svg) {
+    const std::span<const std::string> figure(&*options.svg, 1);
+    outputs.RefuseUnwritable(figure);
+    if (!figureFollowsText) outputs.RefuseExisting(figure);
+  }
   const Inputs inputs = ReadInputs(options);
   const std::vector<CurveResult> results = ResultsOf(inputs, options);
   const std::optional<BandResult> band = BandOf(inputs, options);
   std::string text = OutputText(options, inputs, results, band);
   if (options.svg) {
-    std::string svg = plot::FigureSvg(HydrographFigure(inputs.Data(), ChoicesOf(options), results),
-                                      PageOf(options));
+    const plot::Figure figure = HydrographFigure(inputs.Data(), ChoicesOf(options), results);
+    if (options.size) {
+      if (const std::optional<plot::Page> smallest = plot::SmallestPage(figure, PageOf(options))) {
+        throw SizeTooSmall("--size " + SizeText(PageOf(options)) +
+                           ": too small for this figure; the smallest that holds its axes, "
+                           "legend and boxes is at least " +
+                           SizeText(*smallest) + " mm");
+      }
+    }
+    std::string svg = plot::FigureSvg(figure, PageOf(options));
     if (figureFollowsText) {
       text += svg;
     } else {
@@ -153,15 +180,26 @@ cli::ExitStatus Compare(const CompareOptions& options) {
   return kSuccess;
 }
 
+std::optional<cli::ProgramFailure> OwnErrors(const CompareOptions&) {
+  try {
+    throw;
+  } catch (const SizeTooSmall& error) {
+    return cli::ProgramFailure{error.what(), cli::ExitStatus::kUsage};
+  } catch (const InputError& error) {
+    return cli::ProgramFailure{error.what()};
+  } catch (...) {
+    return std::nullopt;
+  }
+}
+
 }  // namespace
 
 int RunCompare(int argc, char** argv) {
   const std::string version = std::string(kProgram) + " " + VARDEL_VERSION;
   return cli::Main(
       ParseCommandLine(argc, argv),
-      cli::Program<CompareOptions>{.texts = {kProgram, CompareUsage(), version},
-                                   .run = Compare,
-                                   .ownErrors = cli::ErrorsOfType<InputError, CompareOptions>});
+      cli::Program<CompareOptions>{
+          .texts = {kProgram, CompareUsage(), version}, .run = Compare, .ownErrors = OwnErrors});
 }
 
 }  // namespace vardel::compare

@@ -21,6 +21,8 @@ std::string StepText(const FailurePoint& point, int pass) {
       return "the hydrograph at " + point.place + " failed";
     case FailedStep::kStationB:
       return "the station-B correction failed";
+    case FailedStep::kExport:
+      return "the export at " + point.place + " failed";
   }
   return "the model failed";
 }
@@ -33,10 +35,16 @@ std::string WhatFailed(const FailurePoint& point, int pass) {
 }  // namespace
 
 std::string FailureText(const ModelFault& fault) {
+  if (fault.point.step == FailedStep::kExport) {
+    return "the export at " + fault.point.place + ": " + fault.detail;
+  }
   return WhatFailed(fault.point, fault.pass) + "; " + fault.detail;
 }
 
-std::string FailurePointText(const FailurePoint& point) { return WhatFailed(point, 0); }
+std::string FailurePointText(const FailurePoint& point) {
+  if (point.step == FailedStep::kExport) return StepText(point, 0);
+  return WhatFailed(point, 0);
+}
 
 std::string EvaluationFailureText(const EventEvaluation& evaluation) {
   if (evaluation.fault) return FailureText(*evaluation.fault);

@@ -17,6 +17,7 @@ enum class FailedStep : std::uint8_t {
   kOwnParameters,  // L and uH from the own parameters
   kHydrograph,     // the hydrograph at a place
   kStationB,       // the station-B correction
+  kExport,         // an exported hydrograph that the model cannot give (the detail says why)
 };
 
 /// Where the model failed and what went wrong there: what like failures
@@ -40,16 +41,23 @@ struct ModelFault {
   std::string detail;  // the inputs it came from, in the words of the event file
 };
 
-/// A study that the model could not complete. Its words are made where they
-/// are shown (FailureText).
+/// The sentence of a failure: the step with its pass, what failed and the
+/// inputs it came from ("the calibration failed in pass 3: division by zero
+/// in the log-log fit (...); with K = 0.5 and t = 12 s").
+std::string FailureText(const ModelFault& fault);
+
+/// A study that the model could not complete: its fault, which those who
+/// count failures read, and its sentence (what()).
 class ModelFailure final : public std::exception {
  public:
-  explicit ModelFailure(ModelFault fault) : fault_(std::move(fault)) {}
+  explicit ModelFailure(ModelFault fault)
+      : fault_(std::move(fault)), sentence_(FailureText(fault_)) {}
   const ModelFault& fault() const { return fault_; }
-  const char* what() const noexcept override { return "the model could not complete the study"; }
+  const char* what() const noexcept override { return sentence_.c_str(); }
 
  private:
   ModelFault fault_;
+  std::string sentence_;
 };
 
 }  // namespace vardel

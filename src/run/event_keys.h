@@ -8,15 +8,19 @@ namespace vardel::run {
 
 // The keys of each table of an event file, in the order the man page gives
 // them; a key outside its table's list is refused with the nearest name.
-inline constexpr std::string_view kTopKeys[] = {"slope",      "stations",    "model",
-                                                "hydrograph", "results",     "sweep",
-                                                "profile",    "uncertainty", "sensitivity"};
+inline constexpr std::string_view kTopKeys[] = {
+    "slope", "stations",    "model",          "hydrograph", "export",      "results",
+    "sweep", "time_origin", "time_origin_at", "profile",    "uncertainty", "sensitivity"};
 inline constexpr std::string_view kStationsKeys[] = {"distance", "mean_velocity", "attempt_k", "a",
                                                      "b"};
 inline constexpr std::string_view kStationKeys[] = {"peak_height", "record", "corrected"};
 inline constexpr std::string_view kModelKeys[] = {"k", "c", "h"};
-inline constexpr std::string_view kHydrographKeys[] = {"at",     "distance", "below_a",
-                                                       "points", "file",     "dimensionless"};
+inline constexpr std::string_view kHydrographKeys[] = {"at",   "distance",      "below_a", "points",
+                                                       "file", "dimensionless", "csv"};
+inline constexpr std::string_view kExportKeys[] = {
+    "at",    "distance",     "below_a", "format", "file",  "width", "step",
+    "until", "grid_element", "element", "cv",     "river", "reach", "station"};
+inline constexpr std::string_view kUntilKeys[] = {"volume_share", "height"};
 inline constexpr std::string_view kSweepKeys[] = {"method", "table", "members", "seed"};
 inline constexpr std::string_view kRangeKeys[] = {"from", "to", "steps"};
 inline constexpr std::string_view kProfileKeys[] = {"from",
@@ -45,12 +49,14 @@ struct EventTableKeys {
 };
 
 /// Every table of an event file with its keys.
-inline constexpr std::array<EventTableKeys, 13> kEventTableKeys = {{
+inline constexpr std::array<EventTableKeys, 15> kEventTableKeys = {{
     {"the top level", kTopKeys},
     {"[stations]", kStationsKeys},
     {"[stations.a] and [stations.b]", kStationKeys},
     {"[model]", kModelKeys},
     {"[[hydrograph]]", kHydrographKeys},
+    {"[[export]]", kExportKeys},
+    {"the until of [[export]]", kUntilKeys},
     {"[sweep]", kSweepKeys},
     {"a range of [sweep]", kRangeKeys},
     {"[profile]", kProfileKeys},

@@ -16,6 +16,7 @@
 #include "cli/program_answer.h"
 #include "cli/program_shell.h"
 #include "plot/chart.h"
+#include "plot/figure_svg.h"
 #include "plot/locale_charset.h"
 #include "plot/terminal_colours.h"
 #include "run/command_line.h"
@@ -23,9 +24,14 @@
 #include "run/event_reader.h"
 #include "run/event_studies.h"
 #include "run/event_study.h"
+#include "run/export_check.h"
 #include "run/profile_figure.h"
 #include "run/record_file.h"
 #include "run/run_failure.h"
+#include "run/season_figure.h"
+#include "run/season_reader.h"
+#include "run/season_report.h"
+#include "run/season_run.h"
 #include "run/sensitivity_report.h"
 #include "run/summary_json.h"
 #include "run/sweep_runner.h"
@@ -61,6 +67,17 @@ void CheckOutputDirectory(const std::string& directory) {
     throw UsageProblem(VisibleText(directory) + ": " + std::strerror(errno));
   }
   if (!S_ISDIR(info.st_mode)) throw UsageProblem(VisibleText(directory) + ": not a directory");
+}
+
+// Before anything is read: an output that no file can be, or that is an
+// input, is refused for that first; then one message for every output that
+// exists, unless they may be replaced.
+void CheckTargets(const cli::OutputSet& set, const std::vector<std::string>& targets) {
+  try {
+    set.CheckTargets(targets);
+  } catch (const cli::OutputError& error) {
+    throw RunFailure(error.what());
+  }
 }
 
 EventRecords ReadRecords(const Event& event, const EventPaths& paths) {
@@ -133,7 +150,8 @@ cli::ExitStatus RunSingle(const RunContext& run, std::vector<cli::OutputFile*>& 
   if (run.options.quiet) return kSuccess;
   return WriteOutput(study.resultsScreen + ProfileChartText(run, study) +
                      (found ? StudiesText(run, *found) : std::string()) +
-                     Listing(run.planned, run.event, &study, 0))
+                     Listing(run.planned, run.event, &study, 0) +
+                     VelocityCheckText(run.event, study.exports, study.model))
              ? kSuccess
              : kRunFailed;
 }
@@ -148,8 +166,62 @@ cli::ExitStatus RunSweepEvent(const RunContext& run, std::vector<cli::OutputFile
                                                                                   : kRunFailed;
 }
 
+// A season: every surge's event run and studied, its table written.
+cli::ExitStatus RunSeasonFile(const RunOptions& options, const SeasonPlan& plan) {
+  CheckOutputDirectory(options.outputDirectory);
+  if (options.summary) {
+    throw UsageProblem("--summary is for an event: a season writes its table");
+  }
+  const auto inOutput = [&options](const std::string& name) {
+    return name.empty() || name.front() == '/' || options.outputDirectory == "."
+               ? name
+               : options.outputDirectory + "/" + name;
+  };
+  const std::string target = inOutput(plan.table);
+  const std::string figureTarget = inOutput(plan.svg);
+  std::vector<std::string> targets = {target};
+  if (!figureTarget.empty()) targets.push_back(figureTarget);
+  std::vector<std::string> inputs = plan.events;
+  inputs.push_back(options.event);
+  cli::OutputSet set(options.force ? cli::ExistingOutputs::kReplaced
+                                   : cli::ExistingOutputs::kRefused);
+  for (const std::string& input : inputs) set.ProtectInput(input);
+  CheckTargets(set, targets);
+  cli::OutputFile* file = nullptr;
+  cli::OutputFile* figure = nullptr;
+  try {
+    file = &set.Open(target);
+    if (!figureTarget.empty()) figure = &set.Open(figureTarget);
+  } catch (const cli::OutputError& error) {
+    throw RunFailure(error.what());
+  }
+  const SeasonSummary summary = RunSeason(plan, JobsOf(options), ShowsProgress(options));
+  for (const std::string& warning : summary.warnings) {
+    cli::Complain(kProgram, "warning: " + warning);
+  }
+  try {
+    file->Write(SeasonTable(summary, plan));
+    if (figure != nullptr) figure->Write(plot::FigureSvg(SeasonFigure(summary, plan), kSeasonPage));
+    set.Commit();
+  } catch (const cli::OutputError& error) {
+    throw RunFailure(error.what());
+  }
+  if (options.quiet) return kSuccess;
+  std::string listing = VisibleText(target) + ": the season's table, " +
+                        std::to_string(summary.surges.size()) + " surges\n";
+  if (figure != nullptr) listing += VisibleText(figureTarget) + ": K against the volume (SVG)\n";
+  return WriteOutput(SeasonText(summary, plan) + listing) ? kSuccess : kRunFailed;
+}
+
 cli::ExitStatus Run(const RunOptions& options) {
-  const Event event = ReadEvent(ReadEventText(options.event), options.event);
+  const std::string text = ReadEventText(options.event);
+  // Only a file that names a season is read as one; an event is read once.
+  if (text.find("season") != std::string::npos) {
+    if (const std::optional<SeasonPlan> season = ReadSeason(text, options.event)) {
+      return RunSeasonFile(options, *season);
+    }
+  }
+  const Event event = ReadEvent(text, options.event);
   CheckOutputDirectory(options.outputDirectory);
   if (event.sweep && options.summary) {
     throw UsageProblem("--summary is for an event without a [sweep]: a sweep writes its table");
@@ -165,11 +237,7 @@ cli::ExitStatus Run(const RunOptions& options) {
   std::vector<std::string> targets;
   targets.reserve(planned.size());
   for (const PlannedOutput& output : planned) targets.push_back(output.target);
-  try {
-    set.CheckTargets(targets);
-  } catch (const cli::OutputError& error) {
-    throw RunFailure(error.what());
-  }
+  CheckTargets(set, targets);
   const EventRecords records = ReadRecords(event, paths);
 
   std::vector<cli::OutputFile*> files;

@@ -209,6 +209,17 @@ TEST(FailureReasonTest, RunsWithoutAFaultHaveTheirOwnReasons) {
             ReasonText(ReasonOf(unsettled)));
   EXPECT_EQ("a drawn slope was beyond the range of a single",
             ReasonText(UnusableDraw{EventInput::kSlope, true}));
+  // An own-parameter event has no calibration: its failure is its own.
+  EventEvaluation own;
+  own.modelKnown = true;
+  ModelState model;
+  model.K = 1.1f;
+  own.fault =
+      HydrographFailure({kIllegalFunctionCall, 0, "ComputePeakAtDistance"}, model, "1000 m");
+  EXPECT_EQ(
+      "the hydrograph at 1000 m failed: square root of a negative number in the peak relation "
+      "(xi = x / L, then hp)",
+      ReasonText(ReasonOf(own)));
 }
 
 // The members that failed are counted by reason, the most frequent first,
