@@ -24,7 +24,10 @@ std::string TextOf(const UnusableDraw& draw) {
 
 FailureReason ReasonOf(const EventEvaluation& evaluation) {
   if (evaluation.fault) return evaluation.fault->point;
-  return UnsettledCalibration{evaluation.outcome.repeating, evaluation.outcome.passes};
+  // A calibration that came back to an earlier estimate is one reason,
+  // whatever the pass it came back in.
+  const CalibrationOutcome& outcome = evaluation.outcome;
+  return UnsettledCalibration{outcome.repeating, outcome.repeating ? 0 : outcome.passes};
 }
 
 std::string ReasonText(const FailureReason& reason) {

@@ -13,7 +13,7 @@ namespace vardel::run {
 /// A calibration that ran to its end without settling.
 struct UnsettledCalibration {
   bool repeating = false;  // K came back to an earlier estimate
-  int passes = 0;
+  int passes = 0;          // of one that still differed; 0 when repeating
 
   friend bool operator<(const UnsettledCalibration& a, const UnsettledCalibration& b) {
     return std::tie(a.repeating, a.passes) < std::tie(b.repeating, b.passes);

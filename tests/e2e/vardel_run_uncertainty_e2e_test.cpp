@@ -6,11 +6,13 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "support/compare_run.h"
+#include "support/json_reader.h"
 #include "support/piped_run.h"
 #include "support/readme_block.h"
 #include "support/split_text.h"
@@ -227,17 +229,28 @@ TEST_F(UncertaintyRunTest, FailedMembersAreCountedAndSaySo) {
                         "\"40 %\" }\n");
   const PipedResult run = Run({"--summary", "study.json", "study.toml"});
   ASSERT_EQ(0, run.status) << run.errors;
-  const std::string json = directory().Read("study.json");
-  const std::size_t failed = json.find("\"failed\"", json.find("\"uncertainty\""));
-  const int count = std::stoi(MemberText(json, "members", failed));
+  const std::optional<JsonValue> json = ReadJson(directory().Read("study.json"));
+  ASSERT_TRUE(json) << directory().Read("study.json");
+  const JsonValue* failed = json->At({"uncertainty", "failed"});
+  ASSERT_NE(nullptr, failed);
+  const int count = std::stoi(failed->Find("members")->text);
   EXPECT_GT(count, 10);  // h2 above h1 = 3.12 m, 2.5 sd above 1.93 m, or K beyond what settles
   EXPECT_LT(count, 120);
-  EXPECT_NE(std::string::npos,
-            json.find("\"the two-station derivation failed: square root of a negative number "
-                      "in H\": ",
-                      failed));
-  EXPECT_EQ(std::to_string(200 - count),
-            MemberText(json, "members", json.find("\"K\": {", failed)));
+  // Each reason once, and the reasons' counts add up to the failed members.
+  const JsonValue* reasons = failed->Find("reasons");
+  ASSERT_NE(nullptr, reasons);
+  int counted = 0;
+  std::vector<std::string> names;
+  for (const auto& [reason, runs] : reasons->members) {
+    counted += std::stoi(runs.text);
+    names.push_back(reason);
+  }
+  EXPECT_EQ(count, counted);
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names.end(), std::adjacent_find(names.begin(), names.end()));
+  EXPECT_TRUE(
+      reasons->Find("the two-station derivation failed: square root of a negative number in H"));
+  EXPECT_EQ(std::to_string(200 - count), json->At({"uncertainty", "K", "members"})->text);
   EXPECT_NE(std::string::npos, run.output.find("Uncertainty: 200 members drawn from seed 1; " +
                                                std::to_string(count) + " failed:\n"))
       << run.output;
@@ -303,6 +316,18 @@ TEST_F(UncertaintyRunTest, ExampleBandAndIndices) {
   EXPECT_LT(column("r_factor"), 1.0);
 
   const std::string json = directory().Read("study.json");
+  // The failed runs of both studies, each reason once with its count.
+  const std::optional<JsonValue> summary = ReadJson(json);
+  ASSERT_TRUE(summary) << json;
+  for (const auto& [study, noun] :
+       {std::pair{"uncertainty", "members"}, std::pair{"sensitivity", "runs"}}) {
+    const JsonValue* failed = summary->At({study, "failed"});
+    ASSERT_NE(nullptr, failed) << study;
+    int counted = 0;
+    for (const auto& [reason, runs] : failed->Find("reasons")->members)
+      counted += std::stoi(runs.text);
+    EXPECT_EQ(failed->Find(noun)->text, std::to_string(counted)) << study;
+  }
   const std::size_t bridge = json.find("\"output\": \"peak_height at a+1000\"");
   ASSERT_NE(std::string::npos, bridge);
   const std::size_t total = json.find("\"total\"", bridge);

@@ -207,6 +207,21 @@ TEST(FailureReasonTest, RunsWithoutAFaultHaveTheirOwnReasons) {
   unsettled.outcome.repeating = false;
   EXPECT_EQ("the calibration did not settle: its estimates of K still differed after 9 passes",
             ReasonText(ReasonOf(unsettled)));
+  // Repeating calibrations count together whatever their passes; those
+  // that still differed, by their passes.
+  std::vector<MemberResult> members(4);
+  const std::pair<bool, int> outcomes[] = {{true, 7}, {true, 12}, {false, 100}, {false, 100}};
+  for (std::size_t i = 0; i < members.size(); ++i) {
+    EventEvaluation run;
+    run.unsettled = true;
+    run.outcome.repeating = outcomes[i].first;
+    run.outcome.passes = outcomes[i].second;
+    members[i].failure = ReasonOf(run);
+  }
+  const std::vector<FailureCount> counts = CountFailures(members);
+  ASSERT_EQ(2u, counts.size());
+  EXPECT_EQ(2, counts[0].runs);
+  EXPECT_EQ(2, counts[1].runs);
   EXPECT_EQ("a drawn slope was beyond the range of a single",
             ReasonText(UnusableDraw{EventInput::kSlope, true}));
   // An own-parameter event has no calibration: its failure is its own.
