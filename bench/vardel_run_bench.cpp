@@ -174,7 +174,7 @@ BENCHMARK(BM_SweepOnFourThreadsAgainstOne)
 struct Study {
   run::Event event = Read();
   run::EventRecords records{run::ReadRecordFile((kExamples / "station-a.dat").string()), {}};
-  run::EventStudy plain = run::RunEventStudy(event, records);
+  run::PlainRun plain = run::RunPlain(event, records);
 
   explicit Study(run::BandKind kind = run::BandKind::kParameters) {
     event.uncertainty->bands = {kind};

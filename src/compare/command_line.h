@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <variant>
 #include <vector>
@@ -39,6 +40,7 @@ struct CompareOptions {
   std::vector<std::string> theoretical;
   std::optional<std::string> recorded;
   std::optional<std::string> svg;
+  bool force = false;  // the figure may replace a file that exists
   std::string title;
   bool chart = true;
   bool ascii = false;
@@ -62,6 +64,9 @@ using CompareCommandLine = std::variant<CompareOptions, cli::Special, cli::Usage
 CompareCommandLine ParseCommandLine(int argc, const char* const* argv);
 
 /// The text of --help.
-extern const char* const kCompareUsage;
+const std::string& CompareUsage();
+
+/// The options, as --help lists them.
+std::span<const cli::OptionRule> CompareOptionRules();
 
 }  // namespace vardel::compare

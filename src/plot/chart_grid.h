@@ -50,9 +50,9 @@ struct Cell {
   int owner = kNoOwner;    // the style slot that drew it
   char32_t character = 0;  // of a label: the character `letter` stands for in ASCII
 
-  static Cell Halves(int owner) { return {Content::kHalves, false, false, 0, owner}; }
+  static Cell Halves(int owner) { return {.content = Content::kHalves, .owner = owner}; }
   static Cell Of(Content content, char letter, int owner) {
-    return {content, false, false, letter, owner};
+    return {.content = content, .letter = letter, .owner = owner};
   }
   /// A guide or its label gives way to anything a series draws.
   bool Background() const {

@@ -1,14 +1,10 @@
 #include "run/event_file.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 
 #include "engine/event_hydrograph.h"
-#include "errors/interruption.h"
 #include "run/band_files.h"
 #include "run/event_reader.h"
 #include "run/export_formats.h"
@@ -16,7 +12,7 @@
 #include "run/profile_interval_figure.h"
 #include "run/profile_intervals.h"
 #include "run/sensitivity_report.h"
-#include "textio/file_descriptor.h"
+#include "textio/file_reading.h"
 #include "textio/visible_text.h"
 
 namespace vardel::run {
@@ -85,25 +81,18 @@ std::optional<uncertainty::Interval> KBand(const Event& event, const EventStudie
 }  // namespace
 
 std::string ReadEventText(const std::string& path) {
-  FileDescriptor fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
-  while (fd.get() < 0 && errno == EINTR) {
-    BreakCheck();
-    fd = FileDescriptor(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+  WholeFile file = ReadWholeFile(path, kMostEventBytes, Interruptions::kChecked);
+  switch (file.outcome) {
+    case WholeFile::Outcome::kRead:
+      break;
+    case WholeFile::Outcome::kFailed:
+      Unreadable(path, std::strerror(file.error));
+    case WholeFile::Outcome::kDirectory:
+      Unreadable(path, std::strerror(EISDIR));
+    case WholeFile::Outcome::kTooLarge:
+      Unreadable(path, "larger than 16 MiB");
   }
-  if (fd.get() < 0) Unreadable(path, std::strerror(errno));
-  std::string text;
-  char buffer[65536];
-  for (;;) {
-    const ssize_t got = read(fd.get(), buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) {
-      BreakCheck();
-      continue;
-    }
-    if (got < 0) Unreadable(path, std::strerror(errno));
-    if (got == 0) return text;
-    text.append(buffer, static_cast<std::size_t>(got));
-    if (text.size() > kMostEventBytes) Unreadable(path, "larger than 16 MiB");
-  }
+  return std::move(file.bytes);
 }
 
 EventPaths PathsOf(const Event& event, const std::string& eventPath,
@@ -171,7 +160,7 @@ std::vector<PlannedOutput> PlanOutputs(const Event& event, const EventPaths& pat
   return outputs;
 }
 
-std::string Contents(const PlannedOutput& output, const Event& event, const EventStudy& study,
+std::string Contents(const PlannedOutput& output, const Event& event, const PlainRun& study,
                      const EventStudies* studies) {
   switch (output.kind) {
     case OutputKind::kCorrectedA:
@@ -216,7 +205,7 @@ std::string Contents(const PlannedOutput& output, const Event& event, const Even
   return {};
 }
 
-std::string Description(const PlannedOutput& output, const Event& event, const EventStudy* study,
+std::string Description(const PlannedOutput& output, const Event& event, const PlainRun* study,
                         std::int64_t members) {
   const auto lines = [](const TextDataLines& text) {
     return std::to_string(text.count()) + (text.count() == 1 ? " line" : " lines");

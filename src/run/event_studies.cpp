@@ -9,8 +9,8 @@
 
 namespace vardel::run {
 
-EventStudies RunEventStudies(const Event& event, const EventRecords& records,
-                             const EventStudy& plain, int jobs, bool progress) {
+EventStudies RunEventStudies(const Event& event, const EventRecords& records, const PlainRun& plain,
+                             int jobs, bool progress) {
   const UncertaintyPlan& plan = *event.uncertainty;
   const auto pairs = static_cast<std::size_t>(records.stationA.count);
   if (event.mode == EventMode::kRecorded && plan.recordBlock > pairs) {
@@ -32,12 +32,13 @@ EventStudies RunEventStudies(const Event& event, const EventRecords& records,
 
   const std::int64_t memberCount = plan.members;
   const std::int64_t count = memberCount + (sensitivity ? sensitivity->count() : 0);
-  const bool bands = !plan.bandFiles.empty();
+  const HydrographPoints points =
+      plan.bandFiles.empty() ? HydrographPoints::kDropped : HydrographPoints::kKept;
   std::vector<MemberResult> memberResults(static_cast<std::size_t>(memberCount));
   std::vector<MemberResult> sensitivityResults(static_cast<std::size_t>(count - memberCount));
   RunInParallel(count, jobs, 1, progress, [&](std::int64_t run) {
     if (run < memberCount) {
-      memberResults[static_cast<std::size_t>(run)] = members.Member(run, bands);
+      memberResults[static_cast<std::size_t>(run)] = members.Member(run, points);
     } else {
       sensitivityResults[static_cast<std::size_t>(run - memberCount)] =
           sensitivity->Run(run - memberCount);

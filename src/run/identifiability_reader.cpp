@@ -1,13 +1,9 @@
 #include "run/identifiability_reader.h"
 
+#include "run/event_keys.h"
 #include "textio/shortest_decimal.h"
 
 namespace vardel::run {
-namespace {
-
-constexpr std::string_view kKeys[] = {"from", "to", "steps", "table", "svg"};
-
-}  // namespace
 
 IdentifiabilityPlan ReadIdentifiability(const EventTable& table, EventMode mode,
                                         const toml::node& at) {
@@ -16,7 +12,7 @@ IdentifiabilityPlan ReadIdentifiability(const EventTable& table, EventMode mode,
                         "an [identifiability] table needs a recorded event ([stations]): it sets "
                         "the model of each K against the stations' records");
   }
-  table.RefuseUnknownKeys(kKeys);
+  table.RefuseUnknownKeys(kIdentifiabilityKeys);
   IdentifiabilityPlan plan;
   // Checked as singles, stepped from the numbers as written.
   const toml::node& from = table.Need("from", "the first K");

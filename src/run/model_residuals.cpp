@@ -27,7 +27,7 @@ double HeightAt(const std::vector<double>& time, const std::vector<double>& heig
 
 }  // namespace
 
-ModelResiduals ModelResidualsAtA(const EventStudy& plain) {
+ModelResiduals ModelResidualsAtA(const PlainRun& plain) {
   const EventHydrograph model = HydrographAt(plain.model, {HydrographPlace::Kind::kStationA, 0},
                                              kModelPoints, {false, false, true});
   const std::vector<double> time(model.time.rbegin(), model.time.rend());

@@ -23,7 +23,7 @@ struct ModelResiduals {
 
 /// The residuals of the plain run of a recorded event. Throws RunFailure
 /// when fewer than 2 of the record's points lie on the model's hydrograph.
-ModelResiduals ModelResidualsAtA(const EventStudy& plain);
+ModelResiduals ModelResidualsAtA(const PlainRun& plain);
 
 /// Multiplies the model's error into members' hydrographs on a band's grid:
 /// member m takes the residuals in moving blocks of `block` from a random

@@ -10,6 +10,7 @@
 #include "errors/basic_error.h"
 #include "errors/interruption.h"
 #include "records/calibration.h"
+#include "run/run_failure.h"
 #include "run/text_table.h"
 #include "textio/shortest_decimal.h"
 #include "uncertainty/bounded_minimum.h"
@@ -85,7 +86,7 @@ CalibratedEvent ChooseK(const RecordedInputs& inputs, const RecordedSeries& reco
   };
   const uncertainty::Minimum least = uncertainty::BoundedMinimum(misfit, range.from, range.to);
   if (!std::isfinite(least.value)) {
-    throw ModelFailure("no K from " + ShortestDecimal(static_cast<float>(range.from)) + " to " +
+    throw RunFailure("no K from " + ShortestDecimal(static_cast<float>(range.from)) + " to " +
                        ShortestDecimal(static_cast<float>(range.to)) +
                        " (k_search) gives a model that " + ObjectiveWords(objective) +
                        " can be worked out for");
@@ -138,6 +139,8 @@ std::vector<ObjectiveRow> CompareObjectives(const Event& event, const RecordedSe
           row.b = ScoresOf(HeightsAtStation(row.model, *recordB, Station::kB));
       }
     } catch (const ModelFailure& failure) {
+      row.error = failure.what();
+    } catch (const RunFailure& failure) {
       row.error = failure.what();
     }
     rows.push_back(std::move(row));

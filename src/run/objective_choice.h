@@ -21,8 +21,8 @@ std::string ObjectiveWords(Objective objective);
 /// The model whose K is the minimum of `objective` (not the log-log one)
 /// against `recordA` over `range`, the rest derived at that K; the fit is the
 /// log-log line of the record shifted by its t, as the results screen shows
-/// it. Throws ModelFailure when no K of the range has a model that the
-/// record can be compared with.
+/// it. Throws RunFailure when no K of the range has a model that the record
+/// can be compared with, ModelFailure when the fit at the chosen K fails.
 CalibratedEvent ChooseK(const RecordedInputs& inputs, const RecordedSeries& recordA,
                         Objective objective, const KRange& range);
 

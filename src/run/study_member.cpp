@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <string_view>
 
 #include "engine/event_hydrograph.h"
 #include "engine/event_profile.h"
@@ -13,37 +12,6 @@
 
 namespace vardel::run {
 namespace {
-
-// The engine's messages of a failed step, with the pass that failed taken
-// out: "the calibration failed in pass 3: ..." counts with the same failure
-// in pass 4.
-struct PassClause {
-  std::string_view before;  // up to the pass's number
-  std::string_view after;   // from the number's end
-  std::string_view reason;  // what stands for both
-};
-constexpr PassClause kPassClauses[] = {
-    {"the calibration failed in pass ", ": ", "the calibration failed: "},
-    {"the two-station derivation with the estimate of K of calibration pass ",
-     " failed: ", "the two-station derivation failed with a new estimate of K: "},
-};
-
-std::string WithoutPass(std::string_view text) {
-  for (const PassClause& clause : kPassClauses) {
-    if (!text.starts_with(clause.before)) continue;
-    const std::size_t digits = clause.before.size();
-    const std::size_t end = text.find(clause.after, digits);
-    if (end == std::string_view::npos) break;
-    return std::string(clause.reason) + std::string(text.substr(end + clause.after.size()));
-  }
-  return std::string(text);
-}
-
-std::string DrawnInputFailure(SweepInput input, float value) {
-  const std::string name(kSweepInputNames[static_cast<std::size_t>(input)]);
-  return std::isinf(value) ? "a drawn " + name + " was beyond the range of a single"
-                           : "a drawn " + name + " was not above 0";
-}
 
 // The hydrograph in time order, its times moved by `shift` (s). The sum of
 // a single and a difference of singles is exact in a double, so a member
@@ -70,19 +38,7 @@ double StationAPeakTime(const EventEvaluation& evaluation,
 
 }  // namespace
 
-std::string FailureReason(const EventEvaluation& evaluation) {
-  // An own-parameter event has no calibration: no passes, nothing to settle.
-  if (evaluation.modelKnown && !evaluation.outcome.settled && evaluation.outcome.passes > 0) {
-    return evaluation.outcome.repeating
-               ? "the calibration did not settle: its estimates of K came back to an earlier one"
-               : "the calibration did not settle: its estimates of K still differed after " +
-                     std::to_string(evaluation.outcome.passes) + " passes";
-  }
-  const std::string_view error = evaluation.error;
-  return WithoutPass(error.substr(0, error.find("; ")));
-}
-
-StudyMembers::StudyMembers(const Event& event, const EventRecords& records, const EventStudy& plain)
+StudyMembers::StudyMembers(const Event& event, const EventRecords& records, const PlainRun& plain)
     : event_(event),
       records_(records),
       nominal_(EventInputValues(event)),
@@ -136,23 +92,24 @@ RecordedSeries StudyMembers::MemberRecord(std::int64_t member) const {
   return Resampled(record);
 }
 
-MemberResult StudyMembers::Member(std::int64_t member, bool keepHydrographs) const {
-  return RunOn(DrawnInputs(member), MemberRecord(member), keepHydrographs);
+MemberResult StudyMembers::Member(std::int64_t member, HydrographPoints points) const {
+  return RunOn(DrawnInputs(member), MemberRecord(member), points);
 }
 
 MemberResult StudyMembers::Run(const InputValues& values, uncertainty::RandomStream* record,
-                               bool keepHydrographs) const {
-  if (record == nullptr) return RunOn(values, records_.stationA, keepHydrographs);
-  return RunOn(values, Resampled(*record), keepHydrographs);
+                               HydrographPoints points) const {
+  if (record == nullptr) return RunOn(values, records_.stationA, points);
+  return RunOn(values, Resampled(*record), points);
 }
 
 MemberResult StudyMembers::RunOn(const InputValues& values, const RecordedSeries& record,
-                                 bool keepHydrographs) const {
+                                 HydrographPoints points) const {
+  const bool keepHydrographs = points == HydrographPoints::kKept;
   MemberResult result;
   for (std::size_t i = 0; i < values.size(); ++i) {
-    const auto input = static_cast<SweepInput>(i);
+    const auto input = static_cast<EventInput>(i);
     if (InputBelongsTo(input, event_.mode) && !(values[i] > 0 && std::isfinite(values[i]))) {
-      result.failure = DrawnInputFailure(input, values[i]);
+      result.failure = UnusableDraw{input, std::isinf(values[i])};
       return result;
     }
   }
@@ -162,8 +119,8 @@ MemberResult StudyMembers::RunOn(const InputValues& values, const RecordedSeries
   const EventEvaluation evaluation =
       recorded ? EvaluateRecordedEvent(RecordedInputsOf(values), record, requests)
                : EvaluateOwnEvent(OwnInputsOf(values), requests);
-  if (!evaluation.error.empty()) {
-    result.failure = FailureReason(evaluation);
+  if (!evaluation.Complete()) {
+    result.failure = ReasonOf(evaluation);
     return result;
   }
   const ModelState& m = evaluation.model;
@@ -173,8 +130,7 @@ MemberResult StudyMembers::RunOn(const InputValues& values, const RecordedSeries
     try {
       peakTimeA = StationAPeakTime(evaluation, requests);
     } catch (const ModelFailure& failure) {
-      const std::string_view error = failure.what();
-      result.failure = WithoutPass(error.substr(0, error.find("; ")));
+      result.failure = failure.fault().point;
       return result;
     }
   }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -10,10 +11,15 @@
 #include "run/event.h"
 #include "run/event_inputs.h"
 #include "run/event_study.h"
+#include "run/failure_reason.h"
 #include "uncertainty/hydrograph_band.h"
 #include "uncertainty/random_stream.h"
 
 namespace vardel::run {
+
+/// Whether a run keeps its hydrographs' points (for the bands) or only
+/// their peaks.
+enum class HydrographPoints : std::uint8_t { kDropped, kKept };
 
 /// What one place's hydrograph gives a member.
 struct PlaceResult {
@@ -38,9 +44,9 @@ struct RowResult {
 
 /// One run of the event in a study: why it failed, or what it gave.
 struct MemberResult {
-  std::string failure;              // in words shared by like failures; empty: none
-  std::array<double, 6> model{};    // kModelResults, of a recorded event
-  std::vector<PlaceResult> places;  // one per [[hydrograph]], in order
+  std::optional<FailureReason> failure;  // none: the run gave what follows
+  std::array<double, 6> model{};         // kModelResults, of a recorded event
+  std::vector<PlaceResult> places;       // one per [[hydrograph]], in order
   // When kept: one per place, in time order; a recorded event's in the
   // corrected records' clock (s after the member's peak at station A, plus
   // the plain run's t), an own-parameter event's from its inception.
@@ -55,13 +61,13 @@ class StudyMembers {
  public:
   /// `plain` is the event run as it is given (its calibration settled); a
   /// member works out its profile at the places of the plain run's rows.
-  StudyMembers(const Event& event, const EventRecords& records, const EventStudy& plain);
+  StudyMembers(const Event& event, const EventRecords& records, const PlainRun& plain);
 
   /// Member `member` of the uncertainty study: each input with an error
-  /// drawn, in the order of SweepInput, from the member's own stream, and
-  /// the record resampled from another; with `keepHydrographs` the
+  /// drawn, in the order of EventInput, from the member's own stream, and
+  /// the record resampled from another; with HydrographPoints::kKept the
   /// hydrographs' points too.
-  MemberResult Member(std::int64_t member, bool keepHydrographs) const;
+  MemberResult Member(std::int64_t member, HydrographPoints points) const;
 
   /// The inputs and the station-A record of member `member`, as Member
   /// draws them.
@@ -71,7 +77,7 @@ class StudyMembers {
   /// The event with the inputs `values` and the record resampled from
   /// `record` (none: the record as read).
   MemberResult Run(const InputValues& values, uncertainty::RandomStream* record,
-                   bool keepHydrographs) const;
+                   HydrographPoints points) const;
 
   const InputValues& nominal() const { return nominal_; }
 
@@ -88,13 +94,7 @@ class StudyMembers {
 
   RecordedSeries Resampled(uncertainty::RandomStream& stream) const;
   MemberResult RunOn(const InputValues& values, const RecordedSeries& record,
-                     bool keepHydrographs) const;
+                     HydrographPoints points) const;
 };
-
-/// The words that a failure of a run shares with failures like it, for
-/// counting: the step and what failed, without the pass or the numbers
-/// ("the calibration did not settle: its estimates of K came back to an
-/// earlier one").
-std::string FailureReason(const EventEvaluation& evaluation);
 
 }  // namespace vardel::run

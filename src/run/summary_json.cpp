@@ -37,7 +37,7 @@ std::string InputsJson(const Event& event) {
   return inputs.Close();
 }
 
-std::string CalibrationJson(const Event& event, const EventStudy& study) {
+std::string CalibrationJson(const Event& event, const PlainRun& study) {
   JsonObject calibration(1);
   // K of another objective is no fixed point of the calibration: said so.
   if (const Objective objective = ChoosingObjective(event); objective != Objective::kLogLog) {
@@ -155,7 +155,7 @@ void AddPlace(JsonObject& item, const HydrographPlace& place) {
   }
 }
 
-std::string SummaryJson(std::string_view eventName, const Event& event, const EventStudy& study,
+std::string SummaryJson(std::string_view eventName, const Event& event, const PlainRun& study,
                         const EventStudies* studies) {
   const ModelState& m = study.model;
   JsonObject summary;

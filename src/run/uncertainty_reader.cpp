@@ -6,6 +6,7 @@
 #include <string>
 
 #include "records/recorded_series.h"
+#include "run/event_keys.h"
 #include "run/input_keys.h"
 #include "run/level_text.h"
 #include "textio/visible_text.h"
@@ -13,12 +14,6 @@
 
 namespace vardel::run {
 namespace {
-
-constexpr std::string_view kUncertaintyKeys[] = {"members", "seed",       "levels",
-                                                 "record",  "band_files", "band"};
-constexpr std::string_view kErrorKeys[] = {"sd", "half_width"};
-constexpr std::string_view kRecordKeys[] = {"resample", "block"};
-constexpr std::string_view kSensitivityKeys[] = {"n", "seed", "resamples", "confidence", "svg"};
 
 constexpr std::size_t kMostLevels = 10;
 constexpr std::int64_t kMostBlock = RecordedSeries::kCapacity;
@@ -97,11 +92,11 @@ void ReadSpread(const EventTable& error, std::string_view key, const toml::node&
   }
 }
 
-InputError ReadError(const EventTable& table, SweepInput input, const toml::node& node,
+InputError ReadError(const EventTable& table, EventInput input, const toml::node& node,
                      EventMode mode) {
-  const std::string name(kSweepInputNames[static_cast<std::size_t>(input)]);
+  const std::string name(kEventInputNames[static_cast<std::size_t>(input)]);
   RefuseInputOfOtherMode(table.source(), input, mode, node, "uncertain input");
-  if (input == SweepInput::kAttemptK) {
+  if (input == EventInput::kAttemptK) {
     table.source().Fail(node,
                         "stations.attempt_k is where the calibration starts, not a "
                         "measurement: it takes no error");
@@ -235,9 +230,9 @@ UncertaintyPlan ReadUncertainty(const EventTable& table, EventMode mode,
     plan.bands = BandKinds(table, *kinds, mode, !plan.bandFiles.empty());
   }
   const auto given = FindInputKeys(table, kUncertaintyKeys, "uncertain input");
-  for (int i = 0; i < kSweepInputCount; ++i) {
+  for (int i = 0; i < kEventInputCount; ++i) {
     if (given[i] != nullptr) {
-      plan.errors.push_back(ReadError(table, static_cast<SweepInput>(i), *given[i], mode));
+      plan.errors.push_back(ReadError(table, static_cast<EventInput>(i), *given[i], mode));
     }
   }
   if (plan.errors.empty() && plan.recordBlock == 0) {

@@ -106,7 +106,7 @@ UncertaintySummary SummariseUncertainty(const Event& event, std::vector<MemberRe
   summary.members = static_cast<std::int64_t>(members.size());
   summary.failures = CountFailures(members);
   summary.failed = FailedRuns(summary.failures);
-  std::erase_if(members, [](const MemberResult& member) { return !member.failure.empty(); });
+  std::erase_if(members, [](const MemberResult& member) { return member.failure.has_value(); });
   if (members.empty()) {
     throw RunFailure("every one of the " + std::to_string(summary.members) +
                      " members of the uncertainty study failed (" + FailureList(summary.failures) +

@@ -118,7 +118,7 @@ class CompareFigureTest : public ::testing::Test {
     return RunCompareProgram(arguments, directory.path(), {"LC_ALL=C.UTF-8"});
   }
   std::string Svg(std::vector<std::string> arguments) {
-    arguments.insert(arguments.end(), {"--svg", "figure.svg"});
+    arguments.insert(arguments.end(), {"--force", "--svg", "figure.svg"});
     const CompareRun run = Run(arguments);
     EXPECT_EQ(0, run.status) << run.errors;
     return directory.Read("figure.svg");

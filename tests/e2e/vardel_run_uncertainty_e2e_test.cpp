@@ -6,11 +6,14 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/compare_run.h"
+#include "support/json_reader.h"
 #include "support/piped_run.h"
 #include "support/readme_block.h"
 #include "support/split_text.h"
@@ -176,6 +179,15 @@ TEST_F(UncertaintyRunTest, MembersWithoutErrorsAreThePlainRun) {
   EXPECT_EQ(hp, MemberText(json, "median", json.find("peak_height", bridge)));
   EXPECT_EQ("0",
             MemberText(json, "median", json.find("lead_time", json.find("\"at\"", uncertainty))));
+  // A band runs in its hydrograph file's order, over the same span of times.
+  for (const auto& [band, file] : {std::pair{"band-a-median.dat", "hydrograph-a.dat"},
+                                   std::pair{"band-a+1000-0.9-low.dat", "bridge.dat"}}) {
+    const std::vector<std::string> bandLines = Split(directory().Read(band), '\n');
+    const std::vector<std::string> fileLines = Split(directory().Read(file), '\n');
+    ASSERT_EQ(fileLines.size(), bandLines.size()) << band;
+    EXPECT_EQ(fileLines.front(), bandLines.front()) << band;
+    EXPECT_EQ(fileLines.back(), bandLines.back()) << band;
+  }
   EXPECT_EQ(directory().Read("band-a+1000-median.dat"),
             directory().Read("band-a+1000-0.9-low.dat"));
   EXPECT_EQ(directory().Read("band-a+1000-median.dat"),
@@ -223,17 +235,28 @@ TEST_F(UncertaintyRunTest, FailedMembersAreCountedAndSaySo) {
                         "\"40 %\" }\n");
   const PipedResult run = Run({"--summary", "study.json", "study.toml"});
   ASSERT_EQ(0, run.status) << run.errors;
-  const std::string json = directory().Read("study.json");
-  const std::size_t failed = json.find("\"failed\"", json.find("\"uncertainty\""));
-  const int count = std::stoi(MemberText(json, "members", failed));
+  const std::optional<JsonValue> json = ReadJson(directory().Read("study.json"));
+  ASSERT_TRUE(json) << directory().Read("study.json");
+  const JsonValue* failed = json->At({"uncertainty", "failed"});
+  ASSERT_NE(nullptr, failed);
+  const int count = std::stoi(failed->Find("members")->text);
   EXPECT_GT(count, 10);  // h2 above h1 = 3.12 m, 2.5 sd above 1.93 m, or K beyond what settles
   EXPECT_LT(count, 120);
-  EXPECT_NE(std::string::npos,
-            json.find("\"the two-station derivation failed: square root of a negative number "
-                      "in H\": ",
-                      failed));
-  EXPECT_EQ(std::to_string(200 - count),
-            MemberText(json, "members", json.find("\"K\": {", failed)));
+  // Each reason once, and the reasons' counts add up to the failed members.
+  const JsonValue* reasons = failed->Find("reasons");
+  ASSERT_NE(nullptr, reasons);
+  int counted = 0;
+  std::vector<std::string> names;
+  for (const auto& [reason, runs] : reasons->members) {
+    counted += std::stoi(runs.text);
+    names.push_back(reason);
+  }
+  EXPECT_EQ(count, counted);
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names.end(), std::adjacent_find(names.begin(), names.end()));
+  EXPECT_TRUE(
+      reasons->Find("the two-station derivation failed: square root of a negative number in H"));
+  EXPECT_EQ(std::to_string(200 - count), json->At({"uncertainty", "K", "members"})->text);
   EXPECT_NE(std::string::npos, run.output.find("Uncertainty: 200 members drawn from seed 1; " +
                                                std::to_string(count) + " failed:\n"))
       << run.output;
@@ -342,6 +365,18 @@ TEST_F(UncertaintyRunTest, ExampleBandAndIndices) {
   EXPECT_NEAR(1.315, top("band-a+1000-median.dat"), 0.031 * 1.315);
 
   const std::string json = directory().Read("study.json");
+  // The failed runs of both studies, each reason once with its count.
+  const std::optional<JsonValue> summary = ReadJson(json);
+  ASSERT_TRUE(summary) << json;
+  for (const auto& [study, noun] :
+       {std::pair{"uncertainty", "members"}, std::pair{"sensitivity", "runs"}}) {
+    const JsonValue* failed = summary->At({study, "failed"});
+    ASSERT_NE(nullptr, failed) << study;
+    int counted = 0;
+    for (const auto& [reason, runs] : failed->Find("reasons")->members)
+      counted += std::stoi(runs.text);
+    EXPECT_EQ(failed->Find(noun)->text, std::to_string(counted)) << study;
+  }
   const std::size_t bridge = json.find("\"output\": \"peak_height at a+1000\"");
   ASSERT_NE(std::string::npos, bridge);
   const std::size_t total = json.find("\"total\"", bridge);

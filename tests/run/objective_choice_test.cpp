@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/model_at_k.h"
-#include "engine/model_failure.h"
+#include "run/run_failure.h"
 #include "run/event_reader.h"
 #include "run/event_study.h"
 #include "run/example_event.h"
@@ -94,7 +94,7 @@ TEST_F(ObjectiveChoiceTest, ARangeWithoutAModelIsAFailureThatNamesIt) {
   try {
     ChooseK(higherAtB, records_.stationA, Objective::kRmseA, {0.2, 0.9});
     FAIL() << "a model was found";
-  } catch (const ModelFailure& failure) {
+  } catch (const RunFailure& failure) {
     EXPECT_EQ(
         std::string("no K from 0.2 to 0.9 (k_search) gives a model that the RMSE against station "
                     "A's record can be worked out for"),
