@@ -9,9 +9,9 @@ namespace vardel::run {
 // The keys of each table of an event file, in the order the man page gives
 // them; a key outside its table's list is refused with the nearest name.
 inline constexpr std::string_view kTopKeys[] = {
-    "slope", "stations",    "model",          "hydrograph", "export",      "results",
-    "sweep", "time_origin", "time_origin_at", "profile",    "uncertainty", "sensitivity",
-    "identifiability"};
+    "slope",       "stations",    "model",          "hydrograph",     "export",
+    "results",     "sweep",       "time_origin",    "time_origin_at", "profile",
+    "uncertainty", "sensitivity", "identifiability"};
 inline constexpr std::string_view kStationsKeys[] = {
     "distance", "mean_velocity", "attempt_k", "a", "b", "objective", "objectives", "k_search"};
 inline constexpr std::string_view kStationKeys[] = {"peak_height", "record", "corrected"};

@@ -87,9 +87,9 @@ CalibratedEvent ChooseK(const RecordedInputs& inputs, const RecordedSeries& reco
   const uncertainty::Minimum least = uncertainty::BoundedMinimum(misfit, range.from, range.to);
   if (!std::isfinite(least.value)) {
     throw RunFailure("no K from " + ShortestDecimal(static_cast<float>(range.from)) + " to " +
-                       ShortestDecimal(static_cast<float>(range.to)) +
-                       " (k_search) gives a model that " + ObjectiveWords(objective) +
-                       " can be worked out for");
+                     ShortestDecimal(static_cast<float>(range.to)) +
+                     " (k_search) gives a model that " + ObjectiveWords(objective) +
+                     " can be worked out for");
   }
   CalibratedEvent chosen;
   chosen.model = ModelAtK(inputs, static_cast<float>(least.at));

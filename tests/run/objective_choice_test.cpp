@@ -5,10 +5,10 @@
 #include <string>
 
 #include "engine/model_at_k.h"
-#include "run/run_failure.h"
 #include "run/event_reader.h"
 #include "run/event_study.h"
 #include "run/example_event.h"
+#include "run/run_failure.h"
 #include "support/event_text.h"
 #include "uncertainty/fit_criteria.h"
 
