@@ -62,9 +62,11 @@ std::string IdentifiabilityTable(const Identifiability& study) {
 
 std::string IdentifiabilityText(const Identifiability& study, const IdentifiabilityPlan& plan,
                                 double calibratedK) {
-  std::string text = "\nK from " + Single(plan.from) + " to " + Single(plan.to) + " in " +
+  std::string text =
+      "\n" + Wrapped("K from " + Single(plan.from) + " to " + Single(plan.to) + " in " +
                      std::to_string(plan.steps) + (plan.steps == 1 ? " step" : " steps") +
-                     ", the model derived at each K as the calibration derives it:\n";
+                     ", the model derived at each K as the calibration "
+                     "derives it:");
   if (study.fixedPoints.empty()) {
     text += Wrapped("  the log-log map K -> next K has no fixed point in the range", 4);
   }
