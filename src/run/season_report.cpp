@@ -126,9 +126,8 @@ std::string LeaveOneOutText(const SeasonSummary& summary) {
   std::vector<TextColumn> columns = {{"K", {}, 0},
                                      {"C", {}, 0},
                                      {"NSE B", {}, 0},
-                                     {"peak B (%)", {}, 0},
                                      {"peak time B (s)", {}, 0},
-                                     {"NSE B calibrated", {}, 0}};
+                                     {"own NSE B", {}, 0}};
   std::vector<double> nse;
   std::string failures;
   for (const SurgeResult& surge : summary.surges) {
@@ -144,15 +143,14 @@ std::string LeaveOneOutText(const SeasonSummary& summary) {
     columns[0].cells.push_back(Fixed(out.K, 4));
     columns[1].cells.push_back(Fixed(out.C, 2));
     columns[2].cells.push_back(cell(out.scores.nse));
-    columns[3].cells.push_back(cell(out.scores.peakHeightError));
-    columns[4].cells.push_back(cell(out.scores.peakTimeError));
-    columns[5].cells.push_back(surge.stationB ? cell(surge.stationB->nse) : "n/a");
+    columns[3].cells.push_back(cell(out.scores.peakTimeError));
+    columns[4].cells.push_back(surge.stationB ? cell(surge.stationB->nse) : "n/a");
   }
   if (names.empty()) return "";
   std::string text = Wrapped(
       "leave-one-out: each surge's station B forecast with the median K and C of the other "
       "surges, H and x from its own h1, h2, U, D and S (so its peak height is h2), against its "
-      "own record:");
+      "own record, beside the NSE of its own calibration:");
   text += TextTable("surge", names, columns) + failures;
   if (!nse.empty()) {
     std::sort(nse.begin(), nse.end());
