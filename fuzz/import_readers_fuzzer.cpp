@@ -16,9 +16,9 @@
 #include "fuzz_check.h"
 #include "import/import_error.h"
 #include "import/logger_reader.h"
-#include "import/station_check.h"
 #include "import/station_event.h"
 #include "import/station_file.h"
+#include "records/station_check.h"
 
 namespace vardel::fuzz {
 namespace {

@@ -18,10 +18,10 @@
 #include "import/import_error.h"
 #include "import/import_report.h"
 #include "import/logger_reader.h"
-#include "import/station_check.h"
 #include "import/station_event.h"
 #include "import/station_file.h"
 #include "import/travel_velocity.h"
+#include "records/station_check.h"
 #include "textio/visible_text.h"
 
 namespace vardel::import {
@@ -57,7 +57,7 @@ int CheckFiles(const std::vector<std::string>& files) {
       } else {
         status = kDataFault;
       }
-    } catch (const ImportError& error) {
+    } catch (const UnreadableStationFile& error) {
       Complain(error.what());
       status = kDataFault;
     }

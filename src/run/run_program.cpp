@@ -92,6 +92,7 @@ void RefuseExistingOutputs(const std::vector<PlannedOutput>& outputs, bool force
 EventRecords ReadRecords(const Event& event, const EventPaths& paths) {
   EventRecords records;
   if (event.mode != EventMode::kRecorded) return records;
+  RefuseMisreadRecords({paths.recordA, paths.recordB});
   records.stationA = ReadRecordFile(paths.recordA);
   if (!paths.recordB.empty()) records.stationB = ReadRecordFile(paths.recordB);
   return records;
@@ -235,6 +236,9 @@ int RunProgram(int argc, const char* const* argv) {
     return cli::AnswerUsageError({problem.what()}, {kProgram, kRunUsage, ""});
   } catch (const EventError& error) {
     Complain(error.what());
+    return kUsageError;
+  } catch (const MisreadRecords& refused) {
+    for (const std::string& line : refused.lines()) Complain(line);
     return kUsageError;
   } catch (const RunFailure& failure) {
     Complain(VisibleText(options.event) + ": " + failure.what());

@@ -1,18 +1,22 @@
 #pragma once
 
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "import/vardel_reading.h"
+#include "records/vardel_reading.h"
 
-namespace vardel::import {
+namespace vardel {
 
 /// One way in which vardel would not read a station file as its writer meant.
 struct Trap {
   std::uint32_t line = 0;  // 0: the file as a whole
   std::string what;
+  /// The reader takes the file, but not as meant; otherwise its read stops
+  /// with an error of its own, or the file is none vardel reads pairs from.
+  bool misread = true;
 };
 
 /// The traps of a station file's bytes, given what vardel's reader made of
@@ -29,8 +33,14 @@ struct StationCheck {
   std::string summary;  // of a clean file: "vardel reads 40 pairs, ..."
 };
 
-/// Reads the file and vardel's reading of it. Raises ImportError when the
-/// file cannot be read at all.
+/// A station file that cannot be read at all; the message names it.
+class UnreadableStationFile final : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+/// Reads the file and vardel's reading of it. Raises UnreadableStationFile
+/// when the file cannot be read at all.
 StationCheck CheckStationFile(const std::string& name);
 
-}  // namespace vardel::import
+}  // namespace vardel

@@ -1,4 +1,4 @@
-#include "import/station_check.h"
+#include "records/station_check.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,13 +11,12 @@
 #include <optional>
 
 #include "errors/error_codes.h"
-#include "import/import_error.h"
-#include "import/station_file.h"
-#include "import/station_items.h"
+#include "records/recorded_series.h"
+#include "records/station_items.h"
 #include "textio/number_text.h"
 #include "textio/visible_text.h"
 
-namespace vardel::import {
+namespace vardel {
 namespace {
 
 constexpr char kEndOfDataMark = 26;
@@ -88,6 +87,17 @@ std::string ItemTrapText(ItemTrap trap, const Item& item) {
   return {};
 }
 
+enum TrapKind {
+  kItemKind = 0,  // one for each ItemTrap
+  kTooMany = 16,
+  kReadError,
+  kNoPairs,
+  kNotAtPeak,
+  kNotPositive,
+  kBackwards,
+  kNoEnd,
+};
+
 // Adds the traps of one kind: the first lines named, the rest counted.
 class TrapList {
  public:
@@ -95,7 +105,7 @@ class TrapList {
     const auto counted = static_cast<std::size_t>(std::count(kinds_.begin(), kinds_.end(), kind));
     kinds_.push_back(kind);
     if (counted < kLinesNamed) {
-      traps_.push_back({line, what});
+      traps_.push_back({line, what, kind != kReadError});
       named_.push_back(kind);
     }
   }
@@ -109,7 +119,8 @@ class TrapList {
                                        named_.end(), kind) == named_.end();
       const auto all = static_cast<std::size_t>(std::count(kinds_.begin(), kinds_.end(), kind));
       if (lastNamed && all > kLinesNamed) {
-        traps.push_back({0, "and " + std::to_string(all - kLinesNamed) + " more like it"});
+        traps.push_back(
+            {0, "and " + std::to_string(all - kLinesNamed) + " more like it", traps_[i].misread});
       }
     }
     return traps;
@@ -119,17 +130,6 @@ class TrapList {
   std::vector<Trap> traps_;
   std::vector<int> named_;
   std::vector<int> kinds_;
-};
-
-enum TrapKind {
-  kItemKind = 0,  // one for each ItemTrap
-  kTooMany = 16,
-  kReadError,
-  kNoPairs,
-  kNotAtPeak,
-  kNotPositive,
-  kBackwards,
-  kNoEnd,
 };
 
 // The traps of the pairs vardel read, at the lines of their items.
@@ -206,7 +206,7 @@ std::vector<Trap> FindTraps(std::string_view bytes, const VardelReading& reading
     return traps.Take();
   }
   const std::string_view data = bytes.substr(0, std::min(bytes.size(), bytes.find(kEndOfDataMark)));
-  const std::vector<Item> items = LocateItems(data, 2 * kStationPairs + 4);
+  const std::vector<Item> items = LocateItems(data, 2 * std::size_t{RecordedSeries::kCapacity} + 4);
   const LineStarts lines(data);
   // The items vardel reads: its pairs, then the 0,0 or the item it stops at.
   const std::size_t read = std::min(items.size(), 2 * reading.time.size() + 2);
@@ -221,7 +221,7 @@ std::vector<Trap> FindTraps(std::string_view bytes, const VardelReading& reading
     }
   }
   if (reading.error == kSubscriptOutOfRange) {
-    const std::size_t next = 2 * kStationPairs;
+    const std::size_t next = 2 * std::size_t{RecordedSeries::kCapacity};
     const std::uint32_t line =
         next < items.size() ? lines.Of(items[next].begin) : lines.Of(data.size());
     traps.Add(line, kTooMany,
@@ -242,22 +242,24 @@ std::vector<Trap> FindTraps(std::string_view bytes, const VardelReading& reading
 
 StationCheck CheckStationFile(const std::string& name) {
   auto fail = [&](const std::string& why) -> StationCheck {
-    throw ImportError(VisibleText(name) + ": " + why);
+    throw UnreadableStationFile(VisibleText(name) + ": " + why);
   };
   struct stat info {};
   if (stat(name.c_str(), &info) != 0)
     return fail(std::string("cannot read: ") + std::strerror(errno));
   StationCheck check;
   if (!S_ISREG(info.st_mode)) {
-    check.traps.push_back({0, S_ISDIR(info.st_mode)
-                                  ? "a directory, not a station file"
-                                  : "not a regular file: vardel reads station A's file again on "
-                                    "every pass of the calibration"});
+    check.traps.push_back({0,
+                           S_ISDIR(info.st_mode)
+                               ? "a directory, not a station file"
+                               : "not a regular file: vardel reads station A's file again on "
+                                 "every pass of the calibration",
+                           false});
     return check;
   }
   if (static_cast<std::size_t>(info.st_size) > kLargestFile) {
     check.traps.push_back(
-        {0, "larger than 16 MiB: no station file (vardel reads at most 100 pairs)"});
+        {0, "larger than 16 MiB: no station file (vardel reads at most 100 pairs)", false});
     return check;
   }
   std::string bytes;
@@ -289,4 +291,4 @@ StationCheck CheckStationFile(const std::string& name) {
   return check;
 }
 
-}  // namespace vardel::import
+}  // namespace vardel

@@ -1,4 +1,4 @@
-#include "import/vardel_reading.h"
+#include "records/vardel_reading.h"
 
 #include <algorithm>
 
@@ -7,7 +7,7 @@
 #include "records/recorded_series.h"
 #include "textio/channel_table.h"
 
-namespace vardel::import {
+namespace vardel {
 namespace {
 
 // The printer is never opened by the reader; no device stands for it.
@@ -42,4 +42,4 @@ VardelReading ReadAsVardel(const std::string& name) {
   return reading;
 }
 
-}  // namespace vardel::import
+}  // namespace vardel

@@ -1,4 +1,4 @@
-#include "import/station_check.h"
+#include "records/station_check.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 
 #include "support/temp_directory.h"
 
-namespace vardel::import {
+namespace vardel {
 namespace {
 
 using testing::TempDirectory;
@@ -118,4 +118,4 @@ TEST_F(StationCheckTest, WhatVardelCannotOpenOrReadAgain) {
 }
 
 }  // namespace
-}  // namespace vardel::import
+}  // namespace vardel

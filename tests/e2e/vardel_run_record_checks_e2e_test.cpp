@@ -1,0 +1,122 @@
+// vardel-run reads each station record as the dialogue does, and refuses a
+// record the dialogue would misread before anything is computed.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/compare_run.h"
+#include "support/piped_run.h"
+#include "support/temp_directory.h"
+#include "support/vardel_run.h"
+
+namespace vardel::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kExamples = fs::path(VARDEL_SOURCE_DIR) / "examples";
+
+std::string EveryReplaced(std::string text, const std::string& from, const std::string& to) {
+  for (std::size_t at = text.find(from); at != std::string::npos;
+       at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+  return text;
+}
+
+class RecordChecksTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* name : {"station-a.dat", "station-b.dat", "recorded-run.toml"}) {
+      fs::copy_file(kExamples / name, directory_.path() / name);
+    }
+  }
+  PipedResult Run() { return RunVardelRun({"recorded-run.toml"}, directory_.path()); }
+  std::string Read(const std::string& name) const { return directory_.Read(name); }
+  void Write(const std::string& name, const std::string& text) const {
+    directory_.Write(name, text);
+  }
+  const fs::path& Path() const { return directory_.path(); }
+  std::size_t FileCount() const {
+    return static_cast<std::size_t>(
+        std::distance(fs::directory_iterator(directory_.path()), fs::directory_iterator()));
+  }
+
+ private:
+  TempDirectory directory_;
+};
+
+// What Python, R, a spreadsheet or a Unix tool writes: each refused with its
+// file, its line and the way out, exit 2, and nothing written.
+TEST_F(RecordChecksTest, RecordsTheDialogueWouldMisreadAreRefused) {
+  const struct {
+    const char* station;
+    std::string (*change)(const std::string&);
+    const char* trap;
+  } cases[] = {
+      {"station-a.dat", [](const std::string& s) { return EveryReplaced(s, "\r\n", "\n"); },
+       "station-a.dat: line 1: lines end in a line feed alone"},
+      {"station-a.dat", [](const std::string& s) { return EveryReplaced(s, ",", ";"); },
+       "station-a.dat: line 1: \"0;3.12\": vardel knows no separator ';'"},
+      {"station-a.dat", [](const std::string& s) { return "time,height\r\n" + s; },
+       "station-a.dat: line 1: \"time\" is text where a number belongs"},
+      {"station-a.dat", [](const std::string& s) { return "0,1.2\r\n" + s; },
+       "station-a.dat: line 1: the record does not start at its peak (3.12 m, line 2)"},
+      {"station-b.dat", [](const std::string& s) { return EveryReplaced(s, "\r\n", "\n"); },
+       "station-b.dat: line 1: lines end in a line feed alone"},
+      {"station-b.dat", [](const std::string& s) { return EveryReplaced(s, ",", ";"); },
+       "station-b.dat: line 1: \"0;1.93\": vardel knows no separator ';'"},
+      {"station-b.dat", [](const std::string& s) { return "time,height\r\n" + s; },
+       "station-b.dat: line 1: \"time\" is text where a number belongs"},
+  };
+  const std::size_t files = FileCount();
+  for (const auto& c : cases) {
+    const std::string record = Read(c.station);
+    Write(c.station, c.change(record));
+    const PipedResult run = Run();
+    EXPECT_EQ(2, run.status) << c.trap << "\n" << run.errors;
+    EXPECT_NE(std::string::npos, run.errors.find("vardel-run: " + std::string(c.trap)))
+        << run.errors;
+    EXPECT_NE(std::string::npos, run.errors.find("vardel-import")) << run.errors;
+    EXPECT_EQ("", run.output);
+    EXPECT_EQ(files, FileCount());
+    Write(c.station, record);
+  }
+}
+
+// What the dialogue's reader takes as the writer meant is no trap: the same
+// files as from the plain record.
+TEST_F(RecordChecksTest, WhatTheReaderTakesAsMeantRuns) {
+  const PipedResult plain = Run();
+  ASSERT_EQ(0, plain.status) << plain.errors;
+  const std::string hydrograph = Read("hydrograph-b.dat");
+  std::string record = EveryReplaced(Read("station-a.dat"), ",", " , ");
+  record = EveryReplaced(record, "0 , 3.12\r\n", "0 , 312D-2\r\n");
+  Write("station-a.dat", record + "notes of the field team\n");
+  const PipedResult run = RunVardelRun({"--force", "recorded-run.toml"}, Path());
+  EXPECT_EQ(0, run.status) << run.errors;
+  EXPECT_EQ(hydrograph, Read("hydrograph-b.dat"));
+}
+
+// The record as recorded, set against a curve whose times count from the
+// inception, fits nowhere: vardel-compare says which file it meant.
+TEST_F(RecordChecksTest, CompareNamesTheCorrectedRecordForAnUncorrectedOne) {
+  ASSERT_EQ(0, Run().status);
+  const CompareRun uncorrected =
+      RunCompareProgram({"-r", "station-b.dat", "hydrograph-b.dat"}, Path());
+  EXPECT_EQ(0, uncorrected.status) << uncorrected.errors;
+  EXPECT_NE(std::string::npos,
+            uncorrected.errors.find("station-b.dat: the record starts at 0 s, 128.1 s before the "
+                                    "front of hydrograph-b.dat"))
+      << uncorrected.errors;
+  EXPECT_NE(std::string::npos, uncorrected.errors.find("corrected")) << uncorrected.errors;
+  const CompareRun corrected =
+      RunCompareProgram({"-r", "corrected-b.dat", "hydrograph-b.dat"}, Path());
+  EXPECT_EQ(0, corrected.status);
+  EXPECT_EQ("", corrected.errors);
+}
+
+}  // namespace
+}  // namespace vardel::testing
