@@ -59,7 +59,8 @@ CalibratedEvent CalibrateEvent(const RecordedInputs& inputs, const RecordedSerie
   return event;
 }
 
-std::string UnsettledCalibrationText(const CalibrationOutcome& outcome) {
+std::string UnsettledCalibrationText(const CalibrationOutcome& outcome,
+                                     const std::vector<std::string>& implausible) {
   std::string text = "the calibration did not settle: after " + std::to_string(outcome.passes) +
                      (outcome.passes == 1 ? " pass " : " passes ");
   text += outcome.repeating
@@ -69,6 +70,11 @@ std::string UnsettledCalibrationText(const CalibrationOutcome& outcome) {
   text += "; the last estimates of K:";
   for (int i = 0; i < outcome.estimates; ++i) {
     text += (i == 0 ? " " : ", ") + ShortestDecimal(outcome.lastEstimates[i]);
+  }
+  if (!implausible.empty()) {
+    text += "; first check the inputs, which few flows have:";
+    for (const std::string& what : implausible) text += " " + what + ";";
+    return text + " then try another attempt_k";
   }
   return text + "; try another attempt_k";
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/study_inputs.h"
 #include "model/model_state.h"
@@ -27,8 +28,11 @@ struct CalibratedEvent {
 CalibratedEvent CalibrateEvent(const RecordedInputs& inputs, const RecordedSeries& recordA,
                                int maxPasses = kMaxCalibrationPasses);
 
-/// Why a calibration did not settle, with its passes and last estimates.
-std::string UnsettledCalibrationText(const CalibrationOutcome& outcome);
+/// Why a calibration did not settle, with its passes and last estimates;
+/// the inputs that few flows have, `implausible`, come before the advice to
+/// try another attempt K.
+std::string UnsettledCalibrationText(const CalibrationOutcome& outcome,
+                                     const std::vector<std::string>& implausible = {});
 
 /// The model of own parameters, L and uH derived. Throws ModelFailure.
 ModelState OwnParameterModel(const OwnInputs& inputs);

@@ -110,6 +110,8 @@ class Values {
 };
 
 bool Positive(double value) { return value > 0; }
+// A slope is a ratio: 1 or more is per cent typed where the ratio belongs.
+bool Ratio(double value) { return value > 0 && value < 1; }
 bool NotNegative(double value) { return value >= 0; }
 bool AnyNumber(double /*value*/) { return true; }
 
@@ -184,7 +186,7 @@ std::optional<cli::UsageError> TakeGlobalOption(const cli::GivenOption& given,
       options.event = given.value;
       break;
     case kSlope:
-      options.slope = values.Number(Positive, "a slope above 0 (a ratio)");
+      options.slope = values.Number(Ratio, "a slope above 0 and below 1 (a ratio: 0.12 for 12 %)");
       break;
     case kAttemptK:
       options.attemptK = values.Number(Positive, "a value of K above 0");

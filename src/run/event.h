@@ -136,6 +136,9 @@ struct Event {
   std::optional<ProfilePlan> profile;
   std::optional<UncertaintyPlan> uncertainty;
   std::optional<SensitivityPlan> sensitivity;  // with an uncertainty, whose errors it takes
+  // Inputs the model takes but few flows have, each with its reason: said on
+  // standard error and in the summary.
+  std::vector<std::string> warnings;
 };
 
 }  // namespace vardel::run

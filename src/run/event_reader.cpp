@@ -1,11 +1,14 @@
 #include "run/event_reader.h"
 
+#include <cstdio>
 #include <string>
 
 #include "run/event_table.h"
+#include "run/plausibility.h"
 #include "run/profile_reader.h"
 #include "run/sweep_reader.h"
 #include "run/uncertainty_reader.h"
+#include "textio/shortest_decimal.h"
 #include "textio/visible_text.h"
 
 namespace vardel::run {
@@ -24,6 +27,26 @@ constexpr int kMostPoints = 150;
 
 // ---- the parts of the event
 
+// H^2 = (D S - (1 - K) / 2K (h1 - h2)) / (a (1 / h2 - 1 / h1)) has no root
+// where the reach's drop D S does not exceed the peak's fall term: named at
+// the attempt K, before the derivation's square root fails there.
+void RefuseReachTooShortOrFlat(const EventTable& stations, const RecordedInputs& in) {
+  const double drop = static_cast<double>(in.D) * in.S;
+  const double fall = (1.0 - in.K) / (2.0 * in.K) * (static_cast<double>(in.h1) - in.h2);
+  if (drop > fall) return;
+  auto shown = [](double metres) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.4g", metres);
+    return std::string(text);
+  };
+  stations.source().Fail(
+      *stations.Find("distance"),
+      "the reach is too short or too flat for the fall of the peak from " + ShortestDecimal(in.h1) +
+          " to " + ShortestDecimal(in.h2) + " m: D S = " + shown(drop) +
+          " m is not above (1 - K) / 2K (h1 - h2) = " + shown(fall) + " m at the attempt K " +
+          ShortestDecimal(in.K) + ", and the two-station derivation has no solution (H^2 < 0)");
+}
+
 void ReadStationsTable(const EventTable& stations, Event& event) {
   stations.RefuseUnknownKeys(kStationsKeys);
   RecordedInputs& in = event.recorded;
@@ -38,6 +61,14 @@ void ReadStationsTable(const EventTable& stations, Event& event) {
   const EventTable b = stations.SubTable("b", "the table of station B");
   b.RefuseUnknownKeys(kStationKeys);
   in.h2 = b.Positive("peak_height", "h2 (m)");
+  if (in.h2 >= in.h1) {
+    b.source().Fail(*b.Find("peak_height"),
+                    "peak_height" + b.In() + " (" + ShortestDecimal(in.h2) +
+                        " m) is not below that of station A (" + ShortestDecimal(in.h1) +
+                        " m): the model's peak falls as it travels, and the two-station "
+                        "derivation has no solution");
+  }
+  RefuseReachTooShortOrFlat(stations, in);
   event.recordB = b.OptionalText("record");
   event.correctedB = b.OptionalText("corrected");
   if (event.recordB.empty() != event.correctedB.empty()) {
@@ -190,7 +221,8 @@ Event ReadTop(const EventTable& top) {
   top.RefuseUnknownKeys(kTopKeys);
   Event event;
   event.mode = ReadMode(top);
-  const float slope = top.Positive("slope", "S, the channel's slope (a ratio, not per cent)");
+  const float slope =
+      top.Slope("slope", top.Need("slope", "S, the channel's slope (a ratio, not per cent)"));
   if (event.mode == EventMode::kRecorded) {
     event.recorded.S = slope;
     ReadStationsTable(top.SubTable("stations", "the two stations"), event);
@@ -219,6 +251,7 @@ Event ReadTop(const EventTable& top) {
     event.profile = ReadProfile(top.SubTable("profile", "the profile along the channel"));
   }
   ReadStudies(top, event);
+  event.warnings = PlausibilityWarnings(event);
   return event;
 }
 

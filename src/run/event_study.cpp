@@ -34,7 +34,9 @@ std::string PrintedText(const ModelState& model, const LogLogFit& fit) {
 
 void Calibrate(const Event& event, const EventRecords& records, EventStudy& study) {
   CalibratedEvent calibrated = CalibrateEvent(event.recorded, records.stationA);
-  if (!calibrated.outcome.settled) throw RunFailure(UnsettledCalibrationText(calibrated.outcome));
+  if (!calibrated.outcome.settled) {
+    throw RunFailure(UnsettledCalibrationText(calibrated.outcome, event.warnings));
+  }
   study.model = calibrated.model;
   study.fit = calibrated.fit;
   study.outcome = calibrated.outcome;

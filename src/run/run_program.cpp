@@ -176,6 +176,9 @@ int RunSweepEvent(const RunContext& run, std::vector<cli::OutputFile*>& files,
 
 int Run(const RunOptions& options) {
   const Event event = ReadEvent(ReadEventText(options.event), options.event);
+  for (const std::string& warning : event.warnings) {
+    Complain(VisibleText(options.event) + ": warning: " + warning);
+  }
   CheckOutputDirectory(options.outputDirectory);
   if (event.sweep && options.summary) {
     throw UsageProblem("--summary is for an event without a [sweep]: a sweep writes its table");

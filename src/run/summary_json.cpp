@@ -117,6 +117,9 @@ std::string SummaryJson(std::string_view eventName, const Event& event, const Ev
   summary.Text("event", eventName);
   summary.Text("mode", event.mode == EventMode::kRecorded ? "recorded" : "own parameters");
   summary.Raw("inputs", InputsJson(event));
+  std::vector<std::string> warnings;
+  for (const std::string& warning : event.warnings) warnings.push_back(JsonString(warning));
+  summary.Raw("warnings", JsonArray(warnings.data(), warnings.size(), 1));
   if (event.mode == EventMode::kRecorded) {
     summary.Quantity("K", m.K.value(), kNone)
         .Quantity("H", m.H.value(), "m")

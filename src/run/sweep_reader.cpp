@@ -33,8 +33,10 @@ struct SweepReader {
       }
       const toml::array& values = *node.as_array();
       if (values.empty()) reader.Fail(node, "the sweep input " + Quoted(name) + " has no values");
-      for (const toml::node& value : values)
-        axis.values.push_back(sweepTable.Positive(name, value));
+      for (const toml::node& value : values) {
+        axis.values.push_back(input == SweepInput::kSlope ? sweepTable.Slope(name, value)
+                                                          : sweepTable.Positive(name, value));
+      }
       return axis;
     }
     if (!node.is_table()) {
@@ -48,8 +50,13 @@ struct SweepReader {
     range.RefuseUnknownKeys(kRangeKeys);
     const toml::node& from = range.Need("from", "the first value");
     const toml::node& to = range.Need("to", "the last value");
-    range.Positive("from", from);
-    range.Positive("to", to);
+    for (const toml::node* end : {&from, &to}) {
+      if (axis.input == SweepInput::kSlope) {
+        range.Slope(name, *end);
+      } else {
+        range.Positive(end == &from ? "from" : "to", *end);
+      }
+    }
     axis.from = NumberOf(from);
     axis.to = NumberOf(to);
     const toml::node* steps = range.Find("steps");

@@ -151,6 +151,10 @@ TEST_F(VardelRunTest, BadEventWritesNothing) {
        "peak between the stations)\n"},
       {Replaced(Event(), "attempt_k = 0.5", "attempt_k = -0.5"),
        "vardel-run: event.toml:9:13: attempt_k in [stations] must be above 0, not -0.5\n"},
+      {Replaced(Event(), "peak_height = 1.93", "peak_height = 3.5"),
+       "vardel-run: event.toml:17:15: peak_height in [stations.b] (3.5 m) is not below that of "
+       "station A (3.12 m): the model's peak falls as it travels, and the two-station "
+       "derivation has no solution\n"},
       {ReadFile(kExamples / "own-run.toml") + "[[hydrograph]]\nat = \"b\"\npoints = 3\n",
        "vardel-run: event.toml:22:6: at = \"b\" needs a recorded event ([stations]); the "
        "hydrographs of an own-parameter event take 'distance'\n"},
@@ -168,18 +172,8 @@ TEST_F(VardelRunTest, BadEventWritesNothing) {
 // The model cannot complete the run: the cause, exit status 1, and none of
 // the files it could have written.
 TEST_F(VardelRunTest, ModelFailureWritesNothing) {
-  WriteEvent(Replaced(Event(), "peak_height = 1.93", "peak_height = 3.5"));
-  PipedResult run = Run({"event.toml"});
-  EXPECT_EQ(1, run.status);
-  EXPECT_EQ(
-      "vardel-run: event.toml: the two-station derivation failed: square root of a negative "
-      "number in H; with 0 < K < 1 the peak_height of station B (3.5 m) must be below that of "
-      "station A (3.12 m)\n",
-      run.errors);
-  EXPECT_TRUE(Written().empty());
-
   Write("station-b.dat", "0,1\r\n5,1e39\r\n");
-  run = Run({"recorded-run.toml"});
+  const PipedResult run = Run({"recorded-run.toml"});
   EXPECT_EQ(1, run.status);
   EXPECT_EQ(
       "vardel-run: recorded-run.toml: station-b.dat: pair 2, its height (byte 7): a number "

@@ -83,7 +83,9 @@ TEST(EventReaderTest, RecordedEventGivesItsValues) {
 // then rounded once to a single.
 TEST(EventReaderTest, NumbersRoundOnceFromTheirDouble) {
   const Event event =
-      ReadEvent(With(kRecorded, "distance = 450", "distance = 0.30000001192092895"), "e.toml");
+      ReadEvent(With(With(kRecorded, "distance = 450", "distance = 0.30000001192092895"),
+                     "peak_height = 1.93", "peak_height = 3.1"),
+                "e.toml");
   EXPECT_EQ(static_cast<float>(0.30000001192092895), event.recorded.D);
 }
 
@@ -178,6 +180,40 @@ slope = [0.1, 0.2]
 stations.attempt_k = [0.4]
 )";
 
+// Inputs the model would take and turn into numbers no channel has, or into
+// a derivation that has no solution: refused at their key before it runs.
+TEST(EventReaderTest, ImplausibleInputsAreRefusedAtTheirKey) {
+  struct Case {
+    std::string text;
+    std::string message;
+  };
+  const Case cases[] = {
+      {With(kRecorded, "slope = 0.2", "slope = 20"),
+       "event.toml:1:9: slope 20 is a ratio of 20, 2000 %: give 0.2"},
+      {With(kRecorded, "slope = 0.2", "slope = 1"),
+       "event.toml:1:9: slope 1 is a ratio of 1, 100 %: give 0.01"},
+      {With(kOwn, "slope = 0.1", "slope = 12.5"),
+       "event.toml:1:9: slope 12.5 is a ratio of 12.5, 1250 %: give 0.125"},
+      {With(kSweep, "slope = [0.1, 0.2]", "slope = [0.1, 15]"),
+       "event.toml:24:15: slope 15 is a ratio of 15, 1500 %: give 0.15"},
+      {With(kSweep, "slope = [0.1, 0.2]", "slope = { from = 0.1, to = 5, steps = 4 }"),
+       "event.toml:24:28: slope 5 is a ratio of 5, 500 %: give 0.05"},
+      {With(kRecorded, "peak_height = 1.93", "peak_height = 3.5"),
+       "event.toml:11:15: peak_height in [stations.b] (3.5 m) is not below that of station A "
+       "(3.12 m): the model's peak falls as it travels, and the two-station derivation has no "
+       "solution"},
+      {With(kRecorded, "peak_height = 1.93", "peak_height = 3.12"),
+       "event.toml:11:15: peak_height in [stations.b] (3.12 m) is not below that of station A "
+       "(3.12 m): the model's peak falls as it travels, and the two-station derivation has no "
+       "solution"},
+      {With(With(kRecorded, "distance = 450", "distance = 0.5"), "slope = 0.2", "slope = 0.01"),
+       "event.toml:3:12: the reach is too short or too flat for the fall of the peak from 3.12 "
+       "to 1.93 m: D S = 0.005 m is not above (1 - K) / 2K (h1 - h2) = 0.595 m at the attempt "
+       "K 0.5, and the two-station derivation has no solution (H^2 < 0)"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.message, MessageOf(c.text)) << c.text;
+}
+
 TEST(EventReaderTest, SweepInputsAreFoundAsQuotedOrNestedKeys) {
   const Event event = ReadEvent(kSweep, "event.toml");
   ASSERT_TRUE(event.sweep);
@@ -223,7 +259,7 @@ TEST(EventReaderTest, EachSweepMistakeIsNamed) {
        "event.toml:26:9: a Latin hypercube samples ranges: slope must be { from = ..., to = ... }"},
       {With(kSweep, "table = \"sweep.tsv\"", "table = \"sweep.tsv\"\nmembers = 10"),
        "event.toml:24:11: members is for method = \"lhs\""},
-      {With(kSweep, "slope = [0.1, 0.2]", "slope = { from = 0.1, to = 1, steps = 999 }") +
+      {With(kSweep, "slope = [0.1, 0.2]", "slope = { from = 0.1, to = 0.9, steps = 999 }") +
            "\"stations.distance\" = { from = 100, to = 900, steps = 999 }\n",
        "event.toml:22:1: the sweep has more than 1000000 members"},
       {kRecorded + "[sweep]\ntable = \"t.tsv\"\n",

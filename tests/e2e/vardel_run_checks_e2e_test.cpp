@@ -1,5 +1,5 @@
-// vardel-run reads each station record as the dialogue does, and refuses a
-// record the dialogue would misread before anything is computed.
+// What vardel-run checks before anything is computed: each station record as
+// the dialogue would read it, and inputs that no debris flow has.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -26,7 +26,7 @@ std::string EveryReplaced(std::string text, const std::string& from, const std::
   return text;
 }
 
-class RecordChecksTest : public ::testing::Test {
+class RunChecksTest : public ::testing::Test {
  protected:
   void SetUp() override {
     for (const char* name : {"station-a.dat", "station-b.dat", "recorded-run.toml"}) {
@@ -50,7 +50,7 @@ class RecordChecksTest : public ::testing::Test {
 
 // What Python, R, a spreadsheet or a Unix tool writes: each refused with its
 // file, its line and the way out, exit 2, and nothing written.
-TEST_F(RecordChecksTest, RecordsTheDialogueWouldMisreadAreRefused) {
+TEST_F(RunChecksTest, RecordsTheDialogueWouldMisreadAreRefused) {
   const struct {
     const char* station;
     std::string (*change)(const std::string&);
@@ -88,7 +88,7 @@ TEST_F(RecordChecksTest, RecordsTheDialogueWouldMisreadAreRefused) {
 
 // What the dialogue's reader takes as the writer meant is no trap: the same
 // files as from the plain record.
-TEST_F(RecordChecksTest, WhatTheReaderTakesAsMeantRuns) {
+TEST_F(RunChecksTest, WhatTheReaderTakesAsMeantRuns) {
   const PipedResult plain = Run();
   ASSERT_EQ(0, plain.status) << plain.errors;
   const std::string hydrograph = Read("hydrograph-b.dat");
@@ -102,7 +102,7 @@ TEST_F(RecordChecksTest, WhatTheReaderTakesAsMeantRuns) {
 
 // The record as recorded, set against a curve whose times count from the
 // inception, fits nowhere: vardel-compare says which file it meant.
-TEST_F(RecordChecksTest, CompareNamesTheCorrectedRecordForAnUncorrectedOne) {
+TEST_F(RunChecksTest, CompareNamesTheCorrectedRecordForAnUncorrectedOne) {
   ASSERT_EQ(0, Run().status);
   const CompareRun uncorrected =
       RunCompareProgram({"-r", "station-b.dat", "hydrograph-b.dat"}, Path());
@@ -116,6 +116,29 @@ TEST_F(RecordChecksTest, CompareNamesTheCorrectedRecordForAnUncorrectedOne) {
       RunCompareProgram({"-r", "corrected-b.dat", "hydrograph-b.dat"}, Path());
   EXPECT_EQ(0, corrected.status);
   EXPECT_EQ("", corrected.errors);
+}
+
+// Inputs the model takes but few flows have: a warning each on standard
+// error, the same in the summary, and the run goes on.
+TEST_F(RunChecksTest, ImplausibleInputsAreWarnedOfInTheSummaryToo) {
+  std::string event = Read("recorded-run.toml");
+  const std::size_t velocity = event.find("mean_velocity = 6.7");
+  ASSERT_NE(std::string::npos, velocity);
+  event.replace(velocity, 19, "mean_velocity = 30 ");
+  Write("event.toml", event);
+  const PipedResult run = RunVardelRun({"-q", "--summary", "s.json", "event.toml"}, Path());
+  EXPECT_EQ(0, run.status) << run.errors;
+  const std::string warning =
+      "mean_velocity 30 m/s is outside 0.5 to 25 m/s, the mean velocities of debris flows: "
+      "check distance and the times of the peaks";
+  EXPECT_EQ("vardel-run: event.toml: warning: " + warning + "\n", run.errors);
+  EXPECT_NE(std::string::npos, Read("s.json").find("\"warnings\": [\n    \"" + warning + "\"\n  ]"))
+      << Read("s.json");
+
+  const PipedResult plain =
+      RunVardelRun({"-q", "--force", "--summary", "s.json", "recorded-run.toml"}, Path());
+  EXPECT_EQ("", plain.errors);
+  EXPECT_NE(std::string::npos, Read("s.json").find("\"warnings\": []")) << Read("s.json");
 }
 
 }  // namespace
