@@ -4,6 +4,7 @@
 #include "engine/model_failure.h"
 #include "plot/figure_svg.h"
 #include "records/results_report.h"
+#include "run/conditioning.h"
 #include "run/parallel_work.h"
 #include "run/profile_figure.h"
 #include "run/profile_table.h"
@@ -38,6 +39,9 @@ void Calibrate(const Event& event, const EventRecords& records, EventStudy& stud
     throw RunFailure(UnsettledCalibrationText(calibrated.outcome, event.warnings));
   }
   study.model = calibrated.model;
+  if (const auto warning = ConditioningWarning(event, records.stationA, study.model.K.value())) {
+    study.warnings.push_back(*warning);
+  }
   study.fit = calibrated.fit;
   study.outcome = calibrated.outcome;
   study.shiftedA = calibrated.shiftedA;
@@ -82,6 +86,7 @@ void DrawProfile(const Event& event, int jobs, EventStudy& study) {
 
 EventStudy RunEventStudy(const Event& event, const EventRecords& records, int jobs) {
   EventStudy study;
+  study.warnings = event.warnings;
   try {
     if (event.mode == EventMode::kRecorded) {
       Calibrate(event, records, study);

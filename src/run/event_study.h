@@ -32,6 +32,7 @@ struct EventStudy {
   std::optional<EventProfile> profile;       // with a [profile]
   std::string profileTable;                  // its rows, tab-separated
   std::string profileSvg;                    // its figure, when the event asks for one
+  std::vector<std::string> warnings;         // the event's, then what the calibration shows
 };
 
 /// Runs the event through the engine: the calibration (or the own model),

@@ -141,6 +141,10 @@ std::string StudiesText(const RunContext& run, const EventStudies& studies) {
 
 int RunSingle(const RunContext& run, std::vector<cli::OutputFile*>& files, cli::OutputSet& set) {
   const EventStudy study = RunEventStudy(run.event, run.records, JobsOf(run.options));
+  // The event's own warnings were said when it was read.
+  for (std::size_t i = run.event.warnings.size(); i < study.warnings.size(); ++i) {
+    Complain(VisibleText(run.options.event) + ": warning: " + study.warnings[i]);
+  }
   std::optional<EventStudies> studies;
   if (run.event.uncertainty) {
     studies = RunEventStudies(run.event, run.records, study, JobsOf(run.options),

@@ -118,7 +118,7 @@ std::string SummaryJson(std::string_view eventName, const Event& event, const Ev
   summary.Text("mode", event.mode == EventMode::kRecorded ? "recorded" : "own parameters");
   summary.Raw("inputs", InputsJson(event));
   std::vector<std::string> warnings;
-  for (const std::string& warning : event.warnings) warnings.push_back(JsonString(warning));
+  for (const std::string& warning : study.warnings) warnings.push_back(JsonString(warning));
   summary.Raw("warnings", JsonArray(warnings.data(), warnings.size(), 1));
   if (event.mode == EventMode::kRecorded) {
     summary.Quantity("K", m.K.value(), kNone)

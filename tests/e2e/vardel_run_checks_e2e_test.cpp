@@ -124,12 +124,12 @@ TEST_F(RunChecksTest, ImplausibleInputsAreWarnedOfInTheSummaryToo) {
   std::string event = Read("recorded-run.toml");
   const std::size_t velocity = event.find("mean_velocity = 6.7");
   ASSERT_NE(std::string::npos, velocity);
-  event.replace(velocity, 19, "mean_velocity = 30 ");
+  event.replace(velocity, 19, "mean_velocity = 26 ");
   Write("event.toml", event);
   const PipedResult run = RunVardelRun({"-q", "--summary", "s.json", "event.toml"}, Path());
   EXPECT_EQ(0, run.status) << run.errors;
   const std::string warning =
-      "mean_velocity 30 m/s is outside 0.5 to 25 m/s, the mean velocities of debris flows: "
+      "mean_velocity 26 m/s is outside 0.5 to 25 m/s, the mean velocities of debris flows: "
       "check distance and the times of the peaks";
   EXPECT_EQ("vardel-run: event.toml: warning: " + warning + "\n", run.errors);
   EXPECT_NE(std::string::npos, Read("s.json").find("\"warnings\": [\n    \"" + warning + "\"\n  ]"))
@@ -139,6 +139,23 @@ TEST_F(RunChecksTest, ImplausibleInputsAreWarnedOfInTheSummaryToo) {
       RunVardelRun({"-q", "--force", "--summary", "s.json", "recorded-run.toml"}, Path());
   EXPECT_EQ("", plain.errors);
   EXPECT_NE(std::string::npos, Read("s.json").find("\"warnings\": []")) << Read("s.json");
+}
+
+// Peaks so close that their last digits decide K: the results stand, with a
+// warning that says how far K moves.
+TEST_F(RunChecksTest, AnIllConditionedEventIsWarnedOf) {
+  std::string event = Read("recorded-run.toml");
+  const std::size_t peakB = event.find("peak_height = 1.93");
+  ASSERT_NE(std::string::npos, peakB);
+  event.replace(peakB, 18, "peak_height = 2.5 ");
+  Write("event.toml", event);
+  const PipedResult run = RunVardelRun({"-q", "--summary", "s.json", "event.toml"}, Path());
+  EXPECT_EQ(0, run.status) << run.errors;
+  EXPECT_TRUE(
+      run.errors.starts_with("vardel-run: event.toml: warning: an ill-conditioned event: "
+                             "within 3 % of each peak height K = 0.2829 "))
+      << run.errors;
+  EXPECT_NE(std::string::npos, Read("s.json").find("an ill-conditioned event")) << Read("s.json");
 }
 
 }  // namespace
