@@ -99,9 +99,11 @@ void ComputeQuantities(const ModelState& m, const ProfileQuantities& wanted, Pro
 
 ProfilePeak ProfilePeakAt(const ModelState& model, const HydrographPlace& place,
                           const ProfileQuantities& wanted) {
+  ProfilePeak peak;
+  peak.note = NoWaveAt(model, place);
+  if (!peak.note.empty()) return peak;
   ModelState m = model;
   m.n = 1;  // the peak point, as a hydrograph of one point has it
-  ProfilePeak peak;
   try {
     TargetPlace(m, place);
     peak.peakTime = PeakPointTime(m);

@@ -112,6 +112,11 @@ HydrographPlace ReadPlace(const EventTable& entry, EventMode mode) {
   if (distance != nullptr) {
     place.kind = HydrographPlace::Kind::kDistance;
     place.distance = entry.SingleOf("distance", *distance);
+    if (!(place.distance > 0)) {
+      entry.source().Fail(*distance, "distance in [[hydrograph]] must be above 0, not " +
+                                         ShortestDecimal(place.distance) +
+                                         ": at or above the point of inception no flow reaches");
+    }
     return place;
   }
   if (at == nullptr) {

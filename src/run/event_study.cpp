@@ -52,6 +52,10 @@ void Calibrate(const Event& event, const EventRecords& records, EventStudy& stud
 
 void DrawHydrographs(const Event& event, EventStudy& study) {
   for (const HydrographEntry& entry : event.hydrographs) {
+    if (const std::string none = NoWaveAt(study.model, entry.place); !none.empty()) {
+      throw PlaceWithoutWave("the [[hydrograph]] at " + PlaceName(entry.place) + ": " + none +
+                             "; a hydrograph needs a place at or below the wedge's front, x >= L");
+    }
     const HydrographTexts texts{!entry.file.empty(), !entry.dimensionless.empty()};
     study.hydrographs.push_back(HydrographAt(study.model, entry.place, entry.points, texts));
   }

@@ -244,6 +244,9 @@ int RunProgram(int argc, const char* const* argv) {
   } catch (const EventError& error) {
     Complain(error.what());
     return kUsageError;
+  } catch (const PlaceWithoutWave& refused) {
+    Complain(VisibleText(options.event) + ": " + refused.what());
+    return kUsageError;
   } catch (const MisreadRecords& refused) {
     for (const std::string& line : refused.lines()) Complain(line);
     return kUsageError;

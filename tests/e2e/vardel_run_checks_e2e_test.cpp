@@ -158,5 +158,36 @@ TEST_F(RunChecksTest, AnIllConditionedEventIsWarnedOf) {
   EXPECT_NE(std::string::npos, Read("s.json").find("an ill-conditioned event")) << Read("s.json");
 }
 
+// A hydrograph where no wave passes (x <= 0: no flow; 0 < x < L: the
+// initial mass itself) is refused with the reason, and nothing is written.
+TEST_F(RunChecksTest, AHydrographWhereNoWavePassesIsRefused) {
+  const struct {
+    const char* place;
+    const char* message;
+  } cases[] = {
+      {"distance = -100",
+       "vardel-run: event.toml:32:12: distance in [[hydrograph]] must be above 0, not -100: at "
+       "or above the point of inception no flow reaches\n"},
+      {"distance = 0",
+       "vardel-run: event.toml:32:12: distance in [[hydrograph]] must be above 0, not 0: at "
+       "or above the point of inception no flow reaches\n"},
+      {"distance = 50",
+       "vardel-run: event.toml: the [[hydrograph]] at 50 m: inside the initial mass: x = 50 m "
+       "is within L = 91.30"},
+      {"below_a = -700",
+       "vardel-run: event.toml: the [[hydrograph]] at -700 m below station A: inside the initial "
+       "mass: x = 20.76"},
+  };
+  const std::size_t files = FileCount();
+  for (const auto& c : cases) {
+    Write("event.toml", Read("recorded-run.toml") + "\n[[hydrograph]]\n" + c.place +
+                            "\npoints = 3\nfile = \"h.dat\"\n");
+    const PipedResult run = RunVardelRun({"event.toml"}, Path());
+    EXPECT_EQ(2, run.status) << c.place << "\n" << run.errors;
+    EXPECT_TRUE(run.errors.starts_with(c.message)) << run.errors;
+    EXPECT_EQ(files + 1, FileCount());  // the event file alone
+  }
+}
+
 }  // namespace
 }  // namespace vardel::testing

@@ -189,21 +189,23 @@ TEST_F(ProfileRunTest, ChartOnATerminalOrWhenAskedFor) {
 }
 
 TEST_F(ProfileRunTest, PlacesWithoutAPeakAreRowsAndTheRunGoesOn) {
-  // K = 1.5: the peak relation has no root within 0.745 L (14.9 m) of the inception.
+  // L = 20 m: no flow reaches x = 0, and up to 15 m the place lies inside the
+  // initial mass (where, with K = 1.5, the peak relation has no root either).
   Write("steep.toml",
         "slope = 0.1\n[model]\nk = 1.5\nc = 10\nh = 2\n"
         "[profile]\nfrom = 0\nto = 40\nstep = 5\ntable = \"steep.tsv\"\nsvg = \"steep.svg\"\n");
   const PipedResult run = Run({"--chart", "steep.toml"});
   ASSERT_EQ(0, run.status) << run.errors;
   EXPECT_NE(std::string::npos,
-            run.output.find("steep.tsv: the profile along the channel, 9 rows (3 without a peak)"))
+            run.output.find("steep.tsv: the profile along the channel, 9 rows (4 without a peak)"))
       << run.output;
   const Table table(Read("steep.tsv"));
   ASSERT_EQ(9u, table.rows.size());
   for (std::size_t i = 0; i < table.rows.size(); ++i) {
     const std::string& note = table.rows[i].back();
-    EXPECT_EQ(i < 3, note.starts_with("no peak: square root of a negative number")) << note;
-    EXPECT_EQ(i < 3, table.rows[i][table.Column("peak_height_m")].empty());
+    EXPECT_EQ(i == 0, note.starts_with("upstream of the point of inception")) << note;
+    EXPECT_EQ(i > 0 && i < 4, note.starts_with("inside the initial mass")) << note;
+    EXPECT_EQ(i < 4, table.rows[i][table.Column("peak_height_m")].empty());
   }
   EXPECT_NE(std::string::npos, Read("steep.svg").find("<polyline "));
 }

@@ -32,7 +32,7 @@ points = 120
 file = "hydrograph-a.dat"
 dimensionless = "hydrograph-a-dimensionless.dat"
 [[hydrograph]]
-distance = -20
+distance = 200
 points = 1
 )";
 
@@ -62,7 +62,7 @@ TEST(EventReaderTest, RecordedEventGivesItsValues) {
   EXPECT_EQ(HydrographPlace::Kind::kStationA, event.hydrographs[0].place.kind);
   EXPECT_EQ("hydrograph-a-dimensionless.dat", event.hydrographs[0].dimensionless);
   EXPECT_EQ(HydrographPlace::Kind::kDistance, event.hydrographs[1].place.kind);
-  EXPECT_EQ(-20.0f, event.hydrographs[1].place.distance);
+  EXPECT_EQ(200.0f, event.hydrographs[1].place.distance);
   EXPECT_EQ(1, event.hydrographs[1].points);
   EXPECT_EQ("", event.hydrographs[1].file);
   EXPECT_FALSE(event.sweep);
@@ -131,7 +131,7 @@ TEST(EventReaderTest, EachMistakeIsNamedWithItsLineAndColumn) {
        "event.toml:15:6: at in [[hydrograph]] must be \"a\" or \"b\", not \"c\""},
       {With(kRecorded, "at = \"a\"", "at = \"a\"\ndistance = 3"),
        "event.toml:16:12: a [[hydrograph]] takes 'at' or 'distance', not both"},
-      {With(kRecorded, "distance = -20", ""),
+      {With(kRecorded, "distance = 200", ""),
        "event.toml:19:1: missing key 'at' (\"a\" or \"b\") or 'distance' (m from the theoretical "
        "point of inception) in [[hydrograph]]"},
       {With(kRecorded, "file = \"hydrograph-a.dat\"", ""),
