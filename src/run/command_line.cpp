@@ -9,7 +9,7 @@
 namespace vardel::run {
 namespace {
 
-enum OptionId { kOutput, kForce, kQuiet, kSummary, kJobs, kChart };
+enum OptionId { kOutput, kForce, kQuiet, kSummary, kJobs, kChart, kScreenTable };
 
 constexpr std::array kOptions = {
     cli::OptionRule{"output-directory", 'o', cli::Value::kRequired, kOutput},
@@ -18,6 +18,7 @@ constexpr std::array kOptions = {
     cli::OptionRule{"summary", 0, cli::Value::kRequired, kSummary},
     cli::OptionRule{"jobs", 'j', cli::Value::kRequired, kJobs},
     cli::OptionRule{"chart", 0, cli::Value::kNone, kChart},
+    cli::OptionRule{"screen-table", 0, cli::Value::kNone, kScreenTable},
     cli::OptionRule{"help", 'h', cli::Value::kNone, cli::kHelpId},
     cli::kVersionOption,
 };
@@ -54,11 +55,13 @@ const char* const kRunUsage =
     "      --chart                 draw the profile's chart and the sensitivity's bar\n"
     "                              charts on standard output even when it is no\n"
     "                              terminal\n"
+    "      --screen-table          give the results as vardel's results screen shows\n"
+    "                              them (rounded to its fields) instead of every digit\n"
     "  -h, --help                  show this text and end\n"
     "      --version               show the version and end\n"
     "\n"
-    "Standard output: the results table as vardel's results screen shows it, the\n"
-    "profile's chart on a terminal, then one line per file written. Every output\n"
+    "Standard output: the results with every digit and their units, the profile's\n"
+    "chart on a terminal, then one line per file written. Every output\n"
     "is written only when the whole run has succeeded; an output that exists is\n"
     "refused unless --force, one that is an input of the run always.\n"
     "\n"
@@ -86,6 +89,9 @@ RunCommandLine ParseRunCommandLine(int argc, const char* const* argv) {
         break;
       case kChart:
         options.chart = true;
+        break;
+      case kScreenTable:
+        options.screenTable = true;
         break;
       case kSummary:
         if (given.value.empty()) return cli::UsageError{"the summary's file name is empty"};

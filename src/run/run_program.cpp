@@ -31,6 +31,7 @@
 #include "run/event_study.h"
 #include "run/profile_figure.h"
 #include "run/record_file.h"
+#include "run/results_table.h"
 #include "run/run_failure.h"
 #include "run/sensitivity_report.h"
 #include "run/summary_json.h"
@@ -161,7 +162,9 @@ int RunSingle(const RunContext& run, std::vector<cli::OutputFile*>& files, cli::
   }
   set.Commit();
   if (run.options.quiet) return kSuccess;
-  return WriteOutput(study.resultsScreen + ProfileChartText(run, study) +
+  const std::string results =
+      run.options.screenTable ? study.resultsScreen : ResultsTable(run.event, study);
+  return WriteOutput(results + ProfileChartText(run, study) +
                      (found ? StudiesText(run, *found) : std::string()) +
                      Listing(run.planned, run.event, &study, 0))
              ? kSuccess

@@ -106,8 +106,18 @@ TEST_F(VardelRunTest, WritesEachFileAndSaysSoFromTheOutputDirectory) {
   const PipedResult run = Run({"-o", "out", "--summary", "out/summary.json", "recorded-run.toml"});
   ASSERT_EQ(0, run.status) << run.errors;
   EXPECT_EQ("", run.errors);
-  EXPECT_NE(std::string::npos, run.output.find("  6.70     3.12      1.93      720.8  18.26"))
-      << run.output;
+  // The results with every digit and their units, never the screen's "%" mark.
+  std::string words;  // the output with each run of blanks one blank
+  for (char c : run.output) {
+    if (c != ' ' || words.empty() || words.back() != ' ') words += c;
+  }
+  for (const char* row : {"\nx distance of station A below the inception 720.7603 m\n",
+                          "\nK exponent of the velocity law 0.5818886 1\n",
+                          "\nC flow coefficient 8.739538 m^(1-K)/s\n"}) {
+    EXPECT_NE(std::string::npos, words.find(row)) << row << run.output;
+  }
+  EXPECT_EQ(std::string::npos, run.output.find("  6.70     3.12      1.93      720.8  18.26"));
+  EXPECT_EQ(std::string::npos, run.output.find('%')) << run.output;
   EXPECT_TRUE(run.output.ends_with(
       "out/corrected-a.dat: the station-A record, times from the inception (40 lines)\n"
       "out/hydrograph-a.dat: the hydrograph at station A, 120 points\n"
@@ -120,6 +130,14 @@ TEST_F(VardelRunTest, WritesEachFileAndSaysSoFromTheOutputDirectory) {
       << summary;
   EXPECT_NE(std::string::npos, summary.find("\"passes\": 6,")) << summary;
   EXPECT_TRUE(Written().empty());  // nothing beside the output directory
+
+  // --screen-table: the table of the dialogue's results screen instead.
+  fs::remove_all(path() / "out");
+  fs::create_directories(path() / "out");
+  const PipedResult screen = Run({"--screen-table", "-o", "out", "recorded-run.toml"});
+  EXPECT_EQ(0, screen.status) << screen.errors;
+  EXPECT_NE(std::string::npos, screen.output.find("  6.70     3.12      1.93      720.8  18.26"))
+      << screen.output;
 
   // --quiet: the same files, nothing on standard output.
   fs::remove_all(path() / "out");

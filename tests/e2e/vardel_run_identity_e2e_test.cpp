@@ -161,7 +161,7 @@ class IdentityTest : public ::testing::Test {
     ASSERT_EQ(0, asked.status) << asked.errors << asked.output;
     ASSERT_NE(std::string::npos, asked.output.find("ALL DONE.")) << asked.output;
     run_.Write("event.toml", EventFile(c));
-    const PipedResult ran = RunVardelRun({"event.toml"}, run_.path());
+    const PipedResult ran = RunVardelRun({"--screen-table", "event.toml"}, run_.path());
     ASSERT_EQ(0, ran.status) << ran.errors << EventFile(c);
 
     const std::map<std::string, std::string> expected = Outputs(dialogue_.path());
@@ -187,7 +187,8 @@ TEST_F(IdentityTest, TheExamplesWriteTheDialoguesFiles) {
   const PipedResult asked =
       RunPiped(ReadFile(kExamples / "recorded-run.answers"), dialogue_.path());
   ASSERT_EQ(0, asked.status) << asked.errors;
-  const PipedResult ran = RunVardelRun({(kExamples / "recorded-run.toml").string()}, run_.path());
+  const PipedResult ran =
+      RunVardelRun({"--screen-table", (kExamples / "recorded-run.toml").string()}, run_.path());
   ASSERT_EQ(0, ran.status) << ran.errors;
   // The records are read from the event file's directory.
   const std::map<std::string, std::string> written = Outputs(dialogue_.path());

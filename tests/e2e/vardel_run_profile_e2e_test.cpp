@@ -169,7 +169,7 @@ TEST_F(ProfileRunTest, ChartOnATerminalOrWhenAskedFor) {
   const std::string& output = asked.output;
   const std::size_t chart = output.find("Peak height (m)\n");
   ASSERT_NE(std::string::npos, chart) << output;
-  EXPECT_LT(output.find("  6.70     3.12      1.93"), chart);  // after the results
+  EXPECT_LT(output.find("\nK      exponent of the velocity law"), chart);  // after the results
   EXPECT_LT(output.find("Time of the peak (s)\n"), output.find("profile.tsv: "));
   for (const char* label : {"station A", "station B", "bridge", "fan apex", "o recorded peaks"}) {
     EXPECT_NE(std::string::npos, output.find(label, chart)) << label;
