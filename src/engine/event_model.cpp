@@ -43,13 +43,13 @@ CalibratedEvent CalibrateEvent(const RecordedInputs& inputs, const RecordedSerie
   ModelState& m = event.model;
   m = StationModel(inputs);
   try {
-    ComputeTwoStationParameters(m);
+    ComputeTwoStationParameters(m, inputs.cFrom);
   } catch (const BasicError& error) {
     throw ModelFailure(DerivationFailure(error, m, 0));
   }
   CountedCopy record(recordA);
   try {
-    event.outcome = RefineK(m, record, event.shiftedA, event.fit, maxPasses);
+    event.outcome = RefineK(m, record, event.shiftedA, event.fit, maxPasses, inputs.cFrom);
   } catch (const BasicError& error) {
     // A new K is derived at the end of a pass, so the pass that failed there
     // is the one whose estimate it was.

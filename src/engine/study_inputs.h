@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "model/two_stations.h"
+
 namespace vardel {
 
 // The numbers a study starts from, as the singles the model stores: a front
@@ -15,6 +17,7 @@ struct RecordedInputs {
   float K = 0;   // the attempt value the calibration starts from
   float h1 = 0;  // peak height at station A (m)
   float h2 = 0;  // peak height at station B (m)
+  CoefficientRule cFrom = CoefficientRule::kMeanHeight;  // where C comes from
 };
 
 /// An event with the model's own parameters.

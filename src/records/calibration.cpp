@@ -57,7 +57,7 @@ void RecordCopy::Fill(RecordedSeries& series) {
 // ever. Such a calibration, like one that runs out of passes, stops with K,
 // its derived parameters and the fit of the last pass.
 CalibrationOutcome RefineK(ModelState& model, RecordSource& record, RecordedSeries& seriesA,
-                           LogLogFit& fit, int maxPasses) {
+                           LogLogFit& fit, int maxPasses, CoefficientRule rule) {
   CalibrationOutcome outcome;
   std::unordered_set<std::uint32_t> usedK;
   for (;;) {
@@ -77,7 +77,7 @@ CalibrationOutcome RefineK(ModelState& model, RecordSource& record, RecordedSeri
     }
     if (outcome.passes >= maxPasses) return outcome;
     model.K = Knew;
-    ComputeTwoStationParameters(model);
+    ComputeTwoStationParameters(model, rule);
   }
   outcome.settled = true;
   return outcome;

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "model/arithmetic.h"
+#include "model/two_stations.h"
 #include "records/log_log_fit.h"
 
 namespace vardel {
@@ -51,9 +52,10 @@ inline constexpr int kMaxCalibrationPasses = 10000;
 /// within the tolerance, re-deriving the two-station parameters after every
 /// change of K. A K that repeats, or no settling within `maxPasses`, ends it
 /// unsettled, with K, its parameters and the fit of the last pass. Raises the
-/// errors of the fit and the derivation.
+/// errors of the fit and the derivation. Every derivation takes C by `rule`.
 CalibrationOutcome RefineK(ModelState& model, RecordSource& record, RecordedSeries& seriesA,
-                           LogLogFit& fit, int maxPasses = kMaxCalibrationPasses);
+                           LogLogFit& fit, int maxPasses = kMaxCalibrationPasses,
+                           CoefficientRule rule = CoefficientRule::kMeanHeight);
 
 /// The corrected data of a settled calibration: each pair of `series` (times
 /// shifted) as a line.

@@ -17,7 +17,8 @@ namespace {
 constexpr std::string_view kTopKeys[] = {"slope",      "stations",    "model",
                                          "hydrograph", "results",     "sweep",
                                          "profile",    "uncertainty", "sensitivity"};
-constexpr std::string_view kStationsKeys[] = {"distance", "mean_velocity", "attempt_k", "a", "b"};
+constexpr std::string_view kStationsKeys[] = {
+    "distance", "mean_velocity", "attempt_k", "c_from", "a", "b"};
 constexpr std::string_view kStationKeys[] = {"peak_height", "record", "corrected"};
 constexpr std::string_view kModelKeys[] = {"k", "c", "h"};
 constexpr std::string_view kHydrographKeys[] = {"at",     "distance", "below_a",
@@ -53,6 +54,16 @@ void ReadStationsTable(const EventTable& stations, Event& event) {
   in.D = stations.Positive("distance", "D (m) from station A down to station B");
   in.U = stations.Positive("mean_velocity", "U (m/s) of the peak between the stations");
   in.K = stations.Positive("attempt_k", "the K the calibration starts from");
+  if (const toml::node* rule = stations.Find("c_from")) {
+    const std::string name = stations.TextOf("c_from", *rule);
+    if (name == "travel_time") {
+      in.cFrom = CoefficientRule::kTravelTime;
+    } else if (name != "mean_height") {
+      stations.source().Fail(*rule, R"(c_from in [stations] must be "mean_height" or )"
+                                    R"("travel_time", not ")" +
+                                        VisibleText(name) + "\"");
+    }
+  }
   const EventTable a = stations.SubTable("a", "the table of station A");
   a.RefuseUnknownKeys(kStationKeys);
   in.h1 = a.Positive("peak_height", "h1 (m)");

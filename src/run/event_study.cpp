@@ -1,5 +1,8 @@
 #include "run/event_study.h"
 
+#include <cmath>
+#include <cstdio>
+
 #include "engine/event_station_b.h"
 #include "engine/model_failure.h"
 #include "plot/figure_svg.h"
@@ -14,6 +17,10 @@
 
 namespace vardel::run {
 namespace {
+
+// The model's time from station A to station B may differ from D / U by this
+// share before a warning says so.
+constexpr double kLargestTravelTimeDifference = 0.01;
 
 // The results screen's lines down to the table's row, one line each.
 std::string ScreenText(const ModelState& model, const LogLogFit& fit) {
@@ -48,6 +55,32 @@ void Calibrate(const Event& event, const EventRecords& records, EventStudy& stud
   study.resultsScreen = ScreenText(study.model, study.fit);
   if (!event.results.empty()) study.resultsPrinted = PrintedText(study.model, study.fit);
   if (!event.correctedA.empty()) AddCorrectedData(calibrated.shiftedA, study.correctedA);
+}
+
+// The model's own time of the peak from station A to station B, the peak
+// points' times of its hydrographs there, beside the D / U it was given.
+void CompareTravelTimes(const Event& event, EventStudy& study) {
+  const float peakA =
+      HydrographAt(study.model, {HydrographPlace::Kind::kStationA, 0}, 1, {}).peakTime;
+  const float peakB =
+      HydrographAt(study.model, {HydrographPlace::Kind::kStationB, 0}, 1, {}).peakTime;
+  study.modelTravelTime = peakB - peakA;
+  const double given = static_cast<double>(event.recorded.D) / event.recorded.U;
+  const double longer = study.modelTravelTime / given - 1;
+  if (std::abs(longer) <= kLargestTravelTimeDifference) return;
+  char text[200];
+  std::snprintf(text, sizeof text,
+                "the model's peak takes %.2f s from station A to station B, %.1f %% %s than D / "
+                "U = %.2f s: ",
+                static_cast<double>(study.modelTravelTime), 100 * std::abs(longer),
+                longer > 0 ? "longer" : "shorter", given);
+  study.warnings.push_back(
+      text + std::string(event.recorded.cFrom == CoefficientRule::kMeanHeight
+                             ? "its C is the velocity law's at the mean peak height (c_from = "
+                               "\"mean_height\"); c_from = \"travel_time\" takes the C that "
+                               "gives D / U"
+                             : "c_from = \"travel_time\" gives D / U in exact arithmetic, and "
+                               "the model's rounding does not"));
 }
 
 void DrawHydrographs(const Event& event, EventStudy& study) {
@@ -94,6 +127,7 @@ EventStudy RunEventStudy(const Event& event, const EventRecords& records, int jo
   try {
     if (event.mode == EventMode::kRecorded) {
       Calibrate(event, records, study);
+      CompareTravelTimes(event, study);
     } else {
       study.model = OwnParameterModel(event.own);
     }

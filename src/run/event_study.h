@@ -33,6 +33,7 @@ struct EventStudy {
   std::string profileTable;                  // its rows, tab-separated
   std::string profileSvg;                    // its figure, when the event asks for one
   std::vector<std::string> warnings;         // the event's, then what the calibration shows
+  float modelTravelTime = 0;                 // recorded events: s of the model's peak from A to B
 };
 
 /// Runs the event through the engine: the calibration (or the own model),

@@ -130,6 +130,8 @@ std::string SummaryJson(std::string_view eventName, const Event& event, const Ev
         .Quantity("C", m.C.value(), kCoefficient)
         .Quantity("uH", m.uH.value(), "m/s")
         .Quantity("t", m.t.value(), "s")
+        .Quantity("travel_time", event.recorded.D / event.recorded.U, "s")
+        .Quantity("model_travel_time", study.modelTravelTime, "s")
         .Raw("calibration", CalibrationJson(study));
   } else {
     summary.Quantity("L", m.L.value(), "m").Quantity("uH", m.uH.value(), "m/s");

@@ -122,6 +122,10 @@ TEST_F(RunChecksTest, CompareNamesTheCorrectedRecordForAnUncorrectedOne) {
 // error, the same in the summary, and the run goes on.
 TEST_F(RunChecksTest, ImplausibleInputsAreWarnedOfInTheSummaryToo) {
   std::string event = Read("recorded-run.toml");
+  const std::size_t attempt = event.find("attempt_k = 0.5");
+  ASSERT_NE(std::string::npos, attempt);
+  event.insert(attempt, "c_from = \"travel_time\"\n");
+  Write("plain.toml", event);
   const std::size_t velocity = event.find("mean_velocity = 6.7");
   ASSERT_NE(std::string::npos, velocity);
   event.replace(velocity, 19, "mean_velocity = 26 ");
@@ -136,7 +140,7 @@ TEST_F(RunChecksTest, ImplausibleInputsAreWarnedOfInTheSummaryToo) {
       << Read("s.json");
 
   const PipedResult plain =
-      RunVardelRun({"-q", "--force", "--summary", "s.json", "recorded-run.toml"}, Path());
+      RunVardelRun({"-q", "--force", "--summary", "s.json", "plain.toml"}, Path());
   EXPECT_EQ("", plain.errors);
   EXPECT_NE(std::string::npos, Read("s.json").find("\"warnings\": []")) << Read("s.json");
 }
@@ -187,6 +191,39 @@ TEST_F(RunChecksTest, AHydrographWhereNoWavePassesIsRefused) {
     EXPECT_TRUE(run.errors.starts_with(c.message)) << run.errors;
     EXPECT_EQ(files + 1, FileCount());  // the event file alone
   }
+}
+
+// The mean-height rule's C makes the model's peak take longer from station A
+// to station B than D / U: said, with c_from, and the travel-time rule's C
+// makes the two agree.
+TEST_F(RunChecksTest, TheModelsTravelTimeStandsBesideDOverU) {
+  const PipedResult plain =
+      RunVardelRun({"-q", "--summary", "s.json", "recorded-run.toml"}, Path());
+  ASSERT_EQ(0, plain.status) << plain.errors;
+  EXPECT_EQ(
+      "vardel-run: recorded-run.toml: warning: the model's peak takes 69.27 s from station A to "
+      "station B, 3.1 % longer than D / U = 67.16 s: its C is the velocity law's at the mean "
+      "peak height (c_from = \"mean_height\"); c_from = \"travel_time\" takes the C that "
+      "gives D / U\n",
+      plain.errors);
+  const std::string summary = Read("s.json");
+  EXPECT_NE(std::string::npos,
+            summary.find("\"travel_time\": {\"value\": 67.164185, \"unit\": \"s\"}"))
+      << summary;
+  EXPECT_NE(std::string::npos, summary.find("\"model_travel_time\": {\"value\": 69.26934"))
+      << summary;
+
+  std::string event = Read("recorded-run.toml");
+  const std::size_t attempt = event.find("attempt_k = 0.5");
+  ASSERT_NE(std::string::npos, attempt);
+  event.insert(attempt, "c_from = \"travel_time\"\n");
+  Write("event.toml", event);
+  const PipedResult consistent =
+      RunVardelRun({"-q", "--force", "--summary", "s.json", "event.toml"}, Path());
+  ASSERT_EQ(0, consistent.status) << consistent.errors;
+  EXPECT_EQ("", consistent.errors);
+  EXPECT_NE(std::string::npos, Read("s.json").find("\"model_travel_time\": {\"value\": 67.16"))
+      << Read("s.json");
 }
 
 }  // namespace

@@ -105,7 +105,8 @@ TEST_F(VardelRunTest, WritesEachFileAndSaysSoFromTheOutputDirectory) {
   fs::create_directories(path() / "out");
   const PipedResult run = Run({"-o", "out", "--summary", "out/summary.json", "recorded-run.toml"});
   ASSERT_EQ(0, run.status) << run.errors;
-  EXPECT_EQ("", run.errors);
+  // Standard error holds warnings alone (the model's travel time against D / U).
+  EXPECT_EQ("", NotWarnings(run.errors));
   // The results with every digit and their units, never the screen's "%" mark.
   std::string words;  // the output with each run of blanks one blank
   for (char c : run.output) {

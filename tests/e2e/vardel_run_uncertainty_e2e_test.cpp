@@ -191,7 +191,7 @@ TEST_F(UncertaintyRunTest, SameBytesWhateverTheThreads) {
   directory().Write("study.toml", kEvent + kProfile + kErrors);
   const PipedResult one = Run({"-j", "1", "--chart", "--summary", "study.json", "study.toml"});
   ASSERT_EQ(0, one.status) << one.errors;
-  EXPECT_EQ("", one.errors);
+  EXPECT_EQ("", NotWarnings(one.errors));
   const std::vector<std::string> names = Outputs();
   // The plain run's files and profile, the bands, the figure, the summary.
   ASSERT_EQ(3u + 1 + 2 * 7 + 1 + 1, names.size());

@@ -99,7 +99,10 @@ TEST(EventReaderTest, EachMistakeIsNamedWithItsLineAndColumn) {
        "event.toml:7:1: unknown key 'peak_hight' in [stations.a]; did you mean 'peak_height'?"},
       {With(kRecorded, "mean_velocity", "speed = 6.7"),
        "event.toml:4:1: unknown key 'speed' in [stations]; the keys of [stations] are distance, "
-       "mean_velocity, attempt_k, a, b"},
+       "mean_velocity, attempt_k, c_from, a, b"},
+      {With(kRecorded, "attempt_k = 0.5", "attempt_k = 0.5\nc_from = \"peak\""),
+       "event.toml:6:10: c_from in [stations] must be \"mean_height\" or \"travel_time\", not "
+       "\"peak\""},
       {With(kRecorded, "slope", "slop = 0.2"),
        "event.toml:1:1: unknown key 'slop'; did you mean 'slope'?"},
       {With(kRecorded, "slope", "slope = 0.2 0.3"),
