@@ -50,6 +50,9 @@ CalibratedEvent CalibrateEvent(const RecordedInputs& inputs, const RecordedSerie
   CountedCopy record(recordA);
   try {
     event.outcome = RefineK(m, record, event.shiftedA, event.fit, maxPasses, inputs.cFrom);
+    if (inputs.settleCycles) {
+      SettleInCycle(m, record, event.shiftedA, event.fit, event.outcome, inputs.cFrom);
+    }
   } catch (const BasicError& error) {
     // A new K is derived at the end of a pass, so the pass that failed there
     // is the one whose estimate it was.

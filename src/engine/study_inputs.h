@@ -18,6 +18,7 @@ struct RecordedInputs {
   float h1 = 0;  // peak height at station A (m)
   float h2 = 0;  // peak height at station B (m)
   CoefficientRule cFrom = CoefficientRule::kMeanHeight;  // where C comes from
+  bool settleCycles = false;  // passes that cycle within 0.0001 settle at their mean
 };
 
 /// An event with the model's own parameters.

@@ -83,6 +83,26 @@ CalibrationOutcome RefineK(ModelState& model, RecordSource& record, RecordedSeri
   return outcome;
 }
 
+bool SettleInCycle(ModelState& model, RecordSource& record, RecordedSeries& seriesA, LogLogFit& fit,
+                   CalibrationOutcome& outcome, CoefficientRule rule) {
+  if (outcome.settled || !outcome.repeating || outcome.estimates < 2) return false;
+  const auto first = outcome.lastEstimates.begin();
+  const auto last = first + outcome.estimates;
+  const auto [lowest, highest] = std::minmax_element(first, last);
+  if (!(*highest - *lowest <= kCycleSpread)) return false;
+  double sum = 0;
+  for (auto k = first; k != last; ++k) sum += *k;
+  model.K = static_cast<float>(sum / outcome.estimates);
+  ComputeTwoStationParameters(model, rule);
+  record.Fill(seriesA);
+  ShiftTimes(seriesA, model.t);
+  FitLogLog(seriesA, fit);
+  ++outcome.passes;
+  outcome.settled = true;
+  outcome.inCycle = true;
+  return true;
+}
+
 void AddCorrectedData(const RecordedSeries& series, DataLines& lines) {
   for (int k = 1; k <= series.count; ++k)
     lines.Add(series.time[k].value(), series.height[k].value());

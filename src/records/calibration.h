@@ -42,6 +42,7 @@ struct CalibrationOutcome {
   /// of them are set (all passes' when there were fewer).
   std::array<float, 4> lastEstimates{};
   int estimates = 0;
+  bool inCycle = false;  // settled: the passes cycled, K taken at their mean
 };
 
 /// A calibration that has not settled after this many passes is given up.
@@ -56,6 +57,18 @@ inline constexpr int kMaxCalibrationPasses = 10000;
 CalibrationOutcome RefineK(ModelState& model, RecordSource& record, RecordedSeries& seriesA,
                            LogLogFit& fit, int maxPasses = kMaxCalibrationPasses,
                            CoefficientRule rule = CoefficientRule::kMeanHeight);
+
+/// The widest spread of the estimates of a cycle taken as settled.
+inline constexpr float kCycleSpread = 1e-4f;
+
+/// A calibration whose passes came back to an earlier K (`outcome.repeating`)
+/// among kept estimates within kCycleSpread of each other is rounding noise
+/// about one K, not a failing iteration: K is taken at their mean, the
+/// parameters derived with it and the record shifted and fitted once more,
+/// and the outcome settled `inCycle`. False, with nothing changed, for any
+/// other outcome.
+bool SettleInCycle(ModelState& model, RecordSource& record, RecordedSeries& seriesA, LogLogFit& fit,
+                   CalibrationOutcome& outcome, CoefficientRule rule);
 
 /// The corrected data of a settled calibration: each pair of `series` (times
 /// shifted) as a line.

@@ -72,6 +72,7 @@ struct SweepPlan {
   std::int64_t members = 0;     // the count of members the method makes
   std::uint64_t seed = 1;       // Latin hypercube
   std::string table;            // the output, relative to the output folder
+  bool strictSettle = false;    // settle = "strict": passes that cycle fail
 };
 
 /// The most members a sweep may have.
@@ -100,6 +101,7 @@ struct UncertaintyPlan {
   std::vector<InputError> errors;              // in the order of SweepInput, each input once
   std::size_t recordBlock = 0;  // the moving-block bootstrap's block (pairs); 0: not resampled
   std::string bandFiles;        // the band files' first part; empty: none written
+  bool strictSettle = false;    // settle = "strict": passes that cycle fail
 };
 
 /// The most members an uncertainty study may have.

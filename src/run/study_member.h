@@ -35,6 +35,7 @@ struct RowResult {
 /// One run of the event in a study: why it failed, or what it gave.
 struct MemberResult {
   std::string failure;              // in words shared by like failures; empty: none
+  bool settledInCycle = false;      // its calibration's passes cycled, K at their mean
   std::array<double, 6> model{};    // kModelResults, of a recorded event
   std::vector<PlaceResult> places;  // one per [[hydrograph]], in order
   std::vector<uncertainty::Hydrograph> hydrographs;  // when kept: one per place, in time order

@@ -12,7 +12,7 @@
 namespace vardel::run {
 namespace {
 
-constexpr std::string_view kSweepKeys[] = {"method", "table", "members", "seed"};
+constexpr std::string_view kSweepKeys[] = {"method", "table", "members", "seed", "settle"};
 constexpr std::string_view kRangeKeys[] = {"from", "to", "steps"};
 
 // The inputs of the [sweep] table, each read as a list or a range.
@@ -122,6 +122,7 @@ SweepPlan ReadSweep(const EventTable& sweepTable, EventMode mode) {
   sweep.method = ReadMethod(sweepTable);
   sweep.table = sweepTable.Text("table", "the tab-separated table the sweep writes");
   ReadMembersAndSeed(sweepTable, sweep);
+  sweep.strictSettle = StrictSettle(sweepTable);
   const SweepReader reader{sweepTable.source(), mode, sweep};
   const auto given = FindInputKeys(sweepTable, kSweepKeys, "sweep input");
   for (int i = 0; i < kSweepInputCount; ++i) {

@@ -13,8 +13,8 @@
 namespace vardel::run {
 namespace {
 
-constexpr std::string_view kUncertaintyKeys[] = {"members", "seed", "levels", "record",
-                                                 "band_files"};
+constexpr std::string_view kUncertaintyKeys[] = {"members", "seed",       "levels",
+                                                 "record",  "band_files", "settle"};
 constexpr std::string_view kErrorKeys[] = {"sd", "half_width"};
 constexpr std::string_view kRecordKeys[] = {"resample", "block"};
 constexpr std::string_view kSensitivityKeys[] = {"n", "seed", "resamples", "confidence", "svg"};
@@ -155,6 +155,7 @@ UncertaintyPlan ReadUncertainty(const EventTable& table, EventMode mode,
     plan.members = IntegerIn(table, "members", *members, 1, kMaxUncertaintyMembers);
   }
   if (const toml::node* seed = table.Find("seed")) plan.seed = Seed(table, *seed);
+  plan.strictSettle = StrictSettle(table);
   if (const toml::node* levels = table.Find("levels")) plan.levels = Levels(table, *levels);
   if (const toml::node* record = table.Find("record")) {
     plan.recordBlock = RecordBlock(table, *record, mode);

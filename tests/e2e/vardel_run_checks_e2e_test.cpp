@@ -226,5 +226,32 @@ TEST_F(RunChecksTest, TheModelsTravelTimeStandsBesideDOverU) {
       << Read("s.json");
 }
 
+// The exact event of seed 4 calibrates into passes that cycle a few units of
+// the fifth decimal apart: in a sweep that is settled at the cycle's mean
+// (a row of its own kind), and fails as the plain run does with
+// settle = "strict".
+TEST_F(RunChecksTest, ASweepTakesACalibrationThatCyclesAsSettled) {
+  const PipedResult made = RunPiped(
+      "", Path(), {},
+      {"python3", (kExamples / "make-example.py").string(), "--seed", "4", Path().string()});
+  ASSERT_EQ(0, made.status) << made.errors;
+  const std::string event = Read("reference.toml");
+  Write("plain.toml", event);
+  const PipedResult plain = RunVardelRun({"-q", "plain.toml"}, Path());
+  ASSERT_EQ(1, plain.status);
+  ASSERT_NE(std::string::npos, plain.errors.find("came back to a value it had before"));
+  const struct {
+    const char* settle;
+    const char* cell;
+  } cases[] = {{"", "\tcycle\t\t"}, {"settle = \"strict\"\n", "\tno\tthe calibration"}};
+  for (const auto& c : cases) {
+    Write("sweep.toml", event + "\n[sweep]\ntable = \"sweep.tsv\"\n" + c.settle +
+                            "\"stations.attempt_k\" = [0.5]\n");
+    const PipedResult run = RunVardelRun({"-q", "--force", "sweep.toml"}, Path());
+    ASSERT_EQ(0, run.status) << run.errors;
+    EXPECT_NE(std::string::npos, Read("sweep.tsv").find(c.cell)) << Read("sweep.tsv");
+  }
+}
+
 }  // namespace
 }  // namespace vardel::testing
