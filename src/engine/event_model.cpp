@@ -35,11 +35,10 @@ ModelState StationModel(const RecordedInputs& inputs) {
   return m;
 }
 
-}  // namespace
-
-CalibratedEvent CalibrateEvent(const RecordedInputs& inputs, const RecordedSeries& recordA,
-                               int maxPasses) {
+CalibratedEvent CalibrateFrom(const RecordedInputs& inputs, const RecordedSeries& recordA,
+                              int maxPasses) {
   CalibratedEvent event;
+  event.attempt = inputs.K;
   ModelState& m = event.model;
   m = StationModel(inputs);
   try {
@@ -60,6 +59,23 @@ CalibratedEvent CalibrateEvent(const RecordedInputs& inputs, const RecordedSerie
     throw ModelFailure(CalibrationFailure(error, m, event.shiftedA, record.passes()));
   }
   return event;
+}
+
+}  // namespace
+
+CalibratedEvent CalibrateEvent(const RecordedInputs& inputs, const RecordedSeries& recordA,
+                               int maxPasses) {
+  RecordedInputs attempt = inputs;
+  for (const float later : inputs.laterAttempts) {
+    try {
+      CalibratedEvent event = CalibrateFrom(attempt, recordA, maxPasses);
+      if (event.outcome.settled) return event;
+    } catch (const ModelFailure&) {
+      // Another attempt follows.
+    }
+    attempt.K = later;
+  }
+  return CalibrateFrom(attempt, recordA, maxPasses);
 }
 
 std::string UnsettledCalibrationText(const CalibrationOutcome& outcome,

@@ -25,6 +25,7 @@ RecordedInputs RecordedInputsOf(const InputValues& v) {
 RecordedInputs MemberInputsOf(const InputValues& v, const Event& event) {
   RecordedInputs inputs = RecordedInputsOf(v);
   inputs.cFrom = event.recorded.cFrom;
+  inputs.laterAttempts = event.recorded.laterAttempts;
   const bool strict = event.sweep         ? event.sweep->strictSettle
                       : event.uncertainty ? event.uncertainty->strictSettle
                                           : true;

@@ -25,6 +25,7 @@ constexpr std::string_view kHydrographKeys[] = {"at",     "distance", "below_a",
                                                 "points", "file",     "dimensionless"};
 
 constexpr int kMostPoints = 150;
+constexpr std::size_t kMostAttempts = 10;
 
 // ---- the parts of the event
 
@@ -48,12 +49,32 @@ void RefuseReachTooShortOrFlat(const EventTable& stations, const RecordedInputs&
           ShortestDecimal(in.K) + ", and the two-station derivation has no solution (H^2 < 0)");
 }
 
+// attempt_k: one K the calibration starts from, or a list of them, tried in
+// turn until a calibration settles.
+void ReadAttempts(const EventTable& stations, RecordedInputs& in) {
+  const toml::node& node = stations.Need("attempt_k", "the K the calibration starts from");
+  if (!node.is_array()) {
+    in.K = stations.Positive("attempt_k", node);
+    return;
+  }
+  const toml::array& attempts = *node.as_array();
+  if (attempts.empty() || attempts.size() > kMostAttempts) {
+    stations.source().Fail(node, "attempt_k in [stations] takes 1 to " +
+                                     std::to_string(kMostAttempts) + " values, not " +
+                                     std::to_string(attempts.size()));
+  }
+  in.K = stations.Positive("attempt_k", attempts[0]);
+  for (std::size_t i = 1; i < attempts.size(); ++i) {
+    in.laterAttempts.push_back(stations.Positive("attempt_k", attempts[i]));
+  }
+}
+
 void ReadStationsTable(const EventTable& stations, Event& event) {
   stations.RefuseUnknownKeys(kStationsKeys);
   RecordedInputs& in = event.recorded;
   in.D = stations.Positive("distance", "D (m) from station A down to station B");
   in.U = stations.Positive("mean_velocity", "U (m/s) of the peak between the stations");
-  in.K = stations.Positive("attempt_k", "the K the calibration starts from");
+  ReadAttempts(stations, in);
   if (const toml::node* rule = stations.Find("c_from")) {
     const std::string name = stations.TextOf("c_from", *rule);
     if (name == "travel_time") {

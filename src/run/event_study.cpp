@@ -46,6 +46,7 @@ void Calibrate(const Event& event, const EventRecords& records, EventStudy& stud
     throw RunFailure(UnsettledCalibrationText(calibrated.outcome, event.warnings));
   }
   study.model = calibrated.model;
+  study.attempt = calibrated.attempt;
   if (const auto warning = ConditioningWarning(event, records.stationA, study.model.K.value())) {
     study.warnings.push_back(*warning);
   }

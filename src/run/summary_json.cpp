@@ -34,7 +34,8 @@ std::string InputsJson(const Event& event) {
 
 std::string CalibrationJson(const EventStudy& study) {
   JsonObject calibration(1);
-  calibration.Integer("passes", study.outcome.passes)
+  calibration.Quantity("attempt_k", study.attempt, kNone)
+      .Integer("passes", study.outcome.passes)
       .Boolean("settled", study.outcome.settled)
       .Quantity("slope", study.fit.slope.value(), kNone)
       .Quantity("intercept", study.fit.intercept.value(), "ln(m)")

@@ -253,5 +253,28 @@ TEST_F(RunChecksTest, ASweepTakesACalibrationThatCyclesAsSettled) {
   }
 }
 
+// attempt_k as a list: each tried in turn until a calibration settles, the
+// files those of that attempt alone, and the summary says which it was.
+TEST_F(RunChecksTest, AttemptsAreTriedInTurnUntilOneSettles) {
+  const PipedResult made = RunPiped(
+      "", Path(), {},
+      {"python3", (kExamples / "make-example.py").string(), "--seed", "4", Path().string()});
+  ASSERT_EQ(0, made.status) << made.errors;
+  std::string event = Read("reference.toml");
+  const std::size_t attempt = event.find("attempt_k = 0.5");
+  ASSERT_NE(std::string::npos, attempt);
+  Write("single.toml", std::string(event).replace(attempt, 15, "attempt_k = 0.6"));
+  Write("list.toml", event.replace(attempt, 15, "attempt_k = [0.5, 0.6, 0.7]"));
+  ASSERT_EQ(0, RunVardelRun({"-q", "single.toml"}, Path()).status);
+  const std::string single = Read("reference-hydrograph-b.dat");
+  const PipedResult list =
+      RunVardelRun({"-q", "--force", "--summary", "s.json", "list.toml"}, Path());
+  ASSERT_EQ(0, list.status) << list.errors;
+  EXPECT_EQ(single, Read("reference-hydrograph-b.dat"));
+  EXPECT_NE(std::string::npos,
+            Read("s.json").find("\"attempt_k\": {\"value\": 0.6, \"unit\": \"1\"}"))
+      << Read("s.json");
+}
+
 }  // namespace
 }  // namespace vardel::testing
