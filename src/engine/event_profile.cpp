@@ -21,12 +21,20 @@ std::vector<ProfileRowPlace> ProfileRowPlaces(const ModelState& model, bool cali
                                               const ProfileRequest& request) {
   std::vector<ProfileRowPlace> places;
   places.reserve(request.distances.size() + request.places.size() + 2);
-  for (float distance : request.distances) {
-    places.push_back({distance, "", {HydrographPlace::Kind::kDistance, distance}});
-  }
+  const auto at = [&model](float distance, ProfileOrigin origin, std::string name) {
+    if (origin == ProfileOrigin::kInception) {
+      return ProfileRowPlace{
+          distance, std::move(name), {HydrographPlace::Kind::kDistance, distance}};
+    }
+    const float belowA = origin == ProfileOrigin::kStationA
+                             ? distance
+                             : static_cast<float>(static_cast<double>(model.D.value()) + distance);
+    const auto x = static_cast<float>(static_cast<double>(model.x.value()) + belowA);
+    return ProfileRowPlace{x, std::move(name), {HydrographPlace::Kind::kBelowStationA, belowA}};
+  };
+  for (float distance : request.distances) places.push_back(at(distance, request.origin, ""));
   for (const ProfilePlace& place : request.places) {
-    places.push_back(
-        {place.distance, place.name, {HydrographPlace::Kind::kDistance, place.distance}});
+    places.push_back(at(place.distance, place.origin, place.name));
   }
   if (calibrated) {
     places.push_back({model.x.value(), "station A", {HydrographPlace::Kind::kStationA, 0}});
@@ -61,6 +69,7 @@ EventProfile ComputeProfile(const ModelState& model, bool calibrated, const Prof
   const ProfileQuantities quantities = QuantitiesOf(model, calibrated, request);
   profile.leadTimes = calibrated;
   profile.stationATime = quantities.stationATime;
+  if (calibrated) profile.stationADistance = model.x.value();
   for (ProfileRowPlace& at : ProfileRowPlaces(model, calibrated, request)) {
     profile.rows.push_back({std::move(at), {}});
   }

@@ -285,7 +285,8 @@ Event ReadTop(const EventTable& top) {
                         "a [profile] is for an event without a [sweep]: a sweep writes its table "
                         "alone");
     }
-    event.profile = ReadProfile(top.SubTable("profile", "the profile along the channel"));
+    event.profile =
+        ReadProfile(top.SubTable("profile", "the profile along the channel"), event.mode);
   }
   ReadStudies(top, event);
   event.warnings = PlausibilityWarnings(event);

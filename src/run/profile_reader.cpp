@@ -4,22 +4,15 @@
 #include <string>
 
 #include "textio/shortest_decimal.h"
+#include "textio/visible_text.h"
 
 namespace vardel::run {
 namespace {
 
-constexpr std::string_view kProfileKeys[] = {"from",
-                                             "to",
-                                             "step",
-                                             "distances",
-                                             "places",
-                                             "width",
-                                             "density",
-                                             "table",
-                                             "svg",
-                                             "threshold_height",
-                                             "threshold_pressure"};
-constexpr std::string_view kPlaceKeys[] = {"name", "distance"};
+constexpr std::string_view kProfileKeys[] = {
+    "origin", "from",    "to",    "step", "distances",        "places",
+    "width",  "density", "table", "svg",  "threshold_height", "threshold_pressure"};
+constexpr std::string_view kPlaceKeys[] = {"name", "distance", "below_a", "below_b"};
 
 // A step count that the rounding of (to - from) / step leaves a hair below a
 // whole number is that whole number.
@@ -100,7 +93,57 @@ std::string PlaceName(const EventTable& place) {
   return name;
 }
 
-std::vector<ProfilePlace> ReadPlaces(const EventTable& profile) {
+// A place by its distance from the profile's origin, or below a station.
+ProfilePlace ReadPlace(const EventTable& place, std::string name, ProfileOrigin origin,
+                       EventMode mode) {
+  const toml::node* given = nullptr;
+  std::string_view key;
+  for (const std::string_view candidate : {"distance", "below_a", "below_b"}) {
+    const toml::node* node = place.Find(candidate);
+    if (node == nullptr) continue;
+    if (given != nullptr) {
+      place.source().Fail(*node,
+                          "a place of [profile] takes one of 'distance', 'below_a' and "
+                          "'below_b'");
+    }
+    given = node;
+    key = candidate;
+  }
+  if (given == nullptr) {
+    place.source().Fail(place.table().source().begin,
+                        "missing key 'distance' (m from the profile's origin), 'below_a' or "
+                        "'below_b' (m below a station) in [[profile.places]]");
+  }
+  if (key != "distance") {
+    if (mode != EventMode::kRecorded) {
+      place.source().Fail(*given, std::string(key) +
+                                      " needs a recorded event ([stations]); the places of an "
+                                      "own-parameter event take 'distance'");
+    }
+    origin = key == "below_a" ? ProfileOrigin::kStationA : ProfileOrigin::kStationB;
+  }
+  return {std::move(name), place.SingleOf(key, *given), origin};
+}
+
+ProfileOrigin ReadOrigin(const EventTable& profile, EventMode mode) {
+  const toml::node* node = profile.Find("origin");
+  if (node == nullptr) return ProfileOrigin::kInception;
+  const std::string origin = profile.TextOf("origin", *node);
+  if (origin == "inception") return ProfileOrigin::kInception;
+  if (origin != "a" && origin != "b") {
+    profile.source().Fail(*node, R"(origin in [profile] must be "a", "b" or "inception", not ")" +
+                                     VisibleText(origin) + "\"");
+  }
+  if (mode != EventMode::kRecorded) {
+    profile.source().Fail(*node, "origin = \"" + origin +
+                                     "\" needs a recorded event ([stations]); an own-parameter "
+                                     "event's distances count from the inception");
+  }
+  return origin == "a" ? ProfileOrigin::kStationA : ProfileOrigin::kStationB;
+}
+
+std::vector<ProfilePlace> ReadPlaces(const EventTable& profile, ProfileOrigin origin,
+                                     EventMode mode) {
   const toml::node* node = profile.Find("places");
   if (node == nullptr) return {};
   if (!node->is_array_of_tables() && !(node->is_array() && node->as_array()->empty())) {
@@ -111,9 +154,7 @@ std::vector<ProfilePlace> ReadPlaces(const EventTable& profile) {
     const EventTable place(profile.source(), *element.as_table(), "[[profile.places]]");
     place.RefuseUnknownKeys(kPlaceKeys);
     std::string name = PlaceName(place);
-    const float distance = place.SingleOf(
-        "distance", place.Need("distance", "m from the theoretical point of inception"));
-    places.push_back({std::move(name), distance});
+    places.push_back(ReadPlace(place, std::move(name), origin, mode));
   }
   return places;
 }
@@ -143,12 +184,13 @@ std::optional<std::vector<float>> SteppedDistances(double from, double to, doubl
   return distances;
 }
 
-ProfilePlan ReadProfile(const EventTable& profile) {
+ProfilePlan ReadProfile(const EventTable& profile, EventMode mode) {
   profile.RefuseUnknownKeys(kProfileKeys);
   ProfilePlan plan;
   ProfileRequest& request = plan.request;
+  request.origin = ReadOrigin(profile, mode);
   request.distances = ReadDistances(profile);
-  request.places = ReadPlaces(profile);
+  request.places = ReadPlaces(profile, request.origin, mode);
   if (request.distances.size() + request.places.size() > kMostProfileRows) {
     profile.source().Fail(*profile.Find("places"), kTooMany);
   }

@@ -44,7 +44,20 @@ constexpr std::size_t kBlockRows = 1024;
 struct TableColumns {
   std::vector<const PeakColumn*> peak;
   bool leadKnown;  // station A's time of the peak, which the lead times count from
+  std::optional<float> stationA;  // m, x of a calibrated event: the rows' below_a
 };
+
+// The metres of a row below station A: a place given so, exactly as given.
+float BelowStationA(const ProfileRowPlace& at, float stationA) {
+  switch (at.place.kind) {
+    case HydrographPlace::Kind::kBelowStationA:
+      return at.place.distance;
+    case HydrographPlace::Kind::kStationA:
+      return 0;
+    default:
+      return static_cast<float>(static_cast<double>(at.distance) - stationA);
+  }
+}
 
 void AppendRow(std::string& text, const ProfileRow& row, const TableColumns& columns) {
   AppendShortestDecimal(text, row.at.distance);
@@ -56,6 +69,10 @@ void AppendRow(std::string& text, const ProfileRow& row, const TableColumns& col
       AppendShortestDecimal(text, row.peak.*(column->value));
     }
   }
+  if (columns.stationA) {
+    text += '\t';
+    AppendShortestDecimal(text, BelowStationA(row.at, *columns.stationA));
+  }
   AddTsvCell(text, TsvCell(row.peak.note));
   text += '\n';
 }
@@ -64,12 +81,13 @@ void AppendRow(std::string& text, const ProfileRow& row, const TableColumns& col
 
 std::string ProfileTable(const EventProfile& profile, const ProfileRequest& request,
                          const RowLoop& loop) {
-  TableColumns columns{{}, profile.stationATime.has_value()};
+  TableColumns columns{{}, profile.stationATime.has_value(), profile.stationADistance};
   for (const PeakColumn& column : kPeakColumns) {
     if (column.wanted(profile, request)) columns.peak.push_back(&column);
   }
   std::string table = "distance_m\tplace";
   for (const PeakColumn* column : columns.peak) AddTsvCell(table, std::string(column->name));
+  if (columns.stationA) table += "\tbelow_a_m";
   table += "\tnote\n";
   const std::vector<ProfileRow>& rows = profile.rows;
   std::vector<std::string> blocks((rows.size() + kBlockRows - 1) / kBlockRows);

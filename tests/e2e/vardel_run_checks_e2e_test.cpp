@@ -2,12 +2,14 @@
 // the dialogue would read it, and inputs that no debris flow has.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "support/compare_run.h"
 #include "support/piped_run.h"
+#include "support/split_text.h"
 #include "support/temp_directory.h"
 #include "support/vardel_run.h"
 
@@ -274,6 +276,49 @@ TEST_F(RunChecksTest, AttemptsAreTriedInTurnUntilOneSettles) {
   EXPECT_NE(std::string::npos,
             Read("s.json").find("\"attempt_k\": {\"value\": 0.6, \"unit\": \"1\"}"))
       << Read("s.json");
+}
+
+// A bridge given below station A stands at the same place on the ground in
+// every member of a study: its profile row has the intervals of the
+// [[hydrograph]] below_a at the same place, for a place of the list and for
+// a row of distances from station A.
+TEST_F(RunChecksTest, AStudysProfilePlaceBelowStationAIsTheHydrographsPlace) {
+  std::string event = ReadFile(kExamples / "uncertainty-run.toml");
+  event = event.substr(0, event.find("[sensitivity]"));
+  event = event.replace(event.find("members = 2000"), 14, "members = 200");
+  Write("study.toml",
+        event +
+            "[profile]\norigin = \"a\"\ndistances = [1000]\n"
+            "places = [ { name = \"bridge\", below_a = 1000 } ]\ntable = \"p.tsv\"\n");
+  const PipedResult run = RunVardelRun({"-q", "--summary", "s.json", "study.toml"}, Path());
+  ASSERT_EQ(0, run.status) << run.errors;
+  const std::string summary = Read("s.json");
+  const std::size_t below =
+      summary.find("\"below_a\": {\"value\": 1000", summary.find("\"uncertainty\": {"));
+  ASSERT_NE(std::string::npos, below) << summary;
+  const std::size_t height = summary.find("\"peak_height\": {\n", below);
+  const std::size_t median = summary.find("\"median\": ", height) + 10;
+  const std::string hydrographMedian = summary.substr(median, summary.find(',', median) - median);
+  const std::size_t interval = summary.find("\"0.95\": [", height) + 9;
+  const std::string hydrographInterval =
+      summary.substr(interval, summary.find(']', interval) - interval);
+
+  const std::string table = Read("p.tsv");
+  const std::vector<std::string> header = Split(table.substr(0, table.find('\n')), '\t');
+  const auto column = [&](const std::string& name) {
+    return static_cast<std::size_t>(std::find(header.begin(), header.end(), name) - header.begin());
+  };
+  int rows = 0;
+  for (std::size_t at = table.find('\n') + 1; at < table.size(); at = table.find('\n', at) + 1) {
+    const std::vector<std::string> cells = Split(table.substr(at, table.find('\n', at) - at), '\t');
+    if (cells.at(column("below_a_m")) != "1000") continue;
+    ++rows;
+    EXPECT_EQ(hydrographMedian, cells.at(column("peak_height_m_median"))) << cells.at(1);
+    EXPECT_EQ(hydrographInterval, cells.at(column("peak_height_m_0.95_low")) + ", " +
+                                      cells.at(column("peak_height_m_0.95_high")))
+        << cells.at(1);
+  }
+  EXPECT_EQ(2, rows) << table;
 }
 
 }  // namespace

@@ -127,8 +127,19 @@ TEST(ProfileReaderTest, EachMistakeIsNamedWithItsLineAndColumn) {
        "event.toml:10:10: places in [profile] must be a list of places ({ name = ..., distance "
        "= ... }), not a string"},
       {With(event, "places", "places = [ { name = \"bridge\" } ]"),
-       "event.toml:10:12: missing key 'distance' in [[profile.places]] (m from the theoretical "
-       "point of inception)"},
+       "event.toml:10:12: missing key 'distance' (m from the profile's origin), 'below_a' or "
+       "'below_b' (m below a station) in [[profile.places]]"},
+      {With(event, "places", "places = [ { name = \"bridge\", distance = 3, below_a = 3 } ]"),
+       "event.toml:10:55: a place of [profile] takes one of 'distance', 'below_a' and "
+       "'below_b'"},
+      {With(event, "places", "places = [ { name = \"bridge\", below_a = 3 } ]"),
+       "event.toml:10:41: below_a needs a recorded event ([stations]); the places of an "
+       "own-parameter event take 'distance'"},
+      {With(event, "table", "origin = \"a\"\ntable = \"t\""),
+       "event.toml:15:10: origin = \"a\" needs a recorded event ([stations]); an own-parameter "
+       "event's distances count from the inception"},
+      {With(event, "table", "origin = \"c\"\ntable = \"t\""),
+       "event.toml:15:10: origin in [profile] must be \"a\", \"b\" or \"inception\", not \"c\""},
       {With(event, "places", "places = [ { name = \"bridge\", distanse = 3 } ]"),
        "event.toml:10:31: unknown key 'distanse' in [[profile.places]]; did you mean "
        "'distance'?"},
