@@ -54,7 +54,8 @@ std::vector<ProfileRowPlace> ProfileRowPlaces(const ModelState& model, bool cali
 
 ProfileQuantities QuantitiesOf(const ModelState& model, bool calibrated,
                                const ProfileRequest& request) {
-  ProfileQuantities quantities{request.width, request.density, request.thresholdHeight, {}};
+  ProfileQuantities quantities{
+      request.width, request.density, request.thresholdHeight, {}, request.pressureCoefficient};
   if (calibrated) {
     const ProfilePeak stationA =
         ProfilePeakAt(model, {HydrographPlace::Kind::kStationA, 0}, ProfileQuantities{});
@@ -84,8 +85,11 @@ EventProfile ComputeProfile(const ModelState& model, bool calibrated, const Prof
   }
   profile.volumePerWidth = VolumePerWidth(model);
   if (request.thresholdHeight) profile.heightReach = HeightReach(model, *request.thresholdHeight);
-  if (request.density && request.thresholdPressure) {
-    profile.pressureReach = PressureReach(model, *request.density, *request.thresholdPressure);
+  if (request.density && request.pressureCoefficient && request.thresholdPressure) {
+    // The impact pressure a density u^2 is the pressure of the density a density.
+    const auto impactDensity =
+        static_cast<float>(static_cast<double>(*request.pressureCoefficient) * *request.density);
+    profile.pressureReach = PressureReach(model, impactDensity, *request.thresholdPressure);
   }
   return profile;
 }

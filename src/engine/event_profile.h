@@ -31,6 +31,7 @@ struct ProfileRequest {
   std::vector<ProfilePlace> places;        // rows of their own, with their names
   std::optional<float> width;              // m
   std::optional<float> density;            // kg/m³
+  std::optional<float> pressureCoefficient;  // a of the impact pressure, with density
   std::optional<float> thresholdHeight;    // m
   std::optional<float> thresholdPressure;  // kPa, with density
 };

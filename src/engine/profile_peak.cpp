@@ -30,11 +30,12 @@ Single Product(Single left, Single right) {
   return product;
 }
 
-// density u² in kPa: (kg/m³)(m/s)² is Pa.
-Single DynamicPressure(Single density, Single u) {
+// a density u² in kPa: (kg/m³)(m/s)² is Pa. With a = 1/2 the dynamic
+// pressure; hazard practice takes a coefficient a fitted to measured impacts.
+Single Pressure(Single coefficient, Single density, Single u) {
   const ModelStep thisStep;
   Single pressure;
-  pressure = (density * u * u) / 1000;
+  pressure = (coefficient * density * u * u) / 1000;
   return pressure;
 }
 
@@ -66,7 +67,9 @@ constexpr std::string_view kUnitDischarge = "the unit peak discharge q = u hp";
 constexpr std::string_view kDischarge = "the peak discharge Q = width q";
 constexpr std::string_view kLeadTime = "the lead time (the peak's time minus station A's)";
 constexpr std::string_view kDuration = "the time above threshold_height (from the falling limb)";
-constexpr std::string_view kPressure = "the dynamic pressure density u^2";
+constexpr std::string_view kPressure = "the impact pressure a density u^2";
+constexpr std::string_view kDynamicPressure = "the dynamic pressure density u^2 / 2";
+constexpr std::string_view kIntensity = "the intensity hp u^2";
 
 void ComputeQuantities(const ModelState& m, const ProfileQuantities& wanted, ProfilePeak& peak,
                        std::string_view& step) {
@@ -76,6 +79,8 @@ void ComputeQuantities(const ModelState& m, const ProfileQuantities& wanted, Pro
   const Single q = Product(u, m.hp);
   peak.velocity = u.value();
   peak.unitDischarge = q.value();
+  step = kIntensity;
+  peak.heightVelocitySquared = Product(q, u).value();
   if (wanted.width) {
     step = kDischarge;
     peak.discharge = Product(Stored(*wanted.width), q).value();
@@ -90,8 +95,13 @@ void ComputeQuantities(const ModelState& m, const ProfileQuantities& wanted, Pro
     peak.durationAbove = Difference(LimbTime(m, Stored(*wanted.thresholdHeight)), peakTime).value();
   }
   if (wanted.density) {
-    step = kPressure;
-    peak.pressure = DynamicPressure(Stored(*wanted.density), u).value();
+    step = kDynamicPressure;
+    peak.dynamicPressure = Pressure(Stored(0.5f), Stored(*wanted.density), u).value();
+    if (wanted.pressureCoefficient) {
+      step = kPressure;
+      peak.pressure =
+          Pressure(Stored(*wanted.pressureCoefficient), Stored(*wanted.density), u).value();
+    }
   }
 }
 

@@ -9,9 +9,19 @@
 namespace vardel::run {
 namespace {
 
-constexpr std::string_view kProfileKeys[] = {
-    "origin", "from",    "to",    "step", "distances",        "places",
-    "width",  "density", "table", "svg",  "threshold_height", "threshold_pressure"};
+constexpr std::string_view kProfileKeys[] = {"origin",
+                                             "from",
+                                             "to",
+                                             "step",
+                                             "distances",
+                                             "places",
+                                             "width",
+                                             "density",
+                                             "table",
+                                             "svg",
+                                             "threshold_height",
+                                             "threshold_pressure",
+                                             "pressure_coefficient"};
 constexpr std::string_view kPlaceKeys[] = {"name", "distance", "below_a", "below_b"};
 
 // A step count that the rounding of (to - from) / step leaves a hair below a
@@ -196,12 +206,24 @@ ProfilePlan ReadProfile(const EventTable& profile, EventMode mode) {
   }
   request.width = OptionalPositive(profile, "width");
   request.density = OptionalPositive(profile, "density");
+  request.pressureCoefficient = OptionalPositive(profile, "pressure_coefficient");
+  if (request.density && !request.pressureCoefficient) {
+    profile.source().Fail(*profile.Find("density"),
+                          "density in [profile] needs 'pressure_coefficient' too: the impact "
+                          "pressure is a density u^2, with a coefficient a that varies widely "
+                          "between studies and has no default");
+  }
+  if (request.pressureCoefficient && !request.density) {
+    profile.source().Fail(*profile.Find("pressure_coefficient"),
+                          "pressure_coefficient in [profile] needs 'density' too: the impact "
+                          "pressure is a density u^2");
+  }
   request.thresholdHeight = OptionalPositive(profile, "threshold_height");
   request.thresholdPressure = OptionalPositive(profile, "threshold_pressure");
   if (request.thresholdPressure && !request.density) {
     profile.source().Fail(*profile.Find("threshold_pressure"),
-                          "threshold_pressure in [profile] needs 'density' too: the pressure is "
-                          "density u^2");
+                          "threshold_pressure in [profile] needs 'density' and "
+                          "'pressure_coefficient' too: the impact pressure is a density u^2");
   }
   plan.table = profile.Text("table", "the tab-separated table of the profile's rows");
   plan.svg = profile.OptionalText("svg");

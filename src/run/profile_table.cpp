@@ -20,20 +20,26 @@ struct PeakColumn {
 
 bool Always(const EventProfile&, const ProfileRequest&) { return true; }
 
-constexpr std::array<PeakColumn, 9> kPeakColumns = {{
+constexpr std::array<PeakColumn, 11> kPeakColumns = {{
     {"xi", &ProfilePeak::xi, Always},
     {"peak_height_m", &ProfilePeak::hp, Always},
     {"peak_time_s", &ProfilePeak::peakTime, Always},
     {"peak_velocity_m_s", &ProfilePeak::velocity, Always},
-    {"unit_peak_discharge_m2_s", &ProfilePeak::unitDischarge, Always},
+    // The intensity h v of debris-flow zoning: the unit peak discharge.
+    {"h_v_m2_s", &ProfilePeak::unitDischarge, Always},
     {"peak_discharge_m3_s", &ProfilePeak::discharge,
      [](const EventProfile&, const ProfileRequest& r) { return r.width.has_value(); }},
     {"lead_time_s", &ProfilePeak::leadTime,
      [](const EventProfile& p, const ProfileRequest&) { return p.leadTimes; }},
     {"duration_above_s", &ProfilePeak::durationAbove,
      [](const EventProfile&, const ProfileRequest& r) { return r.thresholdHeight.has_value(); }},
-    {"pressure_kpa", &ProfilePeak::pressure,
+    {"impact_pressure_kpa", &ProfilePeak::pressure,
+     [](const EventProfile&, const ProfileRequest& r) {
+       return r.pressureCoefficient.has_value();
+     }},
+    {"dynamic_pressure_kpa", &ProfilePeak::dynamicPressure,
      [](const EventProfile&, const ProfileRequest& r) { return r.density.has_value(); }},
+    {"h_v2_m3_s2", &ProfilePeak::heightVelocitySquared, Always},
 }};
 
 // A row's text is about this long: its reserve.

@@ -96,6 +96,7 @@ TEST(ProfileTest, ExampleOneKilometreBelowStationA) {
   ProfileQuantities wanted;
   wanted.width = 10;
   wanted.density = 2000;
+  wanted.pressureCoefficient = 2.5f;
   wanted.stationATime = ProfilePeakAt(m, kStationA, {}).peakTime;
   const ProfilePeak peak = ProfilePeakAt(m, At(m.x.value() + 1000), wanted);
   ASSERT_TRUE(peak.computed) << peak.note;
@@ -104,7 +105,11 @@ TEST(ProfileTest, ExampleOneKilometreBelowStationA) {
   EXPECT_NEAR(6.03, peak.unitDischarge, 0.01);
   EXPECT_NEAR(60.3, peak.discharge, 0.1);
   EXPECT_NEAR(178, peak.leadTime, 1);
-  EXPECT_NEAR(2 * 4.58 * 4.58, peak.pressure, 0.1);  // 2000 kg/m³ u² in kPa
+  // The impact pressure a rho u², the dynamic pressure rho u² / 2 (kPa) and
+  // the intensity h u², of 2000 kg/m³ and a = 2.5.
+  EXPECT_NEAR(5 * 4.58 * 4.58, peak.pressure, 0.2);
+  EXPECT_NEAR(4.58 * 4.58, peak.dynamicPressure, 0.05);
+  EXPECT_EQ(Bits(peak.unitDischarge * peak.velocity), Bits(peak.heightVelocitySquared));
   // The velocity law at the peak, and the products, in single precision.
   const double u = m.C.value() * std::pow(peak.hp, m.K.value()) * std::sqrt(0.2);
   EXPECT_NEAR(u, peak.velocity, 1e-5 * u);
@@ -282,6 +287,7 @@ void ExpectBracketed(const ModelState& m, const ProfileReach& reach, float thres
   ASSERT_TRUE(reach.distance) << reach.note;
   ProfileQuantities wanted;
   wanted.density = 2000;
+  wanted.pressureCoefficient = 1;
   const double offset = 1e-4 * std::abs(*reach.distance) + 1e-3;
   for (double side : {-1.0, 1.0}) {
     const auto distance = static_cast<float>(*reach.distance + side * offset);

@@ -35,6 +35,7 @@ threshold_height = 0.5
 threshold_pressure = 100
 table = "profile.tsv"
 svg = "profile.svg"
+pressure_coefficient = 1
 )";
 
 TEST(ProfileReaderTest, ReadsEveryKeyOfTheTable) {
@@ -149,8 +150,12 @@ TEST(ProfileReaderTest, EachMistakeIsNamedWithItsLineAndColumn) {
       {With(event, "width", "width = -10"),
        "event.toml:11:9: width in [profile] must be above 0, not -10"},
       {With(event, "density", ""),
-       "event.toml:13:22: threshold_pressure in [profile] needs 'density' too: the pressure is "
-       "density u^2"},
+       "event.toml:16:24: pressure_coefficient in [profile] needs 'density' too: the impact "
+       "pressure is a density u^2"},
+      {With(event, "pressure_coefficient", ""),
+       "event.toml:12:11: density in [profile] needs 'pressure_coefficient' too: the impact "
+       "pressure is a density u^2, with a coefficient a that varies widely between studies and "
+       "has no default"},
       {With(event, "table", ""),
        "event.toml:6:1: missing key 'table' in [profile] (the tab-separated table of the "
        "profile's rows)"},
@@ -168,9 +173,9 @@ TEST(ProfileTableTest, ColumnsFollowWhatTheProfileAsks) {
   request.distances = {20, 40};
   EXPECT_EQ(
       "distance_m\tplace\txi\tpeak_height_m\tpeak_time_s\tpeak_velocity_m_s\t"
-      "unit_peak_discharge_m2_s\tnote\n"
-      "20\t\t1\t2\t0\t4.472136\t8.944272\t\n"
-      "40\t\t2\t1.2915026\t5.0244617\t3.593748\t4.641335\t\n",
+      "h_v_m2_s\th_v2_m3_s2\tnote\n"
+      "20\t\t1\t2\t0\t4.472136\t8.944272\t40\t\n"
+      "40\t\t2\t1.2915026\t5.0244617\t3.593748\t4.641335\t16.679789\t\n",
       ProfileTable(ComputeProfile(own, false, request), request));
 
   // Every quantity, a place of its own and, with K = 1, no peak at a distance.
@@ -179,12 +184,14 @@ TEST(ProfileTableTest, ColumnsFollowWhatTheProfileAsks) {
   request.places = {{"bridge", 40}};
   request.width = 10;
   request.density = 2000;
+  request.pressureCoefficient = 2.5f;
   request.thresholdHeight = 0.5f;
   const std::string table = ProfileTable(ComputeProfile(flat, false, request), request);
   EXPECT_EQ(
       "distance_m\tplace\txi\tpeak_height_m\tpeak_time_s\tpeak_velocity_m_s\t"
-      "unit_peak_discharge_m2_s\tpeak_discharge_m3_s\tduration_above_s\tpressure_kpa\tnote\n"
-      "40\t\t\t\t\t\t\t\t\t\tno peak: a result beyond the range of a single (or 0 / 0) in the "
+      "h_v_m2_s\tpeak_discharge_m3_s\tduration_above_s\timpact_pressure_kpa\t"
+      "dynamic_pressure_kpa\th_v2_m3_s2\tnote\n"
+      "40\t\t\t\t\t\t\t\t\t\t\t\tno peak: a result beyond the range of a single (or 0 / 0) in the "
       "peak relation (xi = x / L, then hp); with K = 1, b = (1 - K) / (2K) is 0 and the peak "
       "relation has no root at a distance (the stations' own hydrographs need none)\n",
       table.substr(0, table.find("40\tbridge")));
