@@ -8,6 +8,7 @@
 #include "plot/figure_svg.h"
 #include "records/results_report.h"
 #include "run/conditioning.h"
+#include "run/declared_errors.h"
 #include "run/parallel_work.h"
 #include "run/profile_figure.h"
 #include "run/profile_table.h"
@@ -51,6 +52,9 @@ void Calibrate(const Event& event, const EventRecords& records, EventStudy& stud
     study.warnings.push_back(*warning);
   }
   study.fit = calibrated.fit;
+  for (std::string& warning : DeclaredErrorWarnings(event, calibrated.shiftedA, calibrated.fit)) {
+    study.warnings.push_back(std::move(warning));
+  }
   study.outcome = calibrated.outcome;
   study.shiftedA = calibrated.shiftedA;
   study.resultsScreen = ScreenText(study.model, study.fit);

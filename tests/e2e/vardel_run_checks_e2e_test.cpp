@@ -321,5 +321,36 @@ TEST_F(RunChecksTest, AStudysProfilePlaceBelowStationAIsTheHydrographsPlace) {
   EXPECT_EQ(2, rows) << table;
 }
 
+// A study promises only the errors it is given: declared errors of the
+// peak heights smaller than the scatter of station A's record about its fit
+// are said, with both figures, and so is a record that is not resampled.
+TEST_F(RunChecksTest, AStudySaysWhenItsErrorsAreSmallerThanTheRecordsShow) {
+  std::string event = ReadFile(kExamples / "uncertainty-run.toml");
+  event = event.substr(0, event.find("[sensitivity]"));
+  event = event.replace(event.find("members = 2000"), 14, "members = 50");
+  Write("fair.toml", event);
+  const PipedResult fair = RunVardelRun({"-q", "--summary", "fair.json", "fair.toml"}, Path());
+  ASSERT_EQ(0, fair.status) << fair.errors;
+  EXPECT_EQ(std::string::npos, fair.errors.find("declared")) << fair.errors;
+
+  const std::string declared = "\"stations.a.peak_height\" = { half_width = \"3 %\" }";
+  const std::size_t a = event.find(declared);
+  ASSERT_NE(std::string::npos, a);
+  event.replace(a, declared.size(), "\"stations.a.peak_height\" = { sd = \"0.2 %\" }");
+  event.replace(event.find("record = { resample"), 6, "# record");
+  Write("small.toml", event);
+  const PipedResult small =
+      RunVardelRun({"-q", "--force", "--summary", "small.json", "small.toml"}, Path());
+  ASSERT_EQ(0, small.status) << small.errors;
+  EXPECT_NE(std::string::npos,
+            small.errors.find("warning: the declared error of stations.a.peak_height, a standard "
+                              "deviation of 0.2 %, is smaller than the scatter of station A's "
+                              "record about its fit, "))
+      << small.errors;
+  EXPECT_NE(std::string::npos, small.errors.find("warning: the station-A record is not resampled"))
+      << small.errors;
+  EXPECT_NE(std::string::npos, Read("small.json").find("the declared error of"));
+}
+
 }  // namespace
 }  // namespace vardel::testing
