@@ -28,10 +28,11 @@ struct ProfilePlace {
 struct ProfileRequest {
   std::vector<float> distances;  // m from `origin`
   ProfileOrigin origin = ProfileOrigin::kInception;
-  std::vector<ProfilePlace> places;        // rows of their own, with their names
-  std::optional<float> width;              // m
-  std::optional<float> density;            // kg/m³
-  std::optional<float> pressureCoefficient;  // a of the impact pressure, with density
+  std::vector<ProfilePlace> places;  // rows of their own, with their names
+  std::optional<float> width;        // m
+  std::optional<float> density;      // kg/m³
+  /// a of the impact pressure a density u², with density.
+  std::optional<float> pressureCoefficient;
   std::optional<float> thresholdHeight;    // m
   std::optional<float> thresholdPressure;  // kPa, with density
 };

@@ -14,7 +14,8 @@ struct ProfileQuantities {
   std::optional<float> density;          // kg/m³: the pressures of the flow at its peak
   std::optional<float> thresholdHeight;  // m: how long the flow stays above it
   std::optional<float> stationATime;     // s: the peak's time at station A, for the lead time
-  std::optional<float> pressureCoefficient;  // a of the impact pressure a density u²
+  /// a of the impact pressure a density u².
+  std::optional<float> pressureCoefficient;
 };
 
 /// The peak of the flow at one place, or why there is none (`note`).
@@ -29,9 +30,11 @@ struct ProfilePeak {
   float leadTime = 0;       // s, peakTime minus station A's (with stationATime)
   float durationAbove = 0;  // s from the peak until the falling limb passes thresholdHeight
   float pressure = 0;       // kPa, the impact pressure a density u² (with density and a)
-  float dynamicPressure = 0;        // kPa, density u² / 2 (with density)
-  float heightVelocitySquared = 0;  // m³/s², hp u²
-  std::string note;         // empty when computed
+  /// kPa, the dynamic pressure density u² / 2 (with density).
+  float dynamicPressure = 0;
+  /// m³/s², the intensity hp u².
+  float heightVelocitySquared = 0;
+  std::string note;  // empty when computed
 };
 
 /// The peak at `place` of `model` (calibrated or of own parameters): the

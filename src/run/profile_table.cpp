@@ -50,7 +50,8 @@ constexpr std::size_t kBlockRows = 1024;
 struct TableColumns {
   std::vector<const PeakColumn*> peak;
   bool leadKnown;  // station A's time of the peak, which the lead times count from
-  std::optional<float> stationA;  // m, x of a calibrated event: the rows' below_a
+  /// m, x of a calibrated event: the rows' below_a.
+  std::optional<float> stationA;
 };
 
 // The metres of a row below station A: a place given so, exactly as given.
