@@ -52,6 +52,14 @@ std::vector<ProfileRowPlace> ProfileRowPlaces(const ModelState& model, bool cali
   return places;
 }
 
+std::string IntensityClassOf(const std::vector<IntensityClass>& classes, float hp, float q) {
+  std::string reached;
+  for (const IntensityClass& level : classes) {
+    if (hp >= level.height || q >= level.heightVelocity) reached = level.name;
+  }
+  return reached;
+}
+
 ProfileQuantities QuantitiesOf(const ModelState& model, bool calibrated,
                                const ProfileRequest& request) {
   ProfileQuantities quantities{

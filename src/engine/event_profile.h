@@ -24,6 +24,18 @@ struct ProfilePlace {
   ProfileOrigin origin = ProfileOrigin::kInception;
 };
 
+/// A class of debris-flow intensity: reached where the peak height reaches
+/// `height` or the intensity h v (the unit discharge) reaches `heightVelocity`.
+struct IntensityClass {
+  std::string name;
+  float height = 0;          // m
+  float heightVelocity = 0;  // m²/s
+};
+
+/// The name of the highest of `classes` (their thresholds rising) that a
+/// peak of height `hp` and unit discharge `q` reaches; empty for none.
+std::string IntensityClassOf(const std::vector<IntensityClass>& classes, float hp, float q);
+
 /// What a profile asks for: where, and what beyond the peak.
 struct ProfileRequest {
   std::vector<float> distances;  // m from `origin`
@@ -33,8 +45,9 @@ struct ProfileRequest {
   std::optional<float> density;      // kg/m³
   /// a of the impact pressure a density u², with density.
   std::optional<float> pressureCoefficient;
-  std::optional<float> thresholdHeight;    // m
-  std::optional<float> thresholdPressure;  // kPa, with density
+  std::optional<float> thresholdHeight;          // m
+  std::optional<float> thresholdPressure;        // kPa, with density
+  std::vector<IntensityClass> intensityClasses;  // each row's class; none: no column
 };
 
 /// The most rows a profile's distances and places make together.

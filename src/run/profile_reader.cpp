@@ -21,7 +21,8 @@ constexpr std::string_view kProfileKeys[] = {"origin",
                                              "svg",
                                              "threshold_height",
                                              "threshold_pressure",
-                                             "pressure_coefficient"};
+                                             "pressure_coefficient",
+                                             "intensity_classes"};
 constexpr std::string_view kPlaceKeys[] = {"name", "distance", "below_a", "below_b"};
 
 // A step count that the rounding of (to - from) / step leaves a hair below a
@@ -169,6 +170,45 @@ std::vector<ProfilePlace> ReadPlaces(const EventTable& profile, ProfileOrigin or
   return places;
 }
 
+constexpr std::string_view kClassKeys[] = {"name", "h", "hv"};
+
+// Zoning's classes, lowest first, each with its thresholds on h and h v.
+std::vector<IntensityClass> ReadIntensityClasses(const EventTable& profile) {
+  const toml::node* node = profile.Find("intensity_classes");
+  if (node == nullptr) return {};
+  if (!node->is_array_of_tables()) {
+    profile.WrongType("intensity_classes", *node,
+                      "a list of classes ({ name = ..., h = ..., hv = ... })");
+  }
+  std::vector<IntensityClass> classes;
+  for (const toml::node& element : *node->as_array()) {
+    const EventTable entry(profile.source(), *element.as_table(), "[[profile.intensity_classes]]");
+    entry.RefuseUnknownKeys(kClassKeys);
+    IntensityClass level{PlaceName(entry), 0, 0};
+    const toml::node& h = entry.Need("h", "the peak height (m) the class starts at");
+    const toml::node& hv = entry.Need("hv", "the intensity h v (m²/s) the class starts at");
+    level.height = entry.SingleOf("h", h);
+    level.heightVelocity = entry.SingleOf("hv", hv);
+    if (!classes.empty()) {
+      const IntensityClass& below = classes.back();
+      const bool heightFalls = level.height < below.height;
+      if (heightFalls || level.heightVelocity < below.heightVelocity) {
+        profile.source().Fail(
+            heightFalls ? h : hv,
+            std::string("the thresholds of intensity_classes in [profile] must rise from class "
+                        "to class: ") +
+                (heightFalls
+                     ? "h " + ShortestDecimal(level.height) + " of \"" + level.name +
+                           "\" is below " + ShortestDecimal(below.height)
+                     : "hv " + ShortestDecimal(level.heightVelocity) + " of \"" + level.name +
+                           "\" is below " + ShortestDecimal(below.heightVelocity)));
+      }
+    }
+    classes.push_back(std::move(level));
+  }
+  return classes;
+}
+
 std::optional<float> OptionalPositive(const EventTable& profile, std::string_view key) {
   const toml::node* node = profile.Find(key);
   if (node == nullptr) return std::nullopt;
@@ -225,6 +265,7 @@ ProfilePlan ReadProfile(const EventTable& profile, EventMode mode) {
                           "threshold_pressure in [profile] needs 'density' and "
                           "'pressure_coefficient' too: the impact pressure is a density u^2");
   }
+  request.intensityClasses = ReadIntensityClasses(profile);
   plan.table = profile.Text("table", "the tab-separated table of the profile's rows");
   plan.svg = profile.OptionalText("svg");
   return plan;

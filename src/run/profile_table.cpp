@@ -52,6 +52,7 @@ struct TableColumns {
   bool leadKnown;  // station A's time of the peak, which the lead times count from
   /// m, x of a calibrated event: the rows' below_a.
   std::optional<float> stationA;
+  const std::vector<IntensityClass>* classes;
 };
 
 // The metres of a row below station A: a place given so, exactly as given.
@@ -80,6 +81,11 @@ void AppendRow(std::string& text, const ProfileRow& row, const TableColumns& col
     text += '\t';
     AppendShortestDecimal(text, BelowStationA(row.at, *columns.stationA));
   }
+  if (!columns.classes->empty()) {
+    AddTsvCell(text, row.peak.computed
+                         ? IntensityClassOf(*columns.classes, row.peak.hp, row.peak.unitDischarge)
+                         : std::string());
+  }
   AddTsvCell(text, TsvCell(row.peak.note));
   text += '\n';
 }
@@ -88,13 +94,15 @@ void AppendRow(std::string& text, const ProfileRow& row, const TableColumns& col
 
 std::string ProfileTable(const EventProfile& profile, const ProfileRequest& request,
                          const RowLoop& loop) {
-  TableColumns columns{{}, profile.stationATime.has_value(), profile.stationADistance};
+  TableColumns columns{
+      {}, profile.stationATime.has_value(), profile.stationADistance, &request.intensityClasses};
   for (const PeakColumn& column : kPeakColumns) {
     if (column.wanted(profile, request)) columns.peak.push_back(&column);
   }
   std::string table = "distance_m\tplace";
   for (const PeakColumn* column : columns.peak) AddTsvCell(table, std::string(column->name));
   if (columns.stationA) table += "\tbelow_a_m";
+  if (!request.intensityClasses.empty()) table += "\tintensity_class";
   table += "\tnote\n";
   const std::vector<ProfileRow>& rows = profile.rows;
   std::vector<std::string> blocks((rows.size() + kBlockRows - 1) / kBlockRows);

@@ -10,6 +10,7 @@
 #include "run/profile_reader.h"
 #include "run/profile_table.h"
 #include "support/event_text.h"
+#include "support/split_text.h"
 
 namespace vardel::run {
 namespace {
@@ -196,6 +197,36 @@ TEST(ProfileTableTest, ColumnsFollowWhatTheProfileAsks) {
       "relation has no root at a distance (the stations' own hydrographs need none)\n",
       table.substr(0, table.find("40\tbridge")));
   EXPECT_NE(std::string::npos, table.find("\n40\tbridge\t\t")) << table;
+}
+
+// Zoning's intensity classes by thresholds on h and h v: a row takes the
+// highest class whose threshold of either it reaches.
+TEST(ProfileTableTest, EachRowHasItsIntensityClass) {
+  const std::string classes =
+      "intensity_classes = [ { name = \"low\", h = 0, hv = 0 }, "
+      "{ name = \"medium\", h = 0.5, hv = 0.5 }, { name = \"high\", h = 1.5, hv = 5 } ]\n";
+  const Event event = ReadEvent(
+      kOwn + "[profile]\ndistances = [20, 40, 4000]\ntable = \"t\"\n" + classes, "event.toml");
+  const ProfileRequest& request = event.profile->request;
+  ASSERT_EQ(3u, request.intensityClasses.size());
+  const std::string table =
+      ProfileTable(ComputeProfile(OwnParameterModel({0.1f, 0.5f, 10, 2}), false, request), request);
+  std::vector<std::string> shown;
+  for (const std::string& line : testing::Split(table, '\n')) {
+    const std::vector<std::string> cells = testing::Split(line, '\t');
+    shown.push_back(cells[0] + " " + cells[cells.size() - 2]);
+  }
+  // h = 2 m; 1.29 m and h v = 4.6 m²/s; far down the fan, below 0.5 of both.
+  EXPECT_EQ(
+      (std::vector<std::string>{"distance_m intensity_class", "20 high", "40 medium", "4000 low"}),
+      shown);
+  EXPECT_EQ(
+      "event.toml:9:81: the thresholds of intensity_classes in [profile] must rise from class "
+      "to class: h 0.2 of \"medium\" is below 0.5",
+      testing::MessageOf(With(kOwn + "[profile]\ndistances = [20]\ntable = \"t\"\n" + classes,
+                              "intensity_classes",
+                              "intensity_classes = [ { name = \"low\", h = 0.5, "
+                              "hv = 0 }, { name = \"medium\", h = 0.2, hv = 0.5 } ]")));
 }
 
 }  // namespace
