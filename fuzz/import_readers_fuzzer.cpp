@@ -89,7 +89,7 @@ void CheckTraps(std::string_view bytes) {
   const VardelReading reading = ReadAsVardel(StationPath());
   Check(reading.time.size() == reading.height.size() && reading.time.size() <= kStationPairs,
         "vardel reads at most 100 pairs");
-  const std::vector<Trap> traps = FindTraps(bytes, reading);
+  const std::vector<Trap> traps = FindTraps(bytes, reading, LimbChecks());
   if (traps.empty()) {
     Check(reading.error == 0 && !reading.time.empty(), "a clean file is one vardel reads whole");
   }

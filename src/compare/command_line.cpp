@@ -24,7 +24,8 @@ enum OptionId {
   kSize,
   kLog,
   kResiduals,
-  kBand
+  kBand,
+  kClock
 };
 
 constexpr std::array kOptions = {
@@ -41,6 +42,7 @@ constexpr std::array kOptions = {
     cli::OptionRule{"log", 0, cli::Value::kNone, kLog},
     cli::OptionRule{"residuals", 0, cli::Value::kNone, kResiduals},
     cli::OptionRule{"band", 0, cli::Value::kTwo, kBand},
+    cli::OptionRule{"clock", 0, cli::Value::kRequired, kClock},
     cli::OptionRule{"help", 'h', cli::Value::kNone, cli::kHelpId},
     cli::kVersionOption,
 };
@@ -96,14 +98,34 @@ std::optional<cli::UsageError> Mismatch(const CompareOptions& options) {
   if (!options.recorded && options.residuals) {
     return cli::UsageError{"--residuals needs a recorded series"};
   }
-  for (const Label& label : options.labels) {
-    bool named = options.recorded == label.file || options.bandLow == label.file ||
-                 options.bandHigh == label.file;
-    for (const std::string& name : options.theoretical) named = named || name == label.file;
-    if (!named) {
-      return cli::UsageError{"--label " + Quoted(label.file + "=" + label.text) + ": " +
-                             Quoted(label.file) + " is none of the files given"};
+  return std::nullopt;
+}
+
+// Each --label FILE=TEXT as its file and text: a file's name may hold "=",
+// so the file is the longest start before an "=" that names a file given.
+std::optional<cli::UsageError> ResolveLabels(const std::vector<std::string>& given,
+                                             CompareOptions& options) {
+  auto isGiven = [&](std::string_view name) {
+    bool named = options.recorded == name || options.bandLow == name || options.bandHigh == name;
+    for (const std::string& file : options.theoretical) named = named || file == name;
+    return named;
+  };
+  for (const std::string& value : given) {
+    std::size_t equals = value.rfind('=');
+    while (equals != std::string::npos && equals > 0 && !isGiven(value.substr(0, equals))) {
+      equals = value.rfind('=', equals - 1);
     }
+    if (equals == std::string::npos || equals == 0) {
+      const std::string file = value.substr(0, value.find('='));
+      return cli::UsageError{"--label " + Quoted(value) + ": " + Quoted(file) +
+                             " is none of the files given"};
+    }
+    if (equals + 1 == value.size()) {
+      return cli::UsageError{"--label " + Quoted(value) +
+                             ": the label is empty: give the text to show, as in " +
+                             VisibleText(value) + "TEXT"};
+    }
+    options.labels.push_back({value.substr(0, equals), value.substr(equals + 1)});
   }
   return std::nullopt;
 }
@@ -131,6 +153,9 @@ const char* const kCompareUsage =
     "      --residuals          a panel of record minus model below the hydrographs\n"
     "      --band LOW HIGH      a band between two series, shaded; with a record\n"
     "                           its P-factor and R-factor\n"
+    "      --clock TIME         the time axis in clock times: TIME is the clock\n"
+    "                           time of the files' time 0, as ISO 8601 with its\n"
+    "                           offset (vardel-run's summary gives the inception's)\n"
     "      --no-chart           the statistics alone\n"
     "      --ascii              the chart in ASCII characters only\n"
     "      --tsv                the statistics as tab-separated values, one header\n"
@@ -160,6 +185,7 @@ CompareCommandLine ParseCommandLine(int argc, const char* const* argv) {
   if (auto* error = std::get_if<cli::UsageError>(&parsed)) return std::move(*error);
   cli::Arguments& arguments = std::get<cli::Arguments>(parsed);
   CompareOptions options;
+  std::vector<std::string> labels;  // FILE=TEXT as given
   for (cli::GivenOption& given : arguments.options) {
     const std::string invalid =
         "invalid argument " + Quoted(given.value) + " for '" + given.spelled + "'";
@@ -186,12 +212,12 @@ CompareCommandLine ParseCommandLine(int argc, const char* const* argv) {
       case kStats:
         options.stats = true;
         break;
-      case kLabel: {
-        const std::size_t equals = given.value.find('=');
-        if (equals == std::string::npos || equals == 0) return cli::UsageError{invalid};
-        options.labels.push_back({given.value.substr(0, equals), given.value.substr(equals + 1)});
+      case kLabel:
+        if (given.value.find('=') == std::string::npos || given.value.front() == '=') {
+          return cli::UsageError{invalid};
+        }
+        labels.push_back(std::move(given.value));
         break;
-      }
       case kTimeRange: {
         const std::optional<TimeRange> range = TimeRangeOf(given.value);
         if (!range) return cli::UsageError{invalid};
@@ -210,6 +236,14 @@ CompareCommandLine ParseCommandLine(int argc, const char* const* argv) {
       case kResiduals:
         options.residuals = true;
         break;
+      case kClock:
+        options.clock = ParseClock(given.value);
+        if (!options.clock) {
+          return cli::UsageError{invalid +
+                                 ": a date and time with its offset, as "
+                                 "2025-08-14T16:37:11.6+02:00"};
+        }
+        break;
       case kBand:
         if (options.bandLow) return cli::UsageError{"only one band may be given"};
         options.bandLow = std::move(given.value);
@@ -221,6 +255,7 @@ CompareCommandLine ParseCommandLine(int argc, const char* const* argv) {
   }
   options.theoretical = std::move(arguments.operands);
   if (std::optional<cli::UsageError> error = Mismatch(options)) return *error;
+  if (std::optional<cli::UsageError> error = ResolveLabels(labels, options)) return *error;
   return options;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/options.h"
+#include "textio/clock_time.h"
 
 namespace vardel::compare {
 
@@ -49,6 +50,7 @@ struct CompareOptions {
   bool logarithmic = false;       // the height axis
   bool residuals = false;         // a panel of record minus model
   std::optional<std::string> bandLow, bandHigh;
+  std::optional<ClockTime> clock;  // the clock time of the files' time 0
 };
 
 /// The options, --help or --version, or a usage error.

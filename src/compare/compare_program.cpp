@@ -8,9 +8,12 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <stdexcept>
+#include <string>
 #include <string_view>
 
 #include "cli/file_identity.h"
+#include "cli/output_name.h"
 #include "cli/output_set.h"
 #include "cli/program_answer.h"
 #include "compare/command_line.h"
@@ -28,6 +31,20 @@ namespace {
 
 constexpr int kSuccess = 0;
 constexpr int kDataFault = 1;
+constexpr int kUsageError = 2;
+
+// A print size the figure does not fit in: a mistake of the command line.
+class SizeTooSmall final : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+std::string SizeText(const plot::Page& page) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%gx%g", page.widthMm, page.heightMm);
+  return text;
+}
+
 // The default figure's height with the residuals' panel below the hydrographs.
 constexpr double kHeightWithResidualsMm = 80;
 
@@ -115,8 +132,8 @@ void SayWhenTheRecordLooksUncorrected(const Inputs& inputs) {
 }
 
 FigureChoices ChoicesOf(const CompareOptions& options) {
-  return {options.title,       options.labels,    options.timeRange,
-          options.logarithmic, options.residuals, options.stats};
+  return {options.title,     options.labels, options.timeRange, options.logarithmic,
+          options.residuals, options.stats,  options.clock};
 }
 
 // The figure's print size: as asked, or a journal column, deeper with the
@@ -143,21 +160,16 @@ std::string OutputText(const CompareOptions& options, const Inputs& inputs,
   return text + StatisticsTable(results, band, charset);
 }
 
-// Whether `path` leads to the file that standard output writes (as
-// /dev/stdout does): a figure there follows the text, since replacing or
-// reopening that file would lose what was written before it.
-bool IsStandardOutput(const std::string& path) {
-  struct stat info {};
-  const std::optional<cli::FileIdentity> target = cli::IdentityOf(path);
-  return target && fstat(STDOUT_FILENO, &info) == 0 &&
-         *target == cli::FileIdentity{info.st_dev, info.st_ino};
-}
-
 int Compare(const CompareOptions& options) {
   cli::OutputSet outputs;
   for (const std::string& name : options.theoretical) outputs.ProtectInput(name);
   for (const auto& name : {options.recorded, options.bandLow, options.bandHigh}) {
     if (name) outputs.ProtectInput(*name);
+  }
+  if (options.svg) {
+    if (const std::optional<std::string> fault = cli::OutputNameFault(*options.svg)) {
+      throw cli::OutputError(*fault);
+    }
   }
   const Inputs inputs = ReadInputs(options);
   SayWhenTheRecordLooksUncorrected(inputs);
@@ -165,13 +177,16 @@ int Compare(const CompareOptions& options) {
   const std::optional<BandResult> band = BandOf(inputs, options);
   std::string text = OutputText(options, inputs, results, band);
   if (options.svg) {
-    std::string svg = plot::FigureSvg(HydrographFigure(inputs.Data(), ChoicesOf(options), results),
-                                      PageOf(options));
-    if (IsStandardOutput(*options.svg)) {
-      text += svg;
-    } else {
-      outputs.Add(*options.svg, svg);
+    const plot::Figure figure = HydrographFigure(inputs.Data(), ChoicesOf(options), results);
+    if (options.size) {
+      if (const std::optional<plot::Page> smallest = plot::SmallestPage(figure, PageOf(options))) {
+        throw SizeTooSmall("--size " + SizeText(PageOf(options)) +
+                           ": too small for this figure; the smallest that holds its axes, "
+                           "legend and boxes is at least " +
+                           SizeText(*smallest) + " mm");
+      }
     }
+    outputs.Add(*options.svg, plot::FigureSvg(figure, PageOf(options)));
   }
   if (!WriteOutput(text)) return kDataFault;
   outputs.Commit();
@@ -189,6 +204,9 @@ int RunCompare(int argc, char** argv) {
   }
   try {
     return Compare(std::get<CompareOptions>(parsed));
+  } catch (const SizeTooSmall& error) {
+    Complain(error.what());
+    return kUsageError;
   } catch (const InputError& error) {
     Complain(error.what());
     return kDataFault;

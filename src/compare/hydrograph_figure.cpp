@@ -139,6 +139,16 @@ plot::Figure HydrographFigure(const FigureData& data, const FigureChoices& choic
   plot::Figure figure;
   figure.title = choices.title;
   figure.xTitle = {"Time from inception", "s"};
+  if (choices.clock) {
+    // The date of the axis's start; the ticks the times of day.
+    const ClockTime origin = *choices.clock;
+    figure.xTitle = {
+        "Clock time on " +
+            DateText(ClockAfter(origin, data.recorded ? data.recorded->time.front()
+                                                      : data.curves.front()->time.front())),
+        OffsetText(origin.offsetMinutes)};
+    figure.xClockAtZero = SecondsOfDay(origin);
+  }
   figure.x = TimesShown(data, choices.timeRange);
   figure.xExact = choices.timeRange.kind == TimeRange::Kind::kGiven;
   plot::Panel& panel = figure.panels.emplace_back();

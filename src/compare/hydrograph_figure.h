@@ -28,6 +28,7 @@ struct FigureChoices {
   bool logarithmic = false;
   bool residuals = false;
   bool stats = false;
+  std::optional<ClockTime> clock;  // the time axis in clock times from this origin
 };
 
 /// The name a file goes by in the legend and the table: its --label, or

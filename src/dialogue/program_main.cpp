@@ -39,7 +39,7 @@ constexpr std::string_view kUsage =
     "no other arguments.\n"
     "\n"
     "Environment: VARDEL_PRINTER names the device or file that stands for the\n"
-    "printer (default /dev/lp0).\n";
+    "printer (default: the print spooler lp where PATH has one, else /dev/lp0).\n";
 
 constexpr std::array kOptions = {cli::kHelpOption, cli::kVersionOption};
 

@@ -4,10 +4,12 @@
 #include <cmath>
 #include <utility>
 
+#include "cli/single_value.h"
 #include "import/csv_fields.h"
 #include "import/height_units.h"
 #include "import/logger_time.h"
 #include "import/station_file.h"
+#include "import/zone_rules.h"
 #include "textio/visible_text.h"
 
 namespace vardel::import {
@@ -29,11 +31,21 @@ enum OptionId {
   kDecimalComma,
   kUnit,
   kUtcOffset,
+  kTimeZone,
+  kTimeFormat,
   kBed,
   kBedWindow,
   kThreshold,
   kSurge,
   kCut,
+  kUntil,
+  kSurgeAt,
+  kMinDuration,
+  kHysteresis,
+  kSensorHeight,
+  kSpikes,
+  kSpikeWindow,
+  kSpikeThreshold,
   kSmooth,
   kPoints,
   kDecimals,
@@ -57,11 +69,21 @@ constexpr std::array kOptions = {
     cli::OptionRule{"decimal-comma", 0, cli::Value::kNone, kDecimalComma},
     cli::OptionRule{"unit", 0, cli::Value::kRequired, kUnit},
     cli::OptionRule{"utc-offset", 0, cli::Value::kRequired, kUtcOffset},
+    cli::OptionRule{"time-zone", 0, cli::Value::kRequired, kTimeZone},
+    cli::OptionRule{"time-format", 0, cli::Value::kRequired, kTimeFormat},
     cli::OptionRule{"bed", 0, cli::Value::kRequired, kBed},
     cli::OptionRule{"bed-window", 0, cli::Value::kRequired, kBedWindow},
     cli::OptionRule{"threshold", 0, cli::Value::kRequired, kThreshold},
     cli::OptionRule{"surge", 0, cli::Value::kRequired, kSurge},
     cli::OptionRule{"cut", 0, cli::Value::kRequired, kCut},
+    cli::OptionRule{"until", 0, cli::Value::kRequired, kUntil},
+    cli::OptionRule{"surge-at", 0, cli::Value::kRequired, kSurgeAt},
+    cli::OptionRule{"min-duration", 0, cli::Value::kRequired, kMinDuration},
+    cli::OptionRule{"hysteresis", 0, cli::Value::kRequired, kHysteresis},
+    cli::OptionRule{"sensor-height", 0, cli::Value::kRequired, kSensorHeight},
+    cli::OptionRule{"spikes", 0, cli::Value::kRequired, kSpikes},
+    cli::OptionRule{"spike-window", 0, cli::Value::kRequired, kSpikeWindow},
+    cli::OptionRule{"spike-threshold", 0, cli::Value::kRequired, kSpikeThreshold},
     cli::OptionRule{"smooth", 0, cli::Value::kRequired, kSmooth},
     cli::OptionRule{"points", 0, cli::Value::kRequired, kPoints},
     cli::OptionRule{"decimals", 0, cli::Value::kRequired, kDecimals},
@@ -72,9 +94,10 @@ constexpr std::array kOptions = {
 };
 
 // The options of one logger file: given once for both, twice for A and B.
-constexpr std::array kStationOptionIds = {kTimeColumn, kHeightColumn, kDelimiter, kUnit,
-                                          kUtcOffset,  kBed,          kBedWindow, kThreshold,
-                                          kSurge,      kCut};
+constexpr std::array kStationOptionIds = {
+    kTimeColumn,  kHeightColumn, kDelimiter,    kUnit,   kUtcOffset,   kTimeZone,      kTimeFormat,
+    kBed,         kBedWindow,    kThreshold,    kSurge,  kCut,         kUntil,         kSurgeAt,
+    kMinDuration, kHysteresis,   kSensorHeight, kSpikes, kSpikeWindow, kSpikeThreshold};
 
 // Each value, or the usage error it makes.
 class Values {
@@ -110,8 +133,12 @@ class Values {
 };
 
 bool Positive(double value) { return value > 0; }
+// vardel-run reads the values of the event file as singles, above 0.
+bool PositiveSingle(double value) {
+  return cli::PositiveSingleFaultOf(value) == cli::SingleFault::kNone;
+}
 // A slope is a ratio: 1 or more is per cent typed where the ratio belongs.
-bool Ratio(double value) { return value > 0 && value < 1; }
+bool Ratio(double value) { return PositiveSingle(value) && value < 1; }
 bool NotNegative(double value) { return value >= 0; }
 bool AnyNumber(double /*value*/) { return true; }
 
@@ -129,8 +156,6 @@ std::optional<cli::UsageError> TakeStationOption(const cli::GivenOption& given,
     case kDelimiter:
       station.read.delimiter = ParseDelimiter(given.value);
       if (!station.read.delimiter) values.Refuse("',', ';', '|', 'tab' or 'blank'");
-      if (station.read.delimiter == ',' && station.read.decimalComma)
-        values.Refuse("not ',' with --decimal-comma");
       break;
     case kUnit:
       station.read.unit = ParseHeightUnit(given.value);
@@ -139,6 +164,18 @@ std::optional<cli::UsageError> TakeStationOption(const cli::GivenOption& given,
     case kUtcOffset:
       station.read.utcOffset = ParseUtcOffset(given.value);
       if (!station.read.utcOffset) values.Refuse("an offset such as +01:00, -05:00 or Z");
+      break;
+    case kTimeZone:
+      station.read.timeZone = given.value;
+      if (!ZoneRules::Open(given.value))
+        values.Refuse("a zone of the system's time zone database, such as Europe/Zurich");
+      break;
+    case kTimeFormat:
+      station.read.timeFormat = given.value;
+      if (!IsTimeFormat(given.value))
+        values.Refuse(
+            "strftime's fields %Y, %m, %d, %H and %M, and %S, %z, %F, %T or %% (such as "
+            "'%d.%m.%Y %H:%M:%S')");
       break;
     case kBed:
       station.bed = values.Number(AnyNumber, "a height in metres");
@@ -156,11 +193,51 @@ std::optional<cli::UsageError> TakeStationOption(const cli::GivenOption& given,
     case kCut:
       station.cut = values.Number(NotNegative, "a height in metres, 0 or more");
       break;
+    case kUntil:
+      station.until = given.value;
+      break;
+    case kSurgeAt:
+      station.surgeAt = given.value;
+      break;
+    case kMinDuration:
+      station.minSeconds = values.Number(NotNegative, "seconds, 0 or more");
+      break;
+    case kHysteresis:
+      station.hysteresis = values.Number(NotNegative, "a height in metres, 0 or more");
+      break;
+    case kSensorHeight:
+      // "none": a gauge of the stage, beside a station whose sensor looks down.
+      if (given.value != "none")
+        station.sensorHeight = values.Number(Positive, "a height above 0 in metres, or none");
+      break;
+    case kSpikes:
+      if (given.value == "replace") {
+        station.spikes.action = SpikeAction::kReplace;
+      } else if (given.value == "keep") {
+        station.spikes.action = SpikeAction::kKeep;
+      } else if (given.value == "refuse") {
+        station.spikes.action = SpikeAction::kRefuse;
+      } else {
+        values.Refuse("replace, keep or refuse");
+      }
+      break;
+    case kSpikeWindow:
+      station.spikes.halfWindow = static_cast<std::size_t>(values.Whole(1, 1000));
+      break;
+    case kSpikeThreshold:
+      station.spikes.deviations = values.Number(Positive, "a number of deviations above 0");
+      break;
     default:
       break;
   }
   if (!values.error && station.bed && station.bedWindow) {
     return cli::UsageError{"--bed and --bed-window cannot both give the bed of one station"};
+  }
+  if (!values.error && station.read.utcOffset && station.read.timeZone) {
+    return cli::UsageError{"--utc-offset and --time-zone cannot both give one file's offset"};
+  }
+  if (!values.error && station.surge && station.surgeAt) {
+    return cli::UsageError{"--surge and --surge-at cannot both choose the surge of one station"};
   }
   return values.error;
 }
@@ -180,16 +257,21 @@ std::optional<cli::UsageError> TakeGlobalOption(const cli::GivenOption& given,
       stationB.push_back(given.value);
       break;
     case kDistance:
-      options.distance = values.Number(Positive, "a distance above 0 in metres");
+      options.distance =
+          values.Number(PositiveSingle, "a distance above 0 in metres of the range of a single");
       break;
     case kEvent:
       options.event = given.value;
       break;
     case kSlope:
-      options.slope = values.Number(Ratio, "a slope above 0 and below 1 (a ratio: 0.12 for 12 %)");
+      options.slope =
+          values.Number(Ratio,
+                        "a slope above 0 (a ratio) of the range of a single, and below 1 "
+                        "(0.12 for 12 %)");
       break;
     case kAttemptK:
-      options.attemptK = values.Number(Positive, "a value of K above 0");
+      options.attemptK =
+          values.Number(PositiveSingle, "a value of K above 0 of the range of a single");
       break;
     case kListSurges:
       options.mode = ImportOptions::Mode::kListSurges;
@@ -280,14 +362,27 @@ const char* const kImportUsage =
     "      --decimal-comma         numbers with a decimal comma\n"
     "      --unit U                mm, cm, m or ft (default: the header's unit)\n"
     "      --utc-offset +HH:MM     the offset of clock times written without one\n"
+    "      --time-zone NAME        or the zone whose clocks they follow (Europe/Zurich)\n"
+    "      --time-format FORMAT    the times as strftime writes them ('%d.%m.%Y %T')\n"
     "The event (heights in metres):\n"
     "      --bed LEVEL             the stage of the bed, taken from every height\n"
     "      --bed-window FROM/TO    the bed as the median stage between two times\n"
     "                              (default: of the first 2 minutes, which must be quiet)\n"
     "      --threshold H           surges rise above H (default: a tenth of the highest)\n"
+    "      --sensor-height M       the sensor looks down from M above the bed: the\n"
+    "                              height is M less the reading (none: a stage)\n"
+    "      --spikes ACTION         replace (default), keep or refuse the spikes\n"
+    "      --spike-window N        rows on each side of a row it is tested against (3)\n"
+    "      --spike-threshold K     a spike lies K spreads from their median (5)\n"
+    "      --min-duration SECONDS  a surge lasts this long (2 rows, 1 s or more)\n"
+    "      --hysteresis H          a surge ends below the threshold less H\n"
+    "                              (default: 3 times the noise)\n"
     "      --surge N               the Nth surge (default: the highest)\n"
+    "      --surge-at TIME         the surge holding this time\n"
     "      --cut H                 the limb ends below H (default: a tenth of the peak)\n"
-    "      --smooth SECONDS        smooth the heights with a moving line this wide\n"
+    "      --until TIME            the limb ends before this time\n"
+    "      --smooth SECONDS        smooth the heights, spikes gone, with a moving line\n"
+    "                              this wide\n"
     "      --points N              at most N pairs, 2 to 100 (default 100)\n"
     "      --decimals N            decimals of the heights, 0 to 6 (default 2)\n"
     "Two stations:\n"

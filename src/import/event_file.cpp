@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 
 #include "import/station_file.h"
 #include "textio/utf8.h"
@@ -11,6 +12,7 @@ namespace {
 
 // The values start in this column, their comments in the next.
 constexpr std::size_t kValueWidth = 34;
+constexpr int kVelocityDecimals = 3;
 
 std::string Shortest(double value) {
   char text[64];
@@ -83,6 +85,14 @@ std::string HydrographTable(const char* at, const std::string& file) {
 
 bool FitsEventFile(const std::string& name) { return utf8::IsValid(name); }
 
+std::string VelocityFigure(double metresPerSecond) {
+  return Fixed(metresPerSecond, kVelocityDecimals);
+}
+
+double WrittenVelocity(double metresPerSecond) {
+  return std::strtod(VelocityFigure(metresPerSecond).c_str(), nullptr);
+}
+
 std::string EventFileText(const EventValues& values) {
   std::string text = "# A recorded-mode event for vardel-run, written by vardel-import from\n";
   text += "# " + CommentText(values.a.loggerFile) + " and " + CommentText(values.b.loggerFile) +
@@ -94,11 +104,16 @@ std::string EventFileText(const EventValues& values) {
         "# slope = ...                      # S, the channel's slope (a ratio): no logger\n"
         "#                                  # file holds it; write it here and remove the #\n";
   }
+  if (values.peakClockA) {
+    text += Line("time_origin = " + *values.peakClockA,
+                 "station A's peak, in " + values.a.loggerFile + "'s clock");
+    text += Line("time_origin_at = \"a_peak\"", "the records' time 0");
+  }
   text += "\n[stations]\n";
   text += Line("distance = " + Shortest(values.distance),
                "D (m) from station A down to station B: --distance");
-  text +=
-      Line("mean_velocity = " + Fixed(values.meanVelocity, 3), "U (m/s): " + values.velocitySource);
+  text += Line("mean_velocity = " + VelocityFigure(values.meanVelocity),
+               "U (m/s): " + values.velocitySource);
   if (values.attemptK) {
     text += Line("attempt_k = " + Shortest(*values.attemptK),
                  "the K the calibration starts from: --attempt-k");
@@ -111,7 +126,7 @@ std::string EventFileText(const EventValues& values) {
   text += StationTable("b", "h2", values.b, values.decimals);
   text += HydrographTable("a", values.a.hydrograph);
   text += HydrographTable("b", values.b.hydrograph);
-  return text;
+  return text + values.proposedUncertainty;
 }
 
 }  // namespace vardel::import

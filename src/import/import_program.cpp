@@ -10,18 +10,25 @@
 #include <vector>
 
 #include "cli/file_identity.h"
+#include "cli/output_name.h"
 #include "cli/output_set.h"
 #include "cli/program_answer.h"
+#include "cli/single_value.h"
+#include "errors/basic_error.h"
 #include "import/command_line.h"
 #include "import/event_file.h"
 #include "import/figure_text.h"
 #include "import/import_error.h"
 #include "import/import_report.h"
+#include "import/limb_traps.h"
 #include "import/logger_reader.h"
+#include "import/logger_time.h"
+#include "import/proposed_uncertainty.h"
 #include "import/station_event.h"
 #include "import/station_file.h"
 #include "import/travel_velocity.h"
 #include "records/station_check.h"
+#include "textio/file_names.h"
 #include "textio/visible_text.h"
 
 namespace vardel::import {
@@ -46,7 +53,7 @@ int CheckFiles(const std::vector<std::string>& files) {
   for (const std::string& file : files) {
     std::string text;
     try {
-      const StationCheck check = CheckStationFile(file);
+      const StationCheck check = CheckStationFile(file, LimbChecks());
       for (const Trap& trap : check.traps) {
         text += VisibleText(file) + ": " +
                 (trap.line > 0 ? "line " + std::to_string(trap.line) + ": " : std::string()) +
@@ -72,7 +79,7 @@ int ListSurges(const ImportOptions& options) {
   const StationOptions& station = options.stations.front();
   const LoggerRecord record = ReadLoggerFile(station.file, station.read);
   const StationSurges found = FindStationSurges(record, station);
-  return WriteOutput(RecordReport(record) + SurgesReport(found) + SurgeTable(record, found))
+  return WriteOutput(RecordReport(record) + SurgesReport(record, found) + SurgeTable(record, found))
              ? kSuccess
              : kDataFault;
 }
@@ -86,11 +93,35 @@ std::vector<std::string> OutputsOf(const ImportOptions& options) {
   return outputs;
 }
 
+// vardel reads a station file only under a name its channels take (and
+// vardel-run writes the corrected copy under the same name behind
+// "corrected-").
+void CheckVardelTakes(const std::string& name) {
+  try {
+    ExamineName("./" + fs::path(name).filename().string(), NameUse::kOpen);
+  } catch (const BasicError&) {
+    throw ImportError(VisibleText(name) +
+                      ": vardel's reader refuses this name (it takes no control characters, and "
+                      "none of \"+,:;<=>[]|\\ in a file's own name): choose another");
+  }
+}
+
 // Before anything is read: no output replaces an input, none an existing
-// file without --force.
+// file without --force, station B's logger file is not station A's, and
+// vardel takes the names.
 void CheckOutputs(const ImportOptions& options) {
+  if (options.stations.size() == 2) {
+    const std::optional<cli::FileIdentity> a = cli::IdentityOf(options.stations[0].file);
+    if (a && a == cli::IdentityOf(options.stations[1].file)) {
+      throw ImportError(VisibleText(options.stations[1].file) +
+                        ": is station A's logger file too: give station B's own");
+    }
+  }
   std::string existing;
   for (const std::string& output : OutputsOf(options)) {
+    if (const std::optional<std::string> fault = cli::OutputNameFault(output)) {
+      throw ImportError(*fault);
+    }
     const std::optional<cli::FileIdentity> identity = cli::IdentityOf(output);
     for (const StationOptions& station : options.stations) {
       if (identity && identity == cli::IdentityOf(station.file)) {
@@ -101,6 +132,8 @@ void CheckOutputs(const ImportOptions& options) {
       existing += (existing.empty() ? "" : ", ") + VisibleText(output);
     }
   }
+  CheckVardelTakes(*options.output);
+  if (options.outputB) CheckVardelTakes(*options.outputB);
   if (!existing.empty()) {
     throw ImportError(existing + (existing.find(", ") == std::string::npos ? " exists" : " exist") +
                       ": give --force to replace");
@@ -120,7 +153,10 @@ EventStation EventStationOf(const LoggerRecord& record, const StationEvent& even
                             const char* letter) {
   EventStation station;
   station.peakHeight = event.writtenPeak();
-  station.peakSource = "the peak of " + record.file + " at " + PeakPlace(record, event);
+  station.peakSource =
+      "the peak of " + record.file + " at " +
+      (event.front.interpolated ? record.TimeText(event.front.time) + ", the front between two rows"
+                                : PeakPlace(record, event));
   station.record = NameFromEvent(output, eventFile);
   station.loggerFile = record.file;
   station.corrected = "corrected-" + fs::path(output).filename().string();
@@ -140,6 +176,11 @@ std::string EventText(const ImportOptions& options, const std::vector<LoggerReco
   values.decimals = options.decimals;
   values.a = EventStationOf(records[0], events[0], *options.output, eventFile, "a");
   values.b = EventStationOf(records[1], events[1], *options.outputB, eventFile, "b");
+  values.proposedUncertainty =
+      ProposedUncertainty(records[0], events[0], records[1], events[1], velocity);
+  if (records[0].timeKind == TimeField::Kind::kClock) {
+    values.peakClockA = ClockText(events[0].peakTime(), records[0].shownOffset);
+  }
   if (values.a.corrected == values.b.corrected) {
     values.a.corrected = "corrected-a-" + fs::path(*options.output).filename().string();
     values.b.corrected = "corrected-b-" + fs::path(*options.outputB).filename().string();
@@ -151,7 +192,22 @@ std::string EventText(const ImportOptions& options, const std::vector<LoggerReco
                         ": the event file is UTF-8 (TOML), and this name is not");
     }
   }
+  // vardel-run reads it back as it reads every value of the event file.
+  if (cli::PositiveSingleFaultOf(WrittenVelocity(velocity.velocity)) != cli::SingleFault::kNone) {
+    throw ImportError("the mean velocity U = " + FigureText("%.3g", velocity.velocity) + " m/s (" +
+                      velocity.source + ") is written " + VelocityFigure(velocity.velocity) +
+                      " in the event file, which vardel-run refuses: is --distance in metres?");
+  }
   return EventFileText(values);
+}
+
+// How far the rows' spacing leaves the travel time open.
+std::string SamplingShare(const StationEvent& a, const StationEvent& b,
+                          const TravelVelocity& velocity) {
+  const double intervals = a.found.interval + b.found.interval;
+  return "  the rows' intervals (" + FigureText("%g s", a.found.interval) + " and " +
+         FigureText("%g s", b.found.interval) + ") are " +
+         FigureText("%.2f %%", 100 * intervals / velocity.seconds) + " of the travel time\n";
 }
 
 std::string StationText(const StationEvent& event) {
@@ -170,10 +226,10 @@ int Import(const ImportOptions& options) {
     events.push_back(AnalyseStation(records.back(), station, settings));
     const std::string& output = s == 0 ? *options.output : *options.outputB;
     if (options.stations.size() == 2) report += s == 0 ? "station A: " : "station B: ";
-    report += RecordReport(records.back()) + SurgesReport(events.back().found) +
+    report += RecordReport(records.back()) + SurgesReport(records.back(), events.back().found) +
               EventReport(records.back(), events.back(), output, options.smoothSeconds);
   }
-  cli::OutputSet outputs;
+  cli::OutputSet outputs(options.force ? cli::ExistingFiles::kReplaced : cli::ExistingFiles::kKept);
   for (const StationOptions& station : options.stations) outputs.ProtectInput(station.file);
   outputs.Add(*options.output, StationText(events[0]));
   if (records.size() == 2) {
@@ -181,6 +237,7 @@ int Import(const ImportOptions& options) {
         VelocityFromPeaks(records[0], events[0], records[1], events[1], *options.distance);
     report +=
         "mean velocity U = " + velocity.source + ": " + VelocityText(velocity.velocity) + "\n";
+    report += SamplingShare(events[0], events[1], velocity);
     if (options.crossCorrelate) {
       velocity =
           VelocityFromAlignment(records[0], events[0], records[1], events[1], *options.distance);

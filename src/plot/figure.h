@@ -79,6 +79,9 @@ struct Figure {
   AxisTitle xTitle;
   std::optional<Range> x;  // the x values to show; else the data's
   bool xExact = false;     // the x axis ends at x's ends, its round ticks inside them
+  // x in seconds shown as times of day: the time of day (s after midnight)
+  // of the value 0.
+  std::optional<double> xClockAtZero;
   std::vector<Marker> markers;
   std::vector<Panel> panels;
 };

@@ -72,6 +72,9 @@ bool HasRightAxis(const Panel& panel) {
 }
 
 RoundAxis XAxisOf(const Figure& figure, const Range& bounds, int maxSteps) {
+  if (figure.xClockAtZero) {
+    return MakeClockAxis(bounds.low, bounds.high, maxSteps, *figure.xClockAtZero, figure.xExact);
+  }
   if (figure.xExact) return MakeRoundAxisWithin(bounds.low, bounds.high, maxSteps);
   return MakeRoundAxis(bounds.low, bounds.high, maxSteps);
 }

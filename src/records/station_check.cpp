@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <optional>
 
@@ -22,10 +23,13 @@ namespace {
 constexpr char kEndOfDataMark = 26;
 // Far beyond any station file: what vardel reads ends within 100 pairs.
 constexpr std::size_t kLargestFile = std::size_t{16} << 20;
+// The bytes of an item that a trap quotes.
+constexpr std::size_t kLongestShown = 40;
 // Lines named for one kind of trap; the others are counted.
 constexpr std::size_t kLinesNamed = 5;
 
-std::string Shown(std::string_view text) {
+std::string Shown(std::string_view item) {
+  const std::string text = TextStart(item, kLongestShown);
   std::string shown;
   for (char ch : text) {
     if (ch == '\n') {
@@ -36,7 +40,9 @@ std::string Shown(std::string_view text) {
       shown += ch;
     }
   }
-  return "\"" + VisibleText(shown) + "\"";
+  std::string quoted = "\"" + VisibleText(shown) + "\"";
+  if (item.size() > kLongestShown) quoted += " (" + std::to_string(item.size()) + " bytes)";
+  return quoted;
 }
 
 std::string Number(float value) {
@@ -96,6 +102,7 @@ enum TrapKind {
   kNotPositive,
   kBackwards,
   kNoEnd,
+  kMoreKind,  // one for each further check
 };
 
 // Adds the traps of one kind: the first lines named, the rest counted.
@@ -105,7 +112,8 @@ class TrapList {
     const auto counted = static_cast<std::size_t>(std::count(kinds_.begin(), kinds_.end(), kind));
     kinds_.push_back(kind);
     if (counted < kLinesNamed) {
-      traps_.push_back({line, what, kind != kReadError});
+      // The reader stops at its error, and the further checks are of the data.
+      traps_.push_back({line, what, kind != kReadError && kind < kMoreKind, kind == kNotAtPeak});
       named_.push_back(kind);
     }
   }
@@ -119,8 +127,8 @@ class TrapList {
                                        named_.end(), kind) == named_.end();
       const auto all = static_cast<std::size_t>(std::count(kinds_.begin(), kinds_.end(), kind));
       if (lastNamed && all > kLinesNamed) {
-        traps.push_back(
-            {0, "and " + std::to_string(all - kLinesNamed) + " more like it", traps_[i].misread});
+        traps.push_back({0, "and " + std::to_string(all - kLinesNamed) + " more like it",
+                         traps_[i].misread, traps_[i].beforePeak});
       }
     }
     return traps;
@@ -199,7 +207,8 @@ void RunOnTrap(const VardelReading& reading, const std::vector<Item>& items,
 
 }  // namespace
 
-std::vector<Trap> FindTraps(std::string_view bytes, const VardelReading& reading) {
+std::vector<Trap> FindTraps(std::string_view bytes, const VardelReading& reading,
+                            std::span<const PairCheck> more) {
   TrapList traps;
   if (reading.atOpen) {
     traps.Add(0, kReadError, "vardel cannot open it: " + ErrorName(reading.error));
@@ -236,11 +245,19 @@ std::vector<Trap> FindTraps(std::string_view bytes, const VardelReading& reading
     traps.Add(line, kReadError, text + "vardel ends the run with " + ErrorName(reading.error));
   }
   PairTraps(reading, items, lines, traps);
+  const LineOfPair lineOfPair = [&](std::size_t pair) -> std::uint32_t {
+    return 2 * pair < items.size() ? lines.Of(items[2 * pair].begin) : 0;
+  };
+  for (std::size_t i = 0; i < more.size() && !reading.time.empty(); ++i) {
+    if (const std::optional<PairTrap> found = more[i](reading, lineOfPair)) {
+      traps.Add(lineOfPair(found->pair), kMoreKind + static_cast<int>(i), found->what);
+    }
+  }
   RunOnTrap(reading, items, lines, traps);
   return traps.Take();
 }
 
-StationCheck CheckStationFile(const std::string& name) {
+StationCheck CheckStationFile(const std::string& name, std::span<const PairCheck> more) {
   auto fail = [&](const std::string& why) -> StationCheck {
     throw UnreadableStationFile(VisibleText(name) + ": " + why);
   };
@@ -280,7 +297,7 @@ StationCheck CheckStationFile(const std::string& name) {
     ::close(fd);
   }
   const VardelReading reading = ReadAsVardel(name);
-  check.traps = FindTraps(bytes, reading);
+  check.traps = FindTraps(bytes, reading, more);
   if (check.traps.empty()) {
     const std::size_t last = reading.time.size() - 1;
     check.summary = "vardel reads " + std::to_string(reading.time.size()) +

@@ -5,6 +5,7 @@
 
 #include "engine/event_station_b.h"
 #include "engine/model_failure.h"
+#include "model/hydrograph_table.h"
 #include "plot/figure_svg.h"
 #include "records/results_report.h"
 #include "run/conditioning.h"
@@ -88,14 +89,27 @@ void CompareTravelTimes(const Event& event, EventStudy& study) {
                                "the model's rounding does not"));
 }
 
+// A table of more points than the dialogue's files hold (csv alone) is
+// worked out point by point, beyond the generator's table.
 void DrawHydrographs(const Event& event, EventStudy& study) {
   for (const HydrographEntry& entry : event.hydrographs) {
     if (const std::string none = NoWaveAt(study.model, entry.place); !none.empty()) {
       throw PlaceWithoutWave("the [[hydrograph]] at " + PlaceName(entry.place) + ": " + none +
                              "; a hydrograph needs a place at or below the wedge's front, x >= L");
     }
-    const HydrographTexts texts{!entry.file.empty(), !entry.dimensionless.empty()};
+    if (entry.points > kMaxPoints) {
+      study.hydrographs.push_back(PointsAt(study.model, entry.place, entry.points));
+      continue;
+    }
+    const HydrographTexts texts{!entry.file.empty(), !entry.dimensionless.empty(),
+                                !entry.csv.empty()};
     study.hydrographs.push_back(HydrographAt(study.model, entry.place, entry.points, texts));
+  }
+}
+
+void DrawExports(const Event& event, EventStudy& study) {
+  for (const ExportEntry& entry : event.exports) {
+    study.exports.push_back(ExportAt(study.model, entry.place, entry.step, entry.until));
   }
 }
 
@@ -137,6 +151,7 @@ EventStudy RunEventStudy(const Event& event, const EventRecords& records, int jo
       study.model = OwnParameterModel(event.own);
     }
     DrawHydrographs(event, study);
+    DrawExports(event, study);
     if (!event.correctedB.empty())
       study.correctedB = CorrectedStationB(study.model, records.stationB);
     if (event.profile) DrawProfile(event, jobs, study);

@@ -1,5 +1,7 @@
 #include "run/record_file.h"
 
+#include <sys/stat.h>
+
 #include "errors/basic_error.h"
 #include "errors/error_codes.h"
 #include "errors/error_state.h"
@@ -10,6 +12,8 @@
 
 namespace vardel::run {
 namespace {
+
+constexpr off_t kLargestRecord = 16 << 20;
 
 std::string Why(int errorNumber) {
   switch (errorNumber) {
@@ -37,9 +41,25 @@ std::string UnreadableText(const std::string& path, const UnreadableRecord& unre
          "): " + Why(unreadable.errorNumber);
 }
 
+// A station file of 100 pairs is a few kilobytes even with wide margins of
+// blanks; the reader skips zero bytes, so a device or an endless FIFO would
+// be read for ever.
+void RefuseNoStationFile(const std::string& path) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0) return;  // the reader says why
+  if (!S_ISREG(info.st_mode)) {
+    throw RunFailure(VisibleText(path) + ": not a regular file: a record is a station file");
+  }
+  if (info.st_size > kLargestRecord) {
+    throw RunFailure(VisibleText(path) +
+                     ": larger than 16 MiB: no station file (a record holds at most 100 pairs)");
+  }
+}
+
 }  // namespace
 
 RecordedSeries ReadRecordFile(const std::string& path) {
+  RefuseNoStationFile(path);
   // The printer is never opened here.
   ChannelTable channels(PrinterSettings{"/dev/null", false});
   ErrorState errors;
@@ -64,7 +84,9 @@ RecordedSeries ReadRecordFile(const std::string& path) {
 void RefuseMisreadRecords(const std::vector<std::string>& paths) {
   std::vector<std::string> lines;
   std::string files;
-  for (const std::string& path : paths) {
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    const std::string& path = paths[i];
+    const bool stationA = i == 0;
     if (path.empty()) continue;
     StationCheck check;
     try {
@@ -74,7 +96,8 @@ void RefuseMisreadRecords(const std::vector<std::string>& paths) {
     }
     bool misread = false;
     for (const Trap& trap : check.traps) {
-      if (!trap.misread) continue;
+      // Station B's record is shifted, never fitted: its rising limb is no trap.
+      if (!trap.misread || (trap.beforePeak && !stationA)) continue;
       misread = true;
       lines.push_back(VisibleText(path) + ": " +
                       (trap.line > 0 ? "line " + std::to_string(trap.line) + ": " : "") +

@@ -25,9 +25,10 @@ class MisreadRecords final : public std::runtime_error {
   std::vector<std::string> lines_;
 };
 
-/// The traps of vardel-import --check in each record of `paths` (empty ones
-/// skipped): throws MisreadRecords naming every one, file and line, before
-/// anything is read for the run. A file that cannot be read is left to
+/// The traps of vardel-import --check in each record of `paths`, station A's
+/// first (empty ones skipped; a record that does not start at its peak is
+/// refused only for station A, whose limb the calibration fits): throws MisreadRecords naming every
+/// one, file and line, before anything is read for the run. A file that cannot be read is left to
 /// ReadRecordFile to name.
 void RefuseMisreadRecords(const std::vector<std::string>& paths);
 

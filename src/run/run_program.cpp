@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "cli/file_identity.h"
+#include "cli/output_name.h"
 #include "cli/output_set.h"
 #include "cli/program_answer.h"
 #include "errors/basic_error.h"
@@ -22,6 +23,7 @@
 #include "errors/interruption.h"
 #include "errors/program_end.h"
 #include "plot/chart.h"
+#include "plot/figure_svg.h"
 #include "plot/locale_charset.h"
 #include "plot/terminal_colours.h"
 #include "run/command_line.h"
@@ -29,10 +31,15 @@
 #include "run/event_reader.h"
 #include "run/event_studies.h"
 #include "run/event_study.h"
+#include "run/export_check.h"
 #include "run/profile_figure.h"
 #include "run/record_file.h"
 #include "run/results_table.h"
 #include "run/run_failure.h"
+#include "run/season_figure.h"
+#include "run/season_reader.h"
+#include "run/season_report.h"
+#include "run/season_run.h"
 #include "run/sensitivity_report.h"
 #include "run/summary_json.h"
 #include "run/sweep_runner.h"
@@ -69,16 +76,58 @@ int ProcessorCount() {
 
 int JobsOf(const RunOptions& options) { return options.jobs > 0 ? options.jobs : ProcessorCount(); }
 
-void CheckOutputDirectory(const std::string& directory) {
-  struct stat info {};
-  if (stat(directory.c_str(), &info) != 0) {
-    throw UsageProblem(VisibleText(directory) + ": " + std::strerror(errno));
+// The output directory, made with the folders above it that are missing
+// (as `parallel vardel-run -o out/{/.}` needs); the folders it made are
+// removed again when the run leaves them empty.
+class OutputDirectory final {
+ public:
+  explicit OutputDirectory(const std::string& directory) {
+    std::string path;
+    std::size_t from = 0;
+    while (from <= directory.size()) {
+      std::size_t slash = directory.find('/', from);
+      if (slash == std::string::npos) slash = directory.size();
+      path = directory.substr(0, slash);
+      from = slash + 1;
+      if (path.empty() || path.back() == '/') continue;
+      if (mkdir(path.c_str(), 0777) == 0) {
+        made_.push_back(path);
+      } else if (errno != EEXIST) {
+        throw UsageProblem(VisibleText(path) + ": cannot be made: " + std::strerror(errno));
+      }
+    }
+    struct stat info {};
+    if (stat(directory.c_str(), &info) != 0) {
+      throw UsageProblem(VisibleText(directory) + ": " + std::strerror(errno));
+    }
+    if (!S_ISDIR(info.st_mode)) throw UsageProblem(VisibleText(directory) + ": not a directory");
   }
-  if (!S_ISDIR(info.st_mode)) throw UsageProblem(VisibleText(directory) + ": not a directory");
-}
+  ~OutputDirectory() {
+    for (; !made_.empty(); made_.pop_back()) rmdir(made_.back().c_str());
+  }
+  OutputDirectory(const OutputDirectory&) = delete;
+  OutputDirectory& operator=(const OutputDirectory&) = delete;
 
-// One message for every output that exists, unless they may be replaced.
-void RefuseExistingOutputs(const std::vector<PlannedOutput>& outputs, bool force) {
+ private:
+  std::vector<std::string> made_;  // from the outermost in
+};
+
+// An output that is an input, or that no file can be, is refused for that
+// first; then one message for every output that exists, unless they may be
+// replaced.
+void RefuseExistingOutputs(const std::vector<PlannedOutput>& outputs,
+                           const std::vector<std::string>& inputs, bool force) {
+  for (const PlannedOutput& output : outputs) {
+    if (const std::optional<std::string> fault = cli::OutputNameFault(output.target)) {
+      throw RunFailure(*fault);
+    }
+    const std::optional<cli::FileIdentity> identity = cli::IdentityOf(output.target);
+    for (const std::string& input : inputs) {
+      if (identity && identity == cli::IdentityOf(input)) {
+        throw RunFailure(VisibleText(output.target) + ": is an input of this run; not overwritten");
+      }
+    }
+  }
   if (force) return;
   std::string existing;
   for (const PlannedOutput& output : outputs) {
@@ -166,7 +215,8 @@ int RunSingle(const RunContext& run, std::vector<cli::OutputFile*>& files, cli::
       run.options.screenTable ? study.resultsScreen : ResultsTable(run.event, study);
   return WriteOutput(results + ProfileChartText(run, study) +
                      (found ? StudiesText(run, *found) : std::string()) +
-                     Listing(run.planned, run.event, &study, 0))
+                     Listing(run.planned, run.event, &study, 0) +
+                     VelocityCheckText(run.event, study.exports, study.model))
              ? kSuccess
              : kRunFailed;
 }
@@ -174,28 +224,81 @@ int RunSingle(const RunContext& run, std::vector<cli::OutputFile*>& files, cli::
 int RunSweepEvent(const RunContext& run, std::vector<cli::OutputFile*>& files,
                   cli::OutputSet& set) {
   const SweepContext context(run.event, run.records);
-  files.front()->Write(RunSweep(context, JobsOf(run.options), ShowsProgress(run.options)));
+  cli::OutputFile& table = *files.front();
+  RunSweep(context, JobsOf(run.options), ShowsProgress(run.options),
+           [&table](std::string_view rows) { table.Write(rows); });
   set.Commit();
   if (run.options.quiet) return kSuccess;
   return WriteOutput(Listing(run.planned, run.event, nullptr, context.members())) ? kSuccess
                                                                                   : kRunFailed;
 }
 
+// A season: every surge's event run and studied, its table written.
+int RunSeasonFile(const RunOptions& options, const SeasonPlan& plan) {
+  const OutputDirectory directory(options.outputDirectory);
+  if (options.summary) {
+    throw UsageProblem("--summary is for an event: a season writes its table");
+  }
+  const auto inOutput = [&options](const std::string& name) {
+    return name.empty() || name.front() == '/' || options.outputDirectory == "."
+               ? name
+               : options.outputDirectory + "/" + name;
+  };
+  const std::string target = inOutput(plan.table);
+  const std::string figureTarget = inOutput(plan.svg);
+  std::vector<PlannedOutput> planned = {{OutputKind::kSweepTable, 0, 0, target}};
+  if (!figureTarget.empty()) planned.push_back({OutputKind::kProfileSvg, 0, 0, figureTarget});
+  std::vector<std::string> inputs = plan.events;
+  inputs.push_back(options.event);
+  RefuseExistingOutputs(planned, inputs, options.force);
+  cli::OutputSet set(options.force ? cli::ExistingFiles::kReplaced : cli::ExistingFiles::kKept);
+  for (const std::string& input : inputs) set.ProtectInput(input);
+  cli::OutputFile* file = nullptr;
+  cli::OutputFile* figure = nullptr;
+  try {
+    file = &set.Open(target);
+    if (!figureTarget.empty()) figure = &set.Open(figureTarget);
+  } catch (const cli::OutputError& error) {
+    throw RunFailure(error.what());
+  }
+  const SeasonSummary summary = RunSeason(plan, JobsOf(options), ShowsProgress(options));
+  for (const std::string& warning : summary.warnings) Complain("warning: " + warning);
+  try {
+    file->Write(SeasonTable(summary, plan));
+    if (figure != nullptr) figure->Write(plot::FigureSvg(SeasonFigure(summary, plan), kSeasonPage));
+    set.Commit();
+  } catch (const cli::OutputError& error) {
+    throw RunFailure(error.what());
+  }
+  if (options.quiet) return kSuccess;
+  std::string listing = VisibleText(target) + ": the season's table, " +
+                        std::to_string(summary.surges.size()) + " surges\n";
+  if (figure != nullptr) listing += VisibleText(figureTarget) + ": K against the volume (SVG)\n";
+  return WriteOutput(SeasonText(summary, plan) + listing) ? kSuccess : kRunFailed;
+}
+
 int Run(const RunOptions& options) {
-  const Event event = ReadEvent(ReadEventText(options.event), options.event);
+  const std::string text = ReadEventText(options.event);
+  // Only a file that names a season is read as one; an event is read once.
+  if (text.find("season") != std::string::npos) {
+    if (const std::optional<SeasonPlan> season = ReadSeason(text, options.event)) {
+      return RunSeasonFile(options, *season);
+    }
+  }
+  const Event event = ReadEvent(text, options.event);
   for (const std::string& warning : event.warnings) {
     Complain(VisibleText(options.event) + ": warning: " + warning);
   }
-  CheckOutputDirectory(options.outputDirectory);
+  const OutputDirectory directory(options.outputDirectory);
   if (event.sweep && options.summary) {
     throw UsageProblem("--summary is for an event without a [sweep]: a sweep writes its table");
   }
   const EventPaths paths = PathsOf(event, options.event, options.outputDirectory);
   const std::vector<PlannedOutput> planned = PlanOutputs(event, paths, options.summary);
-  RefuseExistingOutputs(planned, options.force);
+  RefuseExistingOutputs(planned, {options.event, paths.recordA, paths.recordB}, options.force);
   const EventRecords records = ReadRecords(event, paths);
 
-  cli::OutputSet set;
+  cli::OutputSet set(options.force ? cli::ExistingFiles::kReplaced : cli::ExistingFiles::kKept);
   set.ProtectInput(options.event);
   for (const std::string& input : {paths.recordA, paths.recordB}) {
     if (!input.empty()) set.ProtectInput(input);
@@ -239,7 +342,7 @@ int RunProgram(int argc, const char* const* argv) {
     return *answered;
   }
   const RunOptions& options = std::get<RunOptions>(parsed);
-  InstallSignalHandlers();
+  InstallSignalHandlers(IgnoredSignals::kStayIgnored);
   try {
     return Run(options);
   } catch (const UsageProblem& problem) {

@@ -108,6 +108,14 @@ Channel Channel::OpenFile(const std::string& completeName, OpenMode mode) {
 Channel Channel::OpenPrinter(const PrinterSettings& printer) {
   // Each print job starts on a fresh page: a file standing for the printer is
   // written from its start.
+  if (!printer.spooler.empty()) {
+    std::optional<SpoolerJob> job = SpoolerJob::Start(printer.spooler);
+    if (!job) RaiseError(kDeviceUnavailable);
+    Channel channel(job->TakeInput(), OpenMode::kWrite, printer.spooler);
+    channel.printer_ = true;
+    channel.spooler_ = std::move(job);
+    return channel;
+  }
   int flags = O_WRONLY | O_TRUNC | (printer.createFile ? O_CREAT : 0);
   FileDescriptor fd(OpenInterruptibly(printer.device, flags));
   if (fd.get() < 0) RaiseError(kDeviceUnavailable);
@@ -210,6 +218,19 @@ void Channel::Close() {
   if (mode_ == OpenMode::kWrite) CutPending();
   int err = fd_.Close();
   if (err != 0 && err != EINTR) RaiseError(ErrorForErrno(err, Place()));
+  if (spooler_) {
+    // A break or a termination while the spooler takes the job cancels it:
+    // the close at the end of the run must not wait for it again.
+    bool taken = false;
+    try {
+      taken = spooler_->Finish();
+    } catch (...) {
+      spooler_.reset();
+      throw;
+    }
+    spooler_.reset();
+    if (!taken) RaiseError(kDeviceUnavailable);
+  }
 }
 
 // A failed write drops the buffer: what reached the file stays, the rest of

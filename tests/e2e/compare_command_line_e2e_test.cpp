@@ -55,6 +55,9 @@ TEST_F(CompareCommandLineTest, UsageErrorsAreGnuStyleWithStatus2) {
       {{"--t", "x", "curve.txt"},
        "option '--t' is ambiguous; possibilities: '--title' '--tsv' '--time-range'"},
       {{"-r", "rec.dat", "-r", "rec.dat", "curve.txt"}, "only one recorded series may be given"},
+      {{"--clock", "2025-08-14T16:37:11", "curve.txt"},
+       "invalid argument '2025-08-14T16:37:11' for '--clock': a date and time with its offset, as "
+       "2025-08-14T16:37:11.6+02:00"},
   };
   for (const auto& c : cases) {
     const CompareRun run = Run(c.arguments);
@@ -108,7 +111,8 @@ TEST_F(CompareCommandLineTest, BadInputIsNamedAndLeavesNoFigure) {
        "curve.txt/figure.svg: cannot write: Not a directory"},
       {{"--svg", "nowhere/figure.svg", "curve.txt"},
        "nowhere/figure.svg: cannot write: No such file or directory"},
-      {{"--svg", "folder", "curve.txt"}, "folder: cannot write: Is a directory"},
+      {{"--svg", "folder", "curve.txt"},
+       "folder: is a directory's name, no file's: give the output a file's name"},
   };
   if (geteuid() != 0) {  // the superuser writes into any directory
     fs::create_directory(directory.path() / "locked");

@@ -102,6 +102,27 @@ TEST_F(CompareOutputsTest, AnInputOfTheRunIsNeverTheFigure) {
   }
 }
 
+TEST_F(CompareOutputsTest, AFigureNeedsAFilesName) {
+  fs::create_directory(directory.path() / "figures");
+  const struct {
+    const char* name;
+    const char* message;
+  } cases[] = {
+      {"", "vardel-compare: an output's name is empty: give a file's name\n"},
+      {"figures",
+       "vardel-compare: figures: is a directory's name, no file's: give the output a file's "
+       "name\n"},
+      {"new/",
+       "vardel-compare: new/: is a directory's name, no file's: give the output a file's name\n"},
+  };
+  for (const auto& c : cases) {
+    const CompareRun run = Run({"-r", "rec.dat", "curve.txt", "--svg", c.name});
+    EXPECT_EQ(1, run.status) << c.name;
+    EXPECT_EQ(c.message, run.errors);
+    EXPECT_EQ("", run.output) << c.name;
+  }
+}
+
 TEST_F(CompareOutputsTest, ANodeThatIsNoRegularFileIsWrittenNotReplaced) {
   ASSERT_EQ(0, mkfifo((directory.path() / "pipe").c_str(), 0600));
   fs::create_symlink(directory.path() / "pipe", directory.path() / "to-pipe");
@@ -257,7 +278,8 @@ TEST_F(CompareOutputsTest, NoSignalLeavesTheTemporaryFigure) {
     ChildRun run(
         directory.path(), {"-r", "rec.dat", "curve.txt", "--svg", "figure.svg"}, [] {}, true);
     ASSERT_TRUE(run.WaitUntilWriting()) << strsignal(signal);
-    EXPECT_EQ(inputs.size() + 1, FilesIn(directory.path()).size()) << "no figure pending";
+    // The figure waits in memory: nothing of it is on the disk yet.
+    EXPECT_EQ(inputs, FilesIn(directory.path()));
     run.Signal(signal);
     EXPECT_EQ(128 + signal, run.Finish()) << strsignal(signal);
     EXPECT_EQ(inputs, FilesIn(directory.path())) << strsignal(signal);

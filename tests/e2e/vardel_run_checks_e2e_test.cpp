@@ -100,6 +100,14 @@ TEST_F(RunChecksTest, WhatTheReaderTakesAsMeantRuns) {
   const PipedResult run = RunVardelRun({"--force", "recorded-run.toml"}, Path());
   EXPECT_EQ(0, run.status) << run.errors;
   EXPECT_EQ(hydrograph, Read("hydrograph-b.dat"));
+
+  // Station B's record is shifted, never fitted: a reading before its peak
+  // is no trap there.
+  std::string stationB = Read("station-b.dat");
+  stationB.replace(0, 8, "0,1.80\r\n2,1.93\r\n");
+  Write("station-b.dat", stationB);
+  const PipedResult rising = RunVardelRun({"--force", "-q", "recorded-run.toml"}, Path());
+  EXPECT_EQ(0, rising.status) << rising.errors;
 }
 
 // The record as recorded, set against a curve whose times count from the

@@ -1,13 +1,17 @@
 // vardel-run as a user meets it: its command line, its messages and exit
 // statuses, and what it writes or leaves alone.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 
+#include <csignal>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "support/piped_run.h"
+#include "support/process_probe.h"
 #include "support/temp_directory.h"
 #include "support/vardel_run.h"
 
@@ -78,9 +82,9 @@ TEST_F(VardelRunTest, CommandLineFollowsGnuConventions) {
        2,
        "vardel-run: invalid number of jobs: '0' (a whole number from 1 to 1024)\n"
        "Try 'vardel-run --help' for more information.\n"},
-      {{"-o", "no-such-dir", "recorded-run.toml"},
+      {{"-o", "station-a.dat/out", "recorded-run.toml"},
        2,
-       "vardel-run: no-such-dir: No such file or directory\n"
+       "vardel-run: station-a.dat/out: cannot be made: Not a directory\n"
        "Try 'vardel-run --help' for more information.\n"},
       {{"missing.toml"},
        2,
@@ -139,6 +143,14 @@ TEST_F(VardelRunTest, WritesEachFileAndSaysSoFromTheOutputDirectory) {
   EXPECT_EQ(0, screen.status) << screen.errors;
   EXPECT_NE(std::string::npos, screen.output.find("  6.70     3.12      1.93      720.8  18.26"))
       << screen.output;
+  // A missing output directory is made, with the folders above it; one
+  // that the run leaves empty goes again.
+  EXPECT_EQ(0, Run({"-q", "-o", "new/deeper", "recorded-run.toml"}).status);
+  EXPECT_EQ(120u * 20, ReadFile(path() / "new/deeper/hydrograph-b.dat").size());
+  WriteEvent(Event() + "\n[[hydrograph]]\ndistance = 50\npoints = 3\n");  // inside the mass
+  EXPECT_EQ(2, Run({"-q", "-o", "empty/deeper", "event.toml"}).status);
+  EXPECT_FALSE(fs::exists(path() / "empty"));
+  fs::remove_all(path() / "new");
 
   // --quiet: the same files, nothing on standard output.
   fs::remove_all(path() / "out");
@@ -159,7 +171,8 @@ TEST_F(VardelRunTest, BadEventWritesNothing) {
        "vardel-run: event.toml:12:1: unknown key 'peak_hight' in [stations.a]; did you mean "
        "'peak_height'?\n"},
       {Replaced(Event(), "points = 120", "points = 151"),
-       "vardel-run: event.toml:23:10: points in [[hydrograph]] must be from 1 to 150, not 151\n"},
+       "vardel-run: event.toml:23:10: points in [[hydrograph]] must be from 1 to 150, not 151 (the "
+       "dialogue's files hold 150; csv alone takes up to 32765)\n"},
       {Replaced(Event(), "slope = 0.2 ", "slope = 0.2 0.2"),
        "vardel-run: event.toml:4:13: not valid TOML: Error while parsing key-value pair: expected "
        "a comment or whitespace, saw '0'\n"},
@@ -199,6 +212,28 @@ TEST_F(VardelRunTest, ModelFailureWritesNothing) {
       "too large for a single\n",
       run.errors);
   EXPECT_TRUE(Written().empty());
+}
+
+// A record that is no station file of the disk (a device, a FIFO, a file
+// far larger than 100 pairs) is refused before it is read.
+TEST_F(VardelRunTest, ARecordThatIsNoRegularFileIsRefused) {
+  fs::create_symlink("/dev/zero", path() / "zero.dat");
+  ASSERT_EQ(0, mkfifo((path() / "pipe.dat").c_str(), 0600));
+  fs::resize_file(path() / "station-b.dat", 17 << 20);
+  const struct {
+    std::string record;
+    std::string why;
+  } cases[] = {
+      {"zero.dat", "not a regular file: a record is a station file"},
+      {"pipe.dat", "not a regular file: a record is a station file"},
+      {"station-b.dat", "larger than 16 MiB: no station file (a record holds at most 100 pairs)"},
+  };
+  for (const auto& c : cases) {
+    WriteEvent(Replaced(Event(), "record = \"station-b.dat\"", "record = \"" + c.record + "\""));
+    const PipedResult run = Run({"event.toml"});
+    EXPECT_EQ(1, run.status) << c.record;
+    EXPECT_EQ("vardel-run: event.toml: " + c.record + ": " + c.why + "\n", run.errors);
+  }
 }
 
 // Runs on different events in one directory at the same time: each its own
@@ -246,6 +281,152 @@ TEST_F(VardelRunTest, OutputsThatExistAreRefusedUnlessForcedAndInputsAlways) {
   EXPECT_EQ("vardel-run: event.toml: link.dat: is an input of this run; not overwritten\n",
             run.errors);
   EXPECT_EQ(record, ReadFile(path() / "station-a.dat"));
+}
+
+// What no --force could replace is refused for what it is, --force or not.
+TEST_F(VardelRunTest, OutputsThatCanBeNoOutputNameTheirCause) {
+  const struct {
+    std::string file;
+    std::string message;
+  } cases[] = {
+      {"/",
+       "vardel-run: event.toml: /: is a directory's name, no file's: give the output a "
+       "file's name\n"},
+      {".",
+       "vardel-run: event.toml: .: is a directory's name, no file's: give the output a "
+       "file's name\n"},
+      {"event.toml",
+       "vardel-run: event.toml: event.toml: is an input of this run; not "
+       "overwritten\n"},
+  };
+  for (const auto& c : cases) {
+    WriteEvent(Replaced(Event(), "file = \"hydrograph-b.dat\"", "file = \"" + c.file + "\""));
+    for (const bool force : {false, true}) {
+      const PipedResult run = force ? Run({"-f", "event.toml"}) : Run({"event.toml"});
+      EXPECT_EQ(1, run.status) << c.file;
+      EXPECT_EQ(c.message, run.errors) << c.file;
+      EXPECT_TRUE(Written().empty()) << c.file;
+    }
+  }
+}
+
+// Two runs of different events writing the same names at the same time. The
+// folder must hold one run's set: without --force the run that comes second
+// fails and leaves nothing of its own, with --force both succeed and the
+// later set is whole.
+class ConcurrentRunsTest : public VardelRunTest {
+ protected:
+  static constexpr const char* kOutputs[] = {"corrected-a.dat", "hydrograph-a.dat",
+                                             "hydrograph-b.dat", "corrected-b.dat"};
+
+  void SetUp() override {
+    VardelRunTest::SetUp();
+    Write("b.toml",
+          Replaced(Replaced(Event(), "mean_velocity = 6.7", "mean_velocity = 6.8"),
+                   "points = 120\nfile = \"hydrograph-b", "points = 90\nfile = \"hydrograph-b"));
+    for (const char* event : {"recorded-run.toml", "b.toml"}) {
+      const fs::path reference = path() / (std::string("ref-") + event);
+      fs::create_directory(reference);
+      ASSERT_EQ(0, Run({"-q", "-o", reference.string(), event}).status);
+      std::vector<std::string> contents;
+      for (const char* name : kOutputs) contents.push_back(ReadFile(reference / name));
+      references_.push_back(contents);
+    }
+    ASSERT_NE(references_[0], references_[1]);
+  }
+
+  // Which run's files out/ holds: 0 or 1, or -1 for a mixture.
+  int Holder() const {
+    std::vector<std::string> contents;
+    for (const char* name : kOutputs) contents.push_back(ReadFile(path() / "out" / name));
+    for (int run = 0; run < 2; ++run) {
+      if (contents == references_[run]) return run;
+    }
+    return -1;
+  }
+
+  std::vector<std::vector<std::string>> references_;
+};
+
+TEST_F(ConcurrentRunsTest, WithoutForceTheSecondFailsAndTakesNothing) {
+  for (int pair = 0; pair < 20; ++pair) {
+    fs::remove_all(path() / "out");
+    fs::create_directory(path() / "out");
+    PipedProcess a(path(), {}, {kRunBinary, "-q", "-o", "out", "recorded-run.toml"});
+    PipedProcess b(path(), {}, {kRunBinary, "-q", "-o", "out", "b.toml"});
+    const PipedResult first = a.Finish();
+    const PipedResult second = b.Finish();
+    ASSERT_EQ(1, (first.status == 0) + (second.status == 0))
+        << "pair " << pair << ": " << first.errors << second.errors;
+    const int winner = first.status == 0 ? 0 : 1;
+    ASSERT_EQ(winner, Holder()) << "pair " << pair;
+    EXPECT_EQ(1, (winner == 0 ? second : first).status);
+    EXPECT_EQ(4, std::distance(fs::directory_iterator(path() / "out"), fs::directory_iterator()));
+  }
+}
+
+TEST_F(ConcurrentRunsTest, WithForceTheFolderHoldsOneRunsSet) {
+  fs::create_directory(path() / "out");
+  for (int pair = 0; pair < 20; ++pair) {
+    PipedProcess a(path(), {}, {kRunBinary, "-q", "-f", "-o", "out", "recorded-run.toml"});
+    PipedProcess b(path(), {}, {kRunBinary, "-q", "-f", "-o", "out", "b.toml"});
+    ASSERT_EQ(0, a.Finish().status);
+    ASSERT_EQ(0, b.Finish().status);
+    ASSERT_NE(-1, Holder()) << "pair " << pair;
+    EXPECT_EQ(4, std::distance(fs::directory_iterator(path() / "out"), fs::directory_iterator()));
+  }
+}
+
+// A target that is no regular file and cannot be written fails the run
+// before any other output is replaced.
+TEST_F(VardelRunTest, AnUnwritableDeviceChangesNoOtherOutput) {
+  ASSERT_EQ(0, Run({"-q", "recorded-run.toml"}).status);
+  for (const char* name : {"corrected-a.dat", "hydrograph-a.dat", "corrected-b.dat"}) {
+    Write(name, "old\r\n");
+  }
+  fs::remove(path() / "hydrograph-b.dat");
+  fs::create_symlink("/dev/full", path() / "hydrograph-b.dat");
+  const PipedResult run = Run({"-f", "-q", "recorded-run.toml"});
+  EXPECT_EQ(1, run.status);
+  EXPECT_EQ(
+      "vardel-run: recorded-run.toml: hydrograph-b.dat: cannot write: No space left on "
+      "device\n",
+      NotWarnings(run.errors));
+  for (const char* name : {"corrected-a.dat", "hydrograph-a.dat", "corrected-b.dat"}) {
+    EXPECT_EQ("old\r\n", ReadFile(path() / name)) << name;
+  }
+  EXPECT_EQ(4u, Written().size());
+}
+
+// An output that is standard output's own file is written into it, after
+// what the run printed there before.
+TEST_F(VardelRunTest, StandardOutputAsAnOutputKeepsWhatWasPrinted) {
+  const PipedResult shell =
+      RunPiped("", path(), {},
+               {"/bin/sh", "-c",
+                std::string(kRunBinary) + " -f --summary /dev/stdout recorded-run.toml > all.txt"});
+  ASSERT_EQ(0, shell.status) << shell.errors;
+  const std::string all = ReadFile(path() / "all.txt");
+  EXPECT_NE(std::string::npos, all.find("exponent of the velocity law")) << all;
+  EXPECT_NE(std::string::npos, all.find("\"passes\": 6,")) << all;
+}
+
+// A signal while the run waits for a FIFO's reader ends it by that signal.
+TEST_F(VardelRunTest, ASignalWhileAFifoWaitsEndsTheRunByIt) {
+  for (const int signal : {SIGINT, SIGTERM}) {
+    fs::remove(path() / "summary.fifo");
+    ASSERT_EQ(0, mkfifo((path() / "summary.fifo").c_str(), 0600));
+    PipedProcess run(path(), {},
+                     {kRunBinary, "-f", "-q", "--summary", "summary.fifo", "recorded-run.toml"});
+    // The outputs are in place only after the FIFO is written; wait for the
+    // run to be blocked in its open.
+    ASSERT_TRUE(WaitUntilBlockedIn(run.pid(), {SYS_openat, SYS_open}));
+    run.Signal(signal);
+    const PipedResult result = run.Finish();
+    EXPECT_EQ(128 + signal, result.status) << result.errors;
+    EXPECT_EQ("", NotWarnings(result.errors));
+    EXPECT_FALSE(fs::exists(path() / "corrected-a.dat"));
+  }
 }
 
 }  // namespace

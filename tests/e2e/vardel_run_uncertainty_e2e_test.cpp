@@ -264,12 +264,13 @@ TEST_F(UncertaintyRunTest, BadTablesAreRefusedWithNothingWritten) {
   }
 }
 
-// The README's example: the tables the README shows are the example file's,
+// The guide's example: the tables the guide shows are the example file's,
 // the station-B band as vardel-compare scores it, and the peak 1 km below
 // station A, whose variance the two peak heights make.
 TEST_F(UncertaintyRunTest, ExampleBandAndIndices) {
   std::string shown;
-  for (const std::string& line : ReadmeBlock("uncertainty-event")) shown += line + "\n";
+  for (const std::string& line : ReadmeBlock("uncertainty-event", "docs/guide/uncertainty.md"))
+    shown += line + "\n";
   ASSERT_FALSE(shown.empty());
   EXPECT_TRUE(ReadFile(kExamples / "uncertainty-run.toml").ends_with(shown)) << shown;
 

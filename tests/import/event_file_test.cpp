@@ -68,6 +68,17 @@ TEST(EventFileTest, WhatNoLoggerGivesStaysACommentedKey) {
   EXPECT_EQ(std::string::npos, text.find("\nattempt_k ="));
 }
 
+TEST(EventFileTest, ClockOfStationAsPeakIsTheTimeOrigin) {
+  EventValues values = Example();
+  values.peakClockA = "2026-06-12T14:03:00.01+02:00";
+  const std::string text = EventFileText(values);
+  EXPECT_NE(std::string::npos,
+            text.find("\ntime_origin = 2026-06-12T14:03:00.01+02:00 # station A's peak, in "
+                      "logger-a.csv's clock\n"
+                      "time_origin_at = \"a_peak\"          # the records' time 0\n\n[stations]\n"))
+      << text;
+}
+
 TEST(EventFileTest, NamesAreEscapedAndCommentsKeptOnTheirLine) {
   EventValues values = Example();
   values.a.record = "tab\there.dat";

@@ -62,6 +62,10 @@ TEST_F(StationCheckTest, EachTrapAtItsLine) {
       {"0,3\r\n5,-0.5\r\n", "2: a height of -0.5 m"},
       {"0,3\r\n10,2\r\n5,1\r\n", "3: the time 5 goes back from 10 (line 2)"},
       {"0,3\r\n5,2\r\n5,1\r\n", "3: the time 5 repeats 5 (line 2)"},
+      // A long item is quoted by its start.
+      {"0," + std::string(100000, 'x') + "\r\n",
+       "1: \"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...\" (100000 bytes) is text where a number "
+       "belongs"},
       {"0,3\r\n5,2\r\nend,40\r\n",
        "3: no 0,0 ends the data before this line: vardel reads what "
        "follows as 1 more pair"},
