@@ -15,6 +15,7 @@
 
 #include "fuzz_check.h"
 #include "import/import_error.h"
+#include "import/limb_traps.h"
 #include "import/logger_reader.h"
 #include "import/station_event.h"
 #include "import/station_file.h"
