@@ -109,7 +109,7 @@ std::string PlaceName(const HydrographPlace& place) {
 EventHydrograph HydrographAt(const ModelState& model, const HydrographPlace& place,
                              std::int16_t points, HydrographTexts texts) {
   if (const std::string none = NoWaveAt(model, place); !none.empty()) {
-    throw ModelFailure("no hydrograph at " + PlaceName(place) + ": " + none);
+    throw ModelFailure(ModelFault{{FailedStep::kHydrograph, PlaceName(place), "", ""}, 0, none});
   }
   ModelState m = model;
   m.n = points;

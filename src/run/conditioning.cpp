@@ -19,7 +19,7 @@ struct HeightSpread {
   bool declared = false;
 };
 
-HeightSpread SpreadOf(const Event& event, SweepInput input, float height) {
+HeightSpread SpreadOf(const Event& event, EventInput input, float height) {
   if (event.uncertainty) {
     for (const InputError& error : event.uncertainty->errors) {
       if (error.input == input && error.error.spread > 0) {
@@ -41,8 +41,8 @@ std::string Fixed(const char* format, double value) {
 std::optional<std::string> ConditioningWarning(const Event& event, const RecordedSeries& recordA,
                                                float calibratedK) {
   const RecordedInputs& in = event.recorded;
-  const HeightSpread a = SpreadOf(event, SweepInput::kPeakHeightA, in.h1);
-  const HeightSpread b = SpreadOf(event, SweepInput::kPeakHeightB, in.h2);
+  const HeightSpread a = SpreadOf(event, EventInput::kPeakHeightA, in.h1);
+  const HeightSpread b = SpreadOf(event, EventInput::kPeakHeightB, in.h2);
   double lowest = calibratedK, highest = calibratedK;
   int failed = 0;
   for (const double signA : {-1.0, 1.0}) {

@@ -40,7 +40,7 @@ double RecordScatter(const RecordedSeries& shifted, const LogLogFit& fit) {
 // error's half width over the square root of 3).
 double DeclaredShare(const UncertaintyPlan& plan, float h1) {
   for (const InputError& input : plan.errors) {
-    if (input.input != SweepInput::kPeakHeightA) continue;
+    if (input.input != EventInput::kPeakHeightA) continue;
     const double spread = uncertainty::SpreadAround(input.error, h1) / h1;
     return input.error.shape == uncertainty::ErrorShape::kNormal ? spread : spread / std::sqrt(3.0);
   }

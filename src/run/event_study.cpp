@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/event_station_b.h"
+#include "engine/failure_text.h"
 #include "engine/model_failure.h"
 #include "model/hydrograph_table.h"
 #include "plot/figure_svg.h"
@@ -42,7 +43,7 @@ std::string PrintedText(const ModelState& model, const LogLogFit& fit) {
   return bytes;
 }
 
-void Calibrate(const Event& event, const EventRecords& records, EventStudy& study) {
+void Calibrate(const Event& event, const EventRecords& records, PlainRun& study) {
   CalibratedEvent calibrated = CalibrateEvent(event.recorded, records.stationA);
   if (!calibrated.outcome.settled) {
     throw RunFailure(UnsettledCalibrationText(calibrated.outcome, event.warnings));
@@ -65,7 +66,7 @@ void Calibrate(const Event& event, const EventRecords& records, EventStudy& stud
 
 // The model's own time of the peak from station A to station B, the peak
 // points' times of its hydrographs there, beside the D / U it was given.
-void CompareTravelTimes(const Event& event, EventStudy& study) {
+void CompareTravelTimes(const Event& event, PlainRun& study) {
   const float peakA =
       HydrographAt(study.model, {HydrographPlace::Kind::kStationA, 0}, 1, {}).peakTime;
   const float peakB =
@@ -91,7 +92,7 @@ void CompareTravelTimes(const Event& event, EventStudy& study) {
 
 // A table of more points than the dialogue's files hold (csv alone) is
 // worked out point by point, beyond the generator's table.
-void DrawHydrographs(const Event& event, EventStudy& study) {
+void DrawHydrographs(const Event& event, PlainRun& study) {
   for (const HydrographEntry& entry : event.hydrographs) {
     if (const std::string none = NoWaveAt(study.model, entry.place); !none.empty()) {
       throw PlaceWithoutWave("the [[hydrograph]] at " + PlaceName(entry.place) + ": " + none +
@@ -107,7 +108,7 @@ void DrawHydrographs(const Event& event, EventStudy& study) {
   }
 }
 
-void DrawExports(const Event& event, EventStudy& study) {
+void DrawExports(const Event& event, PlainRun& study) {
   for (const ExportEntry& entry : event.exports) {
     study.exports.push_back(ExportAt(study.model, entry.place, entry.step, entry.until));
   }
@@ -127,7 +128,7 @@ RowLoop OnThreads(int jobs, std::int64_t grain) {
 }
 
 // Places without a peak are rows of the profile, never a failure of the run.
-void DrawProfile(const Event& event, int jobs, EventStudy& study) {
+void DrawProfile(const Event& event, int jobs, PlainRun& study) {
   const ProfilePlan& plan = *event.profile;
   study.profile = ComputeProfile(study.model, event.mode == EventMode::kRecorded, plan.request,
                                  OnThreads(jobs, kRowsAtATime));
@@ -140,8 +141,8 @@ void DrawProfile(const Event& event, int jobs, EventStudy& study) {
 
 }  // namespace
 
-EventStudy RunEventStudy(const Event& event, const EventRecords& records, int jobs) {
-  EventStudy study;
+PlainRun RunPlain(const Event& event, const EventRecords& records, int jobs) {
+  PlainRun study;
   study.warnings = event.warnings;
   try {
     if (event.mode == EventMode::kRecorded) {
@@ -156,7 +157,7 @@ EventStudy RunEventStudy(const Event& event, const EventRecords& records, int jo
       study.correctedB = CorrectedStationB(study.model, records.stationB);
     if (event.profile) DrawProfile(event, jobs, study);
   } catch (const ModelFailure& failure) {
-    throw RunFailure(failure.what());
+    throw RunFailure(FailureText(failure.fault()));
   }
   return study;
 }

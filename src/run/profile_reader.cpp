@@ -3,27 +3,12 @@
 #include <cmath>
 #include <string>
 
+#include "run/event_keys.h"
 #include "textio/shortest_decimal.h"
 #include "textio/visible_text.h"
 
 namespace vardel::run {
 namespace {
-
-constexpr std::string_view kProfileKeys[] = {"origin",
-                                             "from",
-                                             "to",
-                                             "step",
-                                             "distances",
-                                             "places",
-                                             "width",
-                                             "density",
-                                             "table",
-                                             "svg",
-                                             "threshold_height",
-                                             "threshold_pressure",
-                                             "pressure_coefficient",
-                                             "intensity_classes"};
-constexpr std::string_view kPlaceKeys[] = {"name", "distance", "below_a", "below_b"};
 
 // A step count that the rounding of (to - from) / step leaves a hair below a
 // whole number is that whole number.
@@ -169,8 +154,6 @@ std::vector<ProfilePlace> ReadPlaces(const EventTable& profile, ProfileOrigin or
   }
   return places;
 }
-
-constexpr std::string_view kClassKeys[] = {"name", "h", "hv"};
 
 // Zoning's classes, lowest first, each with its thresholds on h and h v.
 std::vector<IntensityClass> ReadIntensityClasses(const EventTable& profile) {

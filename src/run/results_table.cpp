@@ -21,7 +21,7 @@ std::string Padded(const std::string& text, std::size_t width) {
 
 }  // namespace
 
-std::string ResultsTable(const Event& event, const EventStudy& study) {
+std::string ResultsTable(const Event& event, const PlainRun& study) {
   if (event.mode != EventMode::kRecorded) return "";
   const ModelState& m = study.model;
   auto value = [](const Single& single) { return ShortestDecimal(single.value()); };

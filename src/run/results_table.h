@@ -12,6 +12,6 @@ namespace vardel::run {
 /// to the single the model holds (every digit it has, never the results
 /// screen's "%" of a field too narrow), then the log-log fit. Empty for an
 /// event of own parameters, which has no results screen.
-std::string ResultsTable(const Event& event, const EventStudy& study);
+std::string ResultsTable(const Event& event, const PlainRun& study);
 
 }  // namespace vardel::run

@@ -42,7 +42,7 @@ void RunSurge(SurgeResult& surge) {
     RefuseMisreadRecords({paths.recordA, paths.recordB});
     records.stationA = ReadRecordFile(paths.recordA);
     if (!paths.recordB.empty()) records.stationB = ReadRecordFile(paths.recordB);
-    const EventStudy plain = RunEventStudy(surge.event, records, 1);
+    const PlainRun plain = RunPlain(surge.event, records, 1);
     surge.model = plain.model;
     surge.outcome = plain.outcome;
     if (surge.event.uncertainty) {

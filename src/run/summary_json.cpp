@@ -35,7 +35,7 @@ std::string InputsJson(const Event& event) {
   return inputs.Close();
 }
 
-std::string CalibrationJson(const EventStudy& study) {
+std::string CalibrationJson(const PlainRun& study) {
   JsonObject calibration(1);
   calibration.Quantity("attempt_k", study.attempt, kNone)
       .Integer("passes", study.outcome.passes)
@@ -147,7 +147,7 @@ void AddPlace(JsonObject& item, const HydrographPlace& place) {
   }
 }
 
-std::string SummaryJson(std::string_view eventName, const Event& event, const EventStudy& study,
+std::string SummaryJson(std::string_view eventName, const Event& event, const PlainRun& study,
                         const EventStudies* studies) {
   const ModelState& m = study.model;
   JsonObject summary;

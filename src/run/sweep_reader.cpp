@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "run/event_keys.h"
 #include "run/input_keys.h"
 #include "run/sweep_members.h"
 #include "textio/visible_text.h"
@@ -12,17 +13,14 @@
 namespace vardel::run {
 namespace {
 
-constexpr std::string_view kSweepKeys[] = {"method", "table", "members", "seed", "settle"};
-constexpr std::string_view kRangeKeys[] = {"from", "to", "steps"};
-
 // The inputs of the [sweep] table, each read as a list or a range.
 struct SweepReader {
   const EventSource& reader;
   EventMode mode;
   SweepPlan& sweep;
 
-  SweepAxis ReadAxis(const EventTable& sweepTable, SweepInput input, const toml::node& node) const {
-    const std::string name(kSweepInputNames[static_cast<int>(input)]);
+  SweepAxis ReadAxis(const EventTable& sweepTable, EventInput input, const toml::node& node) const {
+    const std::string name(kEventInputNames[static_cast<int>(input)]);
     RefuseInputOfOtherMode(reader, input, mode, node, "sweep input");
     SweepAxis axis;
     axis.input = input;
@@ -34,7 +32,7 @@ struct SweepReader {
       const toml::array& values = *node.as_array();
       if (values.empty()) reader.Fail(node, "the sweep input " + Quoted(name) + " has no values");
       for (const toml::node& value : values) {
-        axis.values.push_back(input == SweepInput::kSlope ? sweepTable.Slope(name, value)
+        axis.values.push_back(input == EventInput::kSlope ? sweepTable.Slope(name, value)
                                                           : sweepTable.Positive(name, value));
       }
       return axis;
@@ -51,7 +49,7 @@ struct SweepReader {
     const toml::node& from = range.Need("from", "the first value");
     const toml::node& to = range.Need("to", "the last value");
     for (const toml::node* end : {&from, &to}) {
-      if (axis.input == SweepInput::kSlope) {
+      if (axis.input == EventInput::kSlope) {
         range.Slope(name, *end);
       } else {
         range.Positive(end == &from ? "from" : "to", *end);
@@ -125,9 +123,9 @@ SweepPlan ReadSweep(const EventTable& sweepTable, EventMode mode) {
   sweep.strictSettle = StrictSettle(sweepTable);
   const SweepReader reader{sweepTable.source(), mode, sweep};
   const auto given = FindInputKeys(sweepTable, kSweepKeys, "sweep input");
-  for (int i = 0; i < kSweepInputCount; ++i) {
+  for (int i = 0; i < kEventInputCount; ++i) {
     if (given[i] == nullptr) continue;
-    sweep.axes.push_back(reader.ReadAxis(sweepTable, static_cast<SweepInput>(i), *given[i]));
+    sweep.axes.push_back(reader.ReadAxis(sweepTable, static_cast<EventInput>(i), *given[i]));
   }
   if (sweep.axes.empty()) {
     sweepTable.source().Fail(sweepTable.table().source().begin,

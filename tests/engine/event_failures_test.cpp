@@ -8,6 +8,7 @@
 
 #include "engine/event_hydrograph.h"
 #include "engine/event_model.h"
+#include "engine/failure_text.h"
 #include "engine/model_failure.h"
 #include "support/recorded_data.h"
 #include "textio/shortest_decimal.h"
@@ -36,7 +37,7 @@ std::string FailureOf(const std::function<void()>& study) {
   try {
     study();
   } catch (const ModelFailure& failure) {
-    return failure.what();
+    return FailureText(failure.fault());
   }
   return "(completed)";
 }
@@ -79,13 +80,14 @@ TEST(EventFailuresTest, EachFailureNamesItsStepFormulaAndInputs) {
        [] {
          HydrographAt(OwnModel(2), {HydrographPlace::Kind::kDistance, 0}, 5, {});
        },
-       "no hydrograph at 0 m: upstream of the point of inception: x = 0 m is at or above it, "
+       "the hydrograph at 0 m failed: upstream of the point of inception: x = 0 m is at or above "
+       "it, "
        "and no flow reaches it"},
       {"inside the initial mass",
        [] {
          HydrographAt(OwnModel(2), {HydrographPlace::Kind::kDistance, 10}, 5, {});
        },
-       "no hydrograph at 10 m: inside the initial mass: x = 10 m is within L = 20 m of the "
+       "the hydrograph at 10 m failed: inside the initial mass: x = 10 m is within L = 20 m of the "
        "inception, where the flow is the wedge itself, highest at t = 0 (H x / L = 1 m), and no "
        "wave's peak passes"},
       {"H / S beyond a single",
