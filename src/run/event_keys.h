@@ -39,8 +39,8 @@ inline constexpr std::string_view kProfileKeys[] = {"origin",
                                                     "intensity_classes"};
 inline constexpr std::string_view kPlaceKeys[] = {"name", "distance", "below_a", "below_b"};
 inline constexpr std::string_view kClassKeys[] = {"name", "h", "hv"};
-inline constexpr std::string_view kUncertaintyKeys[] = {"members",    "seed", "levels", "record",
-                                                        "band_files", "band", "settle"};
+inline constexpr std::string_view kUncertaintyKeys[] = {
+    "members", "seed", "levels", "record", "band_files", "band", "band_format", "settle"};
 inline constexpr std::string_view kErrorKeys[] = {"sd", "half_width"};
 inline constexpr std::string_view kRecordKeys[] = {"resample", "block"};
 inline constexpr std::string_view kSensitivityKeys[] = {"n", "seed", "resamples", "confidence",

@@ -50,6 +50,7 @@ constexpr std::size_t kBlockRows = 1024;
 struct TableColumns {
   std::vector<const PeakColumn*> peak;
   bool leadKnown;  // station A's time of the peak, which the lead times count from
+  const std::optional<ClockTime>& inceptionClock;  // the peak's clock time after its time
   /// m, x of a calibrated event: the rows' below_a.
   std::optional<float> stationA;
   const std::vector<IntensityClass>* classes;
@@ -76,6 +77,11 @@ void AppendRow(std::string& text, const ProfileRow& row, const TableColumns& col
     if (row.peak.computed && (!lead || columns.leadKnown)) {
       AppendShortestDecimal(text, row.peak.*(column->value));
     }
+    if (column->value == &ProfilePeak::peakTime && columns.inceptionClock) {
+      text += '\t';
+      if (row.peak.computed)
+        text += ClockText(ClockAfter(*columns.inceptionClock, row.peak.peakTime));
+    }
   }
   if (columns.stationA) {
     text += '\t';
@@ -93,14 +99,22 @@ void AppendRow(std::string& text, const ProfileRow& row, const TableColumns& col
 }  // namespace
 
 std::string ProfileTable(const EventProfile& profile, const ProfileRequest& request,
-                         const RowLoop& loop) {
-  TableColumns columns{
-      {}, profile.stationATime.has_value(), profile.stationADistance, &request.intensityClasses};
+                         const RowLoop& loop, const std::optional<ClockTime>& inceptionClock) {
+  TableColumns columns{{},
+                       profile.stationATime.has_value(),
+                       inceptionClock,
+                       profile.stationADistance,
+                       &request.intensityClasses};
   for (const PeakColumn& column : kPeakColumns) {
     if (column.wanted(profile, request)) columns.peak.push_back(&column);
   }
   std::string table = "distance_m\tplace";
-  for (const PeakColumn* column : columns.peak) AddTsvCell(table, std::string(column->name));
+  for (const PeakColumn* column : columns.peak) {
+    AddTsvCell(table, std::string(column->name));
+    if (column->value == &ProfilePeak::peakTime && inceptionClock) {
+      AddTsvCell(table, "peak_clock_time");
+    }
+  }
   if (columns.stationA) table += "\tbelow_a_m";
   if (!request.intensityClasses.empty()) table += "\tintensity_class";
   table += "\tnote\n";
