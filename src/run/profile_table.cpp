@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <string_view>
 
 #include "run/tsv_cells.h"
@@ -50,7 +51,8 @@ constexpr std::size_t kBlockRows = 1024;
 struct TableColumns {
   std::vector<const PeakColumn*> peak;
   bool leadKnown;  // station A's time of the peak, which the lead times count from
-  const std::optional<ClockTime>& inceptionClock;  // the peak's clock time after its time
+  const ProfileTableExtras& extras;
+  bool empirical;  // the empirical velocity of the peak discharge, before the note
   /// m, x of a calibrated event: the rows' below_a.
   std::optional<float> stationA;
   const std::vector<IntensityClass>* classes;
@@ -68,6 +70,11 @@ float BelowStationA(const ProfileRowPlace& at, float stationA) {
   }
 }
 
+// The velocity debris flows of the row's peak discharge were seen to have.
+double EmpiricalVelocity(double discharge, double slope) {
+  return 2.1 * std::pow(discharge, 0.33) * std::pow(slope, 0.33);
+}
+
 void AppendRow(std::string& text, const ProfileRow& row, const TableColumns& columns) {
   AppendShortestDecimal(text, row.at.distance);
   AddTsvCell(text, TsvCell(row.at.name));
@@ -77,10 +84,18 @@ void AppendRow(std::string& text, const ProfileRow& row, const TableColumns& col
     if (row.peak.computed && (!lead || columns.leadKnown)) {
       AppendShortestDecimal(text, row.peak.*(column->value));
     }
-    if (column->value == &ProfilePeak::peakTime && columns.inceptionClock) {
+    if (column->value == &ProfilePeak::peakTime && columns.extras.inceptionClock) {
       text += '\t';
-      if (row.peak.computed)
-        text += ClockText(ClockAfter(*columns.inceptionClock, row.peak.peakTime));
+      if (row.peak.computed) {
+        text += ClockText(ClockAfter(*columns.extras.inceptionClock, row.peak.peakTime));
+      }
+    }
+  }
+  if (columns.empirical) {
+    text += '\t';
+    if (row.peak.computed) {
+      AppendShortestDecimal(
+          text, static_cast<float>(EmpiricalVelocity(row.peak.discharge, *columns.extras.slope)));
     }
   }
   if (columns.stationA) {
@@ -99,10 +114,11 @@ void AppendRow(std::string& text, const ProfileRow& row, const TableColumns& col
 }  // namespace
 
 std::string ProfileTable(const EventProfile& profile, const ProfileRequest& request,
-                         const RowLoop& loop, const std::optional<ClockTime>& inceptionClock) {
+                         const RowLoop& loop, const ProfileTableExtras& extras) {
   TableColumns columns{{},
                        profile.stationATime.has_value(),
-                       inceptionClock,
+                       extras,
+                       extras.slope.has_value() && request.width.has_value(),
                        profile.stationADistance,
                        &request.intensityClasses};
   for (const PeakColumn& column : kPeakColumns) {
@@ -111,10 +127,11 @@ std::string ProfileTable(const EventProfile& profile, const ProfileRequest& requ
   std::string table = "distance_m\tplace";
   for (const PeakColumn* column : columns.peak) {
     AddTsvCell(table, std::string(column->name));
-    if (column->value == &ProfilePeak::peakTime && inceptionClock) {
+    if (column->value == &ProfilePeak::peakTime && extras.inceptionClock) {
       AddTsvCell(table, "peak_clock_time");
     }
   }
+  if (columns.empirical) AddTsvCell(table, "empirical_velocity_m_s");
   if (columns.stationA) table += "\tbelow_a_m";
   if (!request.intensityClasses.empty()) table += "\tintensity_class";
   table += "\tnote\n";

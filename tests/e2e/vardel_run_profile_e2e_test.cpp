@@ -114,7 +114,8 @@ TEST_F(ProfileRunTest, RowsAgreeWithTheHydrographsOfTheSameRun) {
   EXPECT_EQ((std::vector<std::string>{"distance_m", "place", "xi", "peak_height_m", "peak_time_s",
                                       "peak_velocity_m_s", "h_v_m2_s", "peak_discharge_m3_s",
                                       "lead_time_s", "duration_above_s", "impact_pressure_kpa",
-                                      "dynamic_pressure_kpa", "h_v2_m3_s2", "below_a_m", "note"}),
+                                      "dynamic_pressure_kpa", "h_v2_m3_s2",
+                                      "empirical_velocity_m_s", "below_a_m", "note"}),
             table.header);
   ASSERT_EQ(95u, table.rows.size());
   const std::map<std::string, std::string> files = {{"station A", "at-a.dat"},
