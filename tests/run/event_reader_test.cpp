@@ -88,6 +88,9 @@ TEST(EventReaderTest, NumbersRoundOnceFromTheirDouble) {
 }
 
 TEST(EventReaderTest, EachMistakeIsNamedWithItsLineAndColumn) {
+  const std::string kNoKey =
+      "not valid TOML: Error while parsing key: expected bare key starting character or string "
+      "delimiter, saw ";
   struct Case {
     std::string text;
     std::string message;
@@ -167,6 +170,19 @@ TEST(EventReaderTest, EachMistakeIsNamedWithItsLineAndColumn) {
        "digit, saw '\xef\xbb\xbb'"},
       {With(kOwn, "c = 10", "c = 10\nname = \"\"\"\\\n  \xcd\x93\"\"\""),
        "event.toml:5:1: unknown key 'name' in [model]; the keys of [model] are k, c, h"},
+      // Texts that break preconditions the TOML library asserts (an abort
+      // with asserts on, an assumption the optimiser may build on without):
+      // its own checks that follow find the mistake.
+      {"[~", "event.toml:1:2: " + kNoKey + "'~'"},
+      {"[)", "event.toml:1:2: " + kNoKey + "')'"},
+      {"[/", "event.toml:1:2: " + kNoKey + "'/'"},
+      {"[=", "event.toml:1:2: " + kNoKey + "'='"},
+      {"[[[", "event.toml:1:3: " + kNoKey + "'['"},
+      {"[[~", "event.toml:1:3: " + kNoKey + "'~'"},
+      {"[ ~", "event.toml:1:3: " + kNoKey + "'~'"},
+      {"a = 4--------- 0]",
+       "event.toml:1:5: not valid TOML: Error while parsing value: could not determine value "
+       "type"},
   };
   for (const Case& c : cases) EXPECT_EQ(c.message, MessageOf(c.text)) << c.text;
 }
