@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 
 #include "import/station_file.h"
 #include "textio/utf8.h"
@@ -23,6 +24,13 @@ std::string Fixed(double value, int decimals) {
   char text[64];
   std::snprintf(text, sizeof text, "%.*f", decimals, value);
   return text;
+}
+
+// A velocity in thousandths, or in full where those would make it 0 (peaks
+// far apart), which vardel-run would refuse.
+std::string VelocityNumber(double value) {
+  std::string fixed = Fixed(value, 3);
+  return value > 0 && !(std::strtod(fixed.c_str(), nullptr) > 0) ? Shortest(value) : fixed;
 }
 
 // A TOML basic string: quotation mark, backslash and control characters escaped.
@@ -97,8 +105,8 @@ std::string EventFileText(const EventValues& values) {
   text += "\n[stations]\n";
   text += Line("distance = " + Shortest(values.distance),
                "D (m) from station A down to station B: --distance");
-  text +=
-      Line("mean_velocity = " + Fixed(values.meanVelocity, 3), "U (m/s): " + values.velocitySource);
+  text += Line("mean_velocity = " + VelocityNumber(values.meanVelocity),
+               "U (m/s): " + values.velocitySource);
   if (values.attemptK) {
     text += Line("attempt_k = " + Shortest(*values.attemptK),
                  "the K the calibration starts from: --attempt-k");

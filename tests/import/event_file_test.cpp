@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
 namespace vardel::import {
 namespace {
 
@@ -55,6 +59,21 @@ TEST(EventFileTest, TheKeysOfVardelRunWithTheirSources) {
       "points = 120                       # points of the theoretical hydrograph\n"
       "file = \"hydrograph-b.dat\"          # written\n",
       EventFileText(Example()));
+}
+
+// A velocity of peaks far apart (clocks a year apart) is no "0.000", which
+// vardel-run refuses: below a thousandth it is written in full.
+TEST(EventFileTest, TheVelocityIsWrittenAboveZero) {
+  for (const double velocity : {6.7001, 0.0005, 0.0004, 1.4269e-5}) {
+    EventValues values = Example();
+    values.meanVelocity = velocity;
+    const std::string text = EventFileText(values);
+    const std::size_t at = text.find("\nmean_velocity = ");
+    ASSERT_NE(std::string::npos, at);
+    const double written = std::strtod(text.c_str() + at + 17, nullptr);
+    EXPECT_GT(written, 0) << velocity;
+    EXPECT_NEAR(velocity, written, std::max(0.0005, velocity * 1e-9)) << velocity;
+  }
 }
 
 TEST(EventFileTest, WhatNoLoggerGivesStaysACommentedKey) {
