@@ -1,9 +1,13 @@
 // vardel-import's readers on arbitrary bytes: the logger reader (CSV and
 // TOA5) under the options the first byte chooses, the way from a record that
 // reads to its station file, and --check's trap analysis of the same bytes
-// as a station file beside vardel's own reading of it.
+// as a station file beside vardel's own reading of it. The same bytes, as
+// draws, also write a logger file of their own (drawn_logger.h), whose times
+// and stages the reader must give back, and whose station file must hold
+// those rows' heights above the bed given.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -13,6 +17,7 @@
 #include <string>
 #include <string_view>
 
+#include "drawn_logger.h"
 #include "fuzz_check.h"
 #include "import/import_error.h"
 #include "import/logger_reader.h"
@@ -95,6 +100,45 @@ void CheckTraps(std::string_view bytes) {
   }
 }
 
+bool Near(double value, double expected) {
+  return std::abs(value - expected) <= 1e-12 * std::max(1.0, std::abs(expected));
+}
+
+void CheckDrawnLogger(std::string_view bytes) {
+  Draws draws(bytes);
+  const DrawnLogger drawn = DrawLogger(draws);
+  const double bed = (static_cast<double>(draws.Byte()) - 128) / 100;
+  LoggerRecord record;
+  try {
+    LineSource lines("drawn.csv", drawn.text);
+    record = ReadLoggerLines(lines, drawn.options);
+  } catch (const ImportError& error) {
+    Check(false, "a drawn logger file reads", std::string(error.what()) + "\n" + drawn.text);
+  }
+  Check(record.size() == drawn.time.size(), "a row for each line", drawn.text);
+  for (std::size_t i = 0; i < record.size(); ++i) {
+    Check(record.time[i] == drawn.time[i], "each time as written, at its offset", drawn.text);
+    Check(Near(record.stage[i], drawn.stage[i]), "each stage as written, in its unit", drawn.text);
+  }
+  StationOptions station;
+  station.bed = bed;
+  try {
+    const StationEvent event = AnalyseStation(record, station, EventSettings{0, 100, 2});
+    const std::size_t peak = event.limb.peak;
+    Check(Near(event.pairHeight.front(), record.stage[peak] - bed),
+          "the first pair is the peak above the bed", drawn.text);
+    // Each pair is a row of the limb, its height above the bed.
+    std::size_t row = peak;
+    for (std::size_t i = 0; i < event.pairTime.size(); ++i) {
+      while (row < record.size() && record.time[row] - record.time[peak] < event.pairTime[i]) ++row;
+      Check(row < record.size() && record.time[row] - record.time[peak] == event.pairTime[i] &&
+                Near(event.pairHeight[i], record.stage[row] - bed),
+            "each pair is a row's time from the peak and its height above the bed", drawn.text);
+    }
+  } catch (const ImportError&) {
+  }
+}
+
 }  // namespace
 }  // namespace vardel::fuzz
 
@@ -110,5 +154,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const ImportError&) {
   }
   vardel::fuzz::CheckTraps(bytes);
+  vardel::fuzz::CheckDrawnLogger(bytes);
   return 0;
 }
