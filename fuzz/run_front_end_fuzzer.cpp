@@ -14,8 +14,8 @@
 // Checked after every run: status 2 for a usage error or an event file the
 // reader refuses, else 0 or 1; a failure says why and leaves every file as
 // it was; a success writes exactly the outputs the event names (and the
-// summary), each read back: a hydrograph's lines are its points of two
-// numbers, a profile's table has a row for each distance, place and station, a
+// summary; through a link to a file, that file), each read back: a hydrograph's lines are its
+// points of two numbers, a profile's table has a row for each distance, place and station, a
 // sweep's a row for each member, the summary is JSON; nothing else is new
 // or changed, so no temporary is left; standard output and error are
 // visible text.
@@ -134,6 +134,26 @@ std::map<std::string, long> ExpectedOutputs(const run::Event& event,
   if (event.sensitivity) add(event.sensitivity->svg, 0);
   if (options.summary) outputs[Normal(*options.summary)] = -1;
   return outputs;
+}
+
+// An output named by a link to a file replaces that file, and the link
+// stays; a dangling link is replaced by the output.
+std::map<std::string, long> ThroughLinks(const std::map<std::string, long>& outputs,
+                                         const std::map<std::string, std::string>& files) {
+  std::map<std::string, long> written;
+  for (const auto& [name, holds] : outputs) {
+    const auto file = files.find(name);
+    if (file == files.end() || !file->second.starts_with("-> ")) {
+      written[name] = holds;
+      continue;
+    }
+    const std::string end = Normal(fs::path(name).parent_path() / file->second.substr(3));
+    const auto target = files.find(end);
+    const bool regular =
+        target != files.end() && !target->second.starts_with("-> ") && target->second != "/";
+    written[regular ? end : name] = holds;
+  }
+  return written;
 }
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -266,7 +286,8 @@ void RunOnce(std::string_view input) {
     Check(after == before, "a run that fails leaves every file as it was", input);
     return;
   }
-  const std::map<std::string, long> expected = ExpectedOutputs(*event, *options);
+  const std::map<std::string, long> expected =
+      ThroughLinks(ExpectedOutputs(*event, *options), before);
   for (const auto& [name, contents] : after) {
     const auto found = before.find(name);
     if (found != before.end() && found->second == contents) continue;
