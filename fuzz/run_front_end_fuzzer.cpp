@@ -16,11 +16,13 @@
 // it was; a success writes exactly the outputs the event names (and the
 // summary; through a link to a file, that file), each read back: a hydrograph's lines are its
 // points of two numbers, a profile's table has a row for each distance, place and station, a
-// sweep's a row for each member, the summary is JSON; nothing else is new
+// sweep's a row for each member, the summary is JSON and holds the results
+// table's numbers; nothing else is new
 // or changed, so no temporary is left; standard output and error are
 // visible text.
 #include <unistd.h>
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -206,6 +208,40 @@ void CheckOutput(const std::string& name, const std::string& text, const run::Ev
   }
 }
 
+// The value of the summary's top-level quantity `name`, if it has one.
+std::optional<double> SummaryValue(const std::string& json, const std::string& name) {
+  const std::string key = "\n  \"" + name + "\": {\"value\": ";
+  const std::size_t at = json.find(key);
+  if (at == std::string::npos) return std::nullopt;
+  return std::strtod(json.c_str() + at + key.size(), nullptr);
+}
+
+// A recorded event's results table on standard output (U, h1, h2, x, H, L,
+// t, k, C as the results screen rounds them) gives the summary's numbers.
+void CheckSummaryAgainstTable(const std::string& json, const std::string& output,
+                              std::string_view input) {
+  const std::size_t rule = output.find("\n-----");
+  if (rule == std::string::npos) return;
+  const std::size_t start = output.find('\n', rule + 1);
+  if (start == std::string::npos) return;
+  std::istringstream row(output.substr(start + 1, output.find('\n', start + 1) - start - 1));
+  std::vector<std::string> cells;
+  for (std::string cell; row >> cell;) cells.push_back(cell);
+  if (cells.size() != 9) return;
+  const char* names[] = {"x", "H", "L", "t", "K", "C"};
+  for (std::size_t i = 0; i < 6; ++i) {
+    const std::string& cell = cells[3 + i];
+    if (!IsNumber(cell)) continue;  // a number too wide for its field
+    const std::size_t point = cell.find('.');
+    const double half =
+        0.5 * std::pow(10.0, -static_cast<double>(
+                                 point == std::string::npos ? 0 : cell.size() - point - 1));
+    const std::optional<double> value = SummaryValue(json, names[i]);
+    Check(value && std::abs(*value - std::strtod(cell.c_str(), nullptr)) <= half * 1.0001,
+          "the summary's numbers are the results table's", input);
+  }
+}
+
 void ResetSandbox(std::string_view bytes) {
   ClearSandbox();
   const fs::path examples(VARDEL_EXAMPLES);
@@ -294,6 +330,9 @@ void RunOnce(std::string_view input) {
     const auto named = expected.find(name);
     Check(named != expected.end(), "nothing is written but the outputs the event names", input);
     CheckOutput(name, contents, *event, named->second, input);
+    if (named->second < 0 && event->mode == run::EventMode::kRecorded && !options->quiet) {
+      CheckSummaryAgainstTable(contents, outputText, input);
+    }
   }
   for (const auto& [name, holds] : expected) {
     Check(after.contains(name), "a run that succeeded wrote every output", input);
