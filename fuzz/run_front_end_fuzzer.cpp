@@ -7,7 +7,7 @@
 //
 // The input is the event file's bytes up to the first byte 0, then the
 // arguments, each ended by a byte 0 (none: "event.toml"); every "/" of an
-// argument is taken as "_". The run is on one thread (--jobs=1 first); an
+// argument is taken as "_". The run is on one thread (--jobs=1 first) or two; an
 // event whose names leave the sandbox, or whose work is more than a few
 // members and rows, is not run.
 //
@@ -271,7 +271,7 @@ void RunOnce(std::string_view input) {
   std::optional<run::Event> event;
   bool refused = false;
   if (options != nullptr) {
-    if (options->jobs != 1 || !StaysInside(options->event) ||
+    if (options->jobs < 1 || options->jobs > 2 || !StaysInside(options->event) ||
         !StaysInside(options->outputDirectory) || !StaysInside(options->summary.value_or(""))) {
       return;
     }
