@@ -145,6 +145,13 @@ inline bool IsVisibleText(std::string_view text) {
   return true;
 }
 
+/// A field that is a number, and nothing else.
+inline bool IsNumber(const std::string& field) {
+  char* end = nullptr;
+  std::strtod(field.c_str(), &end);
+  return !field.empty() && *end == '\0';
+}
+
 /// The C locale and no colours, whatever the fuzzer's own environment.
 inline void PlainEnvironment() {
   setenv("LC_ALL", "C", 1);

@@ -13,7 +13,8 @@
 //
 // Checked after every run: status 2 for a usage error or an event file the
 // reader refuses, else 0 or 1; a failure says why and leaves every file as
-// it was; a success writes exactly the outputs the event names (and the
+// it was; an output that exists (a file, a link, a dangling link) is refused
+// without --force; a success writes exactly the outputs the event names (and the
 // summary; through a link to a file, that file), each read back: a hydrograph's lines are its
 // points of two numbers, a profile's table has a row for each distance, place and station, a
 // sweep's a row for each member, the summary is JSON and holds the results
@@ -165,12 +166,6 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-bool IsNumber(const std::string& field) {
-  char* end = nullptr;
-  std::strtod(field.c_str(), &end);
-  return !field.empty() && *end == '\0';
-}
-
 void CheckHydrographFile(const std::string& text, long points, std::string_view input) {
   const std::vector<std::string> lines = Lines(text);
   Check(static_cast<long>(lines.size()) == points, "a hydrograph has its points", input);
@@ -318,6 +313,12 @@ void RunOnce(std::string_view input) {
   Check(IsVisibleText(errorText), "standard error is visible text", input);
 
   const std::map<std::string, std::string> after = SandboxFiles();
+  if (status == 0 && options != nullptr && event && !options->force) {
+    // Without --force an output that exists, even as a dangling link, is refused.
+    for (const auto& [name, holds] : ExpectedOutputs(*event, *options)) {
+      Check(!before.contains(name), "an output that exists is refused without --force", input);
+    }
+  }
   if (status != 0 || options == nullptr || !event) {
     Check(after == before, "a run that fails leaves every file as it was", input);
     return;
