@@ -125,6 +125,9 @@ class TableText {
 struct DrawnEvent {
   std::string text;
   run::Event event;
+  bool refused = false;  // steps out of their range
+  bool range = false;    // the sweep's values {from, to} in rangeSteps steps
+  std::int64_t rangeSteps = 0;
 };
 
 inline DrawnEvent DrawEvent(Draws& draws) {
@@ -239,16 +242,30 @@ inline DrawnEvent DrawEvent(Draws& draws) {
     const std::string name(run::kSweepInputNames[input]);
     run::SweepAxis axis;
     axis.input = static_cast<run::SweepInput>(input);
-    std::string list = "[";
-    const unsigned count = 1 + draws.Below(3);
-    for (unsigned v = 0; v < count; ++v) {
-      const DrawnNumber value = DrawNumber(draws);
-      list += (v > 0 ? ", " : "") + value.text;
-      axis.values.push_back(value.value);
+    std::string values = "[";
+    std::int64_t count = 1 + draws.Below(3);
+    if (draws.Coin()) {
+      // A range, its steps at and beyond their limits as well.
+      static constexpr std::int64_t kSteps[] = {1, 2, 3, 0, 999'999, 1'000'000, 4'294'967'297};
+      const std::int64_t steps = kSteps[draws.Below(7)];
+      const DrawnNumber from = DrawNumber(draws);
+      const DrawnNumber to = DrawNumber(draws);
+      values = "{ from = " + from.text + ", to = " + to.text + ", steps = " + std::to_string(steps);
+      axis.values = {from.value, to.value};
+      drawn.range = true;
+      drawn.rangeSteps = steps;
+      drawn.refused = steps < 1 || steps >= run::kMaxSweepMembers;
+      count = steps + 1;
+    } else {
+      for (std::int64_t v = 0; v < count; ++v) {
+        const DrawnNumber value = DrawNumber(draws);
+        values += (v > 0 ? ", " : "") + value.text;
+        axis.values.push_back(value.value);
+      }
     }
     const bool quoted = draws.Coin() || name == "slope";
     tables += "[sweep]\ntable = \"sweep.tsv\"\n" + (quoted ? "\"" + name + "\"" : name) + " = " +
-              list + "]\n";
+              values + (drawn.range ? " }\n" : "]\n");
     sweep.axes.push_back(axis);
     sweep.members = count;
     sweep.table = "sweep.tsv";

@@ -200,8 +200,10 @@ void CheckDrawn(std::string_view bytes) {
   try {
     event = run::ReadEvent(drawn.text, kName);
   } catch (const run::EventError& error) {
-    Check(false, "a drawn event reads", std::string(error.what()) + "\n" + drawn.text);
+    Check(drawn.refused, "a drawn event reads", std::string(error.what()) + "\n" + drawn.text);
+    return;
   }
+  Check(!drawn.refused, "steps beyond their range are refused", drawn.text);
   const run::Event& want = drawn.event;
   const std::string_view text = drawn.text;
   Check(event.mode == want.mode, "the mode as written", text);
@@ -231,7 +233,14 @@ void CheckDrawn(std::string_view bytes) {
           "each hydrograph as written", text);
   }
   Check(event.sweep.has_value() == want.sweep.has_value(), "a sweep where written", text);
-  if (want.sweep) {
+  if (want.sweep && drawn.range) {
+    const std::vector<float>& values = event.sweep->axes[0].values;
+    const std::vector<float>& ends = want.sweep->axes[0].values;
+    Check(values.size() == static_cast<std::size_t>(drawn.rangeSteps + 1) &&
+              values.front() == ends.front() && values.back() == ends.back() &&
+              event.sweep->members == want.sweep->members,
+          "a range's steps from its first value to its last", text);
+  } else if (want.sweep) {
     Check(event.sweep->axes.size() == 1 &&
               event.sweep->axes[0].input == want.sweep->axes[0].input &&
               event.sweep->axes[0].values == want.sweep->axes[0].values &&
