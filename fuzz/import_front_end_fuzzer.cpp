@@ -14,8 +14,9 @@
 // exactly the station files and the event file asked for, nothing else (no
 // temporary); each station file is one that vardel's own reader reads whole,
 // starting at its peak, in at most the pairs asked, as many as the report
-// says, with the listing's highest peak; the event file, read back by vardel-run's reader, names
-// the station files written and holds their peaks and the distance given.
+// says, with the listing's highest peak; the event file, read back by
+// vardel-run's reader, names the station files written and holds their
+// peaks, the distance given and the report's velocity.
 #include <unistd.h>
 
 #include <algorithm>
@@ -141,7 +142,24 @@ float CheckStationFile(const std::string& name, const std::string& report, const
   return reading.height.front();
 }
 
-void CheckEventFile(float peakA, float peakB, const Choices& choices, std::string_view input) {
+// The velocity the report ends with: "...: 6.716 m/s", the alignment's when
+// there are two.
+std::optional<double> ReportedVelocity(const std::string& report) {
+  std::size_t at = report.find("\nmean velocity U = ");
+  if (at == std::string::npos) return std::nullopt;
+  std::size_t end = report.find('\n', at + 1);
+  if (report.compare(end, 6, "\n  or ") == 0) {
+    at = end;
+    end = report.find('\n', at + 1);
+  }
+  const std::string line = report.substr(at + 1, end - at - 1);
+  const std::size_t colon = line.rfind(": ");
+  if (colon == std::string::npos || !line.ends_with(" m/s")) return std::nullopt;
+  return std::strtod(line.c_str() + colon + 2, nullptr);
+}
+
+void CheckEventFile(float peakA, float peakB, const Choices& choices, const std::string& report,
+                    std::string_view input) {
   const run::Event event = run::ReadEvent(ReadFile(Sandbox() / "event.toml"), "event.toml");
   Check(event.mode == run::EventMode::kRecorded, "the event file is of a recorded event", input);
   Check(event.recordA == choices.outputA && event.recordB == choices.outputB,
@@ -152,6 +170,9 @@ void CheckEventFile(float peakA, float peakB, const Choices& choices, std::strin
         "the event's peaks are those of the station files", input);
   Check(event.recorded.D == 450.0F && event.recorded.S == 0.2F && event.recorded.K == 0.5F,
         "the event holds the distance, slope and K given", input);
+  const std::optional<double> velocity = ReportedVelocity(report);
+  Check(velocity && std::abs(event.recorded.U - *velocity) <= 0.0005 + 1e-6 * *velocity,
+        "the event's velocity is the report's", input);
 }
 
 struct Run {
@@ -251,7 +272,7 @@ void RunOnce(std::string_view input) {
   }
   if (!choices.twoStations) return;
   const float peakB = CheckStationFile(choices.outputB, report, choices, input);
-  if (choices.event) CheckEventFile(peakA, peakB, choices, input);
+  if (choices.event) CheckEventFile(peakA, peakB, choices, report, input);
 }
 
 }  // namespace
