@@ -34,25 +34,14 @@ using Clock = std::chrono::steady_clock;
 
 const fs::path kExamples = fs::path(VARDEL_SOURCE_DIR) / "examples";
 
-std::string FileText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // The example event with its profile's range stepped as given.
 std::string ExampleEvent(const std::string& steps, bool profile = true) {
-  std::string event = FileText(kExamples / "profile-run.toml");
+  std::string event = bench::FileText(kExamples / "profile-run.toml");
   const std::size_t table = event.find("[profile]");
   if (!profile) return event.substr(0, table);
   const std::size_t from = event.find("from = ", table);
   const std::size_t places = event.find("places = ", table);
   return event.replace(from, places - from, steps + "\n");
-}
-
-double Seconds(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
 // A directory of the benchmark's own, removed at the end.
@@ -94,7 +83,7 @@ double WrittenProfile(const LongProfile& profile, int jobs, const fs::path& file
   const Clock::time_point start = Clock::now();
   const run::EventStudy study = run::RunEventStudy(profile.event, profile.records, jobs);
   std::ofstream(file, std::ios::binary) << study.profileTable;
-  return Seconds(start);
+  return bench::SecondsSince(start);
 }
 
 double PeakCalls(const LongProfile& profile, const std::vector<ProfileRowPlace>& places,
@@ -103,7 +92,7 @@ double PeakCalls(const LongProfile& profile, const std::vector<ProfileRowPlace>&
   for (const ProfileRowPlace& at : places) {
     benchmark::DoNotOptimize(ProfilePeakAt(profile.model, at.place, wanted));
   }
-  return Seconds(start);
+  return bench::SecondsSince(start);
 }
 
 // The four take turns in every iteration, so that all see the same load.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -15,5 +16,11 @@ int RunTimed(const std::filesystem::path& directory, const std::vector<std::stri
 
 /// The median of the values (0 for none).
 double Median(std::vector<double> values);
+
+/// The bytes of a file (none when it cannot be read).
+std::string FileText(const std::filesystem::path& path);
+
+/// The seconds from `start` to now.
+double SecondsSince(std::chrono::steady_clock::time_point start);
 
 }  // namespace vardel::bench

@@ -42,13 +42,6 @@ const char* const kOutputs[] = {"corrected-a.dat", "corrected-b.dat", "hydrograp
                                 "hydrograph-b.dat"};
 constexpr int kMembers = 10000;
 
-std::string FileText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // A directory with the example's records, removed at the end.
 class ExampleDirectory {
  public:
@@ -81,7 +74,7 @@ class ExampleDirectory {
 void BM_RunAgainstPipedDialogue(benchmark::State& state) {
   const ExampleDirectory asked;
   const ExampleDirectory ran;
-  const std::string answers = FileText(kExamples / "recorded-run.answers");
+  const std::string answers = bench::FileText(kExamples / "recorded-run.answers");
   const std::string event = (kExamples / "recorded-run.toml").string();
   std::vector<double> runs, dialogues;
   for (auto _ : state) {
@@ -114,7 +107,7 @@ BENCHMARK(BM_RunAgainstPipedDialogue)
 // The example event with a Latin hypercube over three of its inputs.
 struct Sweep {
   run::Event event =
-      run::ReadEvent(FileText(kExamples / "recorded-run.toml") +
+      run::ReadEvent(bench::FileText(kExamples / "recorded-run.toml") +
                          "[sweep]\ntable = \"sweep.tsv\"\nmethod = \"lhs\"\nmembers = " +
                          std::to_string(kMembers) +
                          "\nseed = 1\nslope = { from = 0.18, to = 0.22 }\n"
@@ -125,10 +118,6 @@ struct Sweep {
   run::SweepContext context{event, records};
 };
 
-double Seconds(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
 // The engine alone, member by member, for the same members' inputs.
 double InProcessCalls(const Sweep& sweep) {
   std::vector<RecordedInputs> inputs;
@@ -138,13 +127,13 @@ double InProcessCalls(const Sweep& sweep) {
     benchmark::DoNotOptimize(
         EvaluateRecordedEvent(member, sweep.records.stationA, sweep.context.requests()));
   }
-  return Seconds(start);
+  return bench::SecondsSince(start);
 }
 
 double SweepOn(const Sweep& sweep, int threads) {
   const Clock::time_point start = Clock::now();
   benchmark::DoNotOptimize(run::RunSweep(sweep.context, threads, false));
-  return Seconds(start);
+  return bench::SecondsSince(start);
 }
 
 // Sweep and calls take turns in every iteration.
@@ -186,7 +175,7 @@ struct Study {
   run::EventStudy plain = run::RunEventStudy(event, records);
 
   static run::Event Read() {
-    std::string text = FileText(kExamples / "uncertainty-run.toml");
+    std::string text = bench::FileText(kExamples / "uncertainty-run.toml");
     text = text.substr(0, text.find("[sensitivity]"));
     run::Event event = run::ReadEvent(text, "uncertainty-run.toml");
     event.uncertainty->members = kMembers;
@@ -199,7 +188,7 @@ double StudyOn(const Study& study, int threads) {
   const Clock::time_point start = Clock::now();
   benchmark::DoNotOptimize(
       run::RunEventStudies(study.event, study.records, study.plain, threads, false));
-  return Seconds(start);
+  return bench::SecondsSince(start);
 }
 
 // The engine alone for the same members: their inputs and records drawn
@@ -220,7 +209,7 @@ double StudyCalls(const Study& study) {
   for (std::size_t m = 0; m < inputs.size(); ++m) {
     benchmark::DoNotOptimize(EvaluateRecordedEvent(inputs[m], records[m], requests));
   }
-  return Seconds(start);
+  return bench::SecondsSince(start);
 }
 
 void BM_StudyAgainstInProcessCalls(benchmark::State& state) {

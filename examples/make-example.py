@@ -27,7 +27,20 @@ it also writes what a study of the calibration's uncertainty needs:
                      calibration's own answer, free of measurement errors
   reference-run.answers  the piped dialogue over the exact inputs and records
 
+With --season N it writes a season of N surges at one site instead: the
+slope and the reach are the site's, surveyed once (so every surge types the
+same values), K and C the site's too (each surge's K drawn about it with the
+standard deviation --spread-k, 0 by default), each surge its own H, its own
+distance from the point of inception, its own records and its own measured
+velocity and peaks. Each surge goes into a folder surge-01/, surge-02/, ...
+with its station files, its event.toml (with a time origin, a surge every 5
+days from 1 June 2024), its truth.json, exact records and reference.toml;
+the folder gets season-run.toml (the season with an [uncertainty] study of
+each surge, --members members) and season-truth.json.
+
 Usage: python3 make-example.py [--seed N] [--truth] [DIRECTORY]
+       python3 make-example.py --season N [--seed S] [--spread-k SD]
+                               [--members M] DIRECTORY
 (default: this script's folder)
 """
 
@@ -209,6 +222,74 @@ def seeded_study(seed):
     return event, exact, records, typed, errors
 
 
+def season_surge(site, draw, k):
+    """One surge at `site`: its own H, its own distance from the inception,
+    its records and its typed velocity and peaks; the site's slope and reach."""
+    event = Event(slope=site["slope"], k=k, coefficient=site["coefficient"],
+                  debris_height=draw.between(8.0, 22.0), distance_a=draw.between(500.0, 900.0),
+                  reach=site["reach"])
+    distance_b = event.distance_a + event.reach
+    exact = {"a": event.exact_record(event.distance_a,
+                                     readings_until(event, event.distance_a, 0.08)),
+             "b": event.exact_record(distance_b, readings_until(event, distance_b, 0.2))}
+    velocity = event.reach / (event.peak_time(distance_b) - event.peak_time(event.distance_a))
+    error = SEEDED_ERRORS["stations.mean_velocity"]
+    measured = velocity + share_of(error["sd"], velocity) * draw.normal()
+    typed = {"slope": site["typed_slope"], "stations.distance": site["typed_reach"],
+             "stations.mean_velocity": f"{rounded(measured, error['rounding']):.2f}"}
+    records = {"a": station_record(exact["a"], draw), "b": station_record(exact["b"], draw)}
+    return event, exact, records, typed
+
+
+def write_season(folder, seed, surges, spread_k, members):
+    """A season of `surges` surges at one site, drawn from `seed`."""
+    draw = Scatter(spread_mixed(seed))
+    site = {"slope": draw.between(0.15, 0.25), "reach": draw.between(350.0, 550.0),
+            "k": draw.between(0.5, 0.75), "coefficient": draw.between(7.0, 11.0)}
+    # The site is surveyed once: every surge types the same slope and reach.
+    for name, key in (("slope", "slope"), ("stations.distance", "reach")):
+        error = SEEDED_ERRORS[name]
+        measured = site[key] + share_of(error["sd"], site[key]) * draw.normal()
+        site[f"typed_{key}"] = (
+            f"{rounded(measured, error['rounding']):.{max(0, -round(math.log10(error['rounding'])))}f}")
+    truths = []
+    for number in range(1, surges + 1):
+        k = min(0.95, max(0.3, site["k"] + spread_k * draw.normal()))
+        event, exact, records, typed = season_surge(site, draw, k)
+        surge_folder = os.path.join(folder, f"surge-{number:02d}")
+        os.makedirs(surge_folder, exist_ok=True)
+        for station in ("a", "b"):
+            typed[f"stations.{station}.peak_height"] = f"{records[station][0][1]:.2f}"
+            write_record(os.path.join(surge_folder, f"station-{station}.dat"), records[station],
+                         ".2f")
+        names = {"a": "station-a.dat", "b": "station-b.dat"}
+        label = write_truth(surge_folder, event, seed, typed, exact, SEEDED_ERRORS)
+        day = 1 + 5 * (number - 1)
+        origin = f"2024-{6 + (day - 1) // 30:02d}-{(day - 1) % 30 + 1:02d}T14:00:00+02:00"
+        write_text(os.path.join(surge_folder, "event.toml"),
+                   f"time_origin = {origin}\n" +
+                   event_toml(f"Surge {number} of a season, as typed.", typed, names, ""))
+        truths.append({"surge": number, "K": k, "H": event.debris_height,
+                       "x": event.distance_a,
+                       "volume_per_width": event.debris_height**2 / (2 * event.slope)})
+    lines = ["# A season of synthetic surges at one site, written by make-example.py.",
+             "[season]", 'events = ["surge-*/event.toml"]', 'table = "season.tsv"', "",
+             "[uncertainty]", f"members = {members}", "seed = 1", "levels = [0.95]"]
+    for name, error in SEEDED_ERRORS.items():
+        kind = "sd" if "sd" in error else "half_width"
+        value = error[kind]
+        value = f'"{value}"' if isinstance(value, str) else f"{value:g}"
+        key = name if "." not in name else f'"{name}"'
+        lines.append(f"{key} = {{ {kind} = {value} }}")
+    lines.append('record = { resample = "block", block = 5 }')
+    write_text(os.path.join(folder, "season-run.toml"), "".join(line + "\n" for line in lines))
+    season_truth = {"seed": seed, "surges": surges, "K": site["k"], "spread_k": spread_k,
+                    "C": site["coefficient"], "slope": site["slope"], "reach": site["reach"],
+                    "each": truths}
+    write_text(os.path.join(folder, "season-truth.json"),
+               json.dumps(season_truth, indent=2) + "\n")
+
+
 def write_lines(path, lines):
     with open(path, "w", newline="") as file:
         file.write("".join(line + "\r\n" for line in lines))
@@ -329,10 +410,25 @@ def main():
     parser.add_argument("--seed", type=int, help="another event of the example's kind")
     parser.add_argument("--truth", action="store_true",
                         help="also write the README's example's truth and exact records")
+    parser.add_argument("--season", type=int, metavar="N",
+                        help="a season of N surges at one site, each in a folder of its own")
+    parser.add_argument("--spread-k", type=float, default=0.0, metavar="SD",
+                        help="with --season: the standard deviation of K between surges")
+    parser.add_argument("--members", type=int, default=500,
+                        help="with --season: the members of each surge's study")
     parser.add_argument("directory", nargs="?",
                         default=os.path.dirname(os.path.abspath(__file__)))
     arguments = parser.parse_args()
     folder = arguments.directory
+    if not os.path.isdir(folder):
+        parser.error(f"{folder}: no such folder")
+
+    if arguments.season is not None:
+        if arguments.season < 2:
+            parser.error("--season needs at least 2 surges")
+        write_season(folder, arguments.seed if arguments.seed is not None else 1,
+                     arguments.season, arguments.spread_k, arguments.members)
+        return
 
     if arguments.seed is None:
         event, exact, records, typed, errors = example_study()

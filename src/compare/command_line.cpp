@@ -96,14 +96,34 @@ std::optional<cli::UsageError> Mismatch(const CompareOptions& options) {
   if (!options.recorded && options.residuals) {
     return cli::UsageError{"--residuals needs a recorded series"};
   }
-  for (const Label& label : options.labels) {
-    bool named = options.recorded == label.file || options.bandLow == label.file ||
-                 options.bandHigh == label.file;
-    for (const std::string& name : options.theoretical) named = named || name == label.file;
-    if (!named) {
-      return cli::UsageError{"--label " + Quoted(label.file + "=" + label.text) + ": " +
-                             Quoted(label.file) + " is none of the files given"};
+  return std::nullopt;
+}
+
+// Each --label FILE=TEXT as its file and text: a file's name may hold "=",
+// so the file is the longest start before an "=" that names a file given.
+std::optional<cli::UsageError> ResolveLabels(const std::vector<std::string>& given,
+                                             CompareOptions& options) {
+  auto isGiven = [&](std::string_view name) {
+    bool named = options.recorded == name || options.bandLow == name || options.bandHigh == name;
+    for (const std::string& file : options.theoretical) named = named || file == name;
+    return named;
+  };
+  for (const std::string& value : given) {
+    std::size_t equals = value.rfind('=');
+    while (equals != std::string::npos && equals > 0 && !isGiven(value.substr(0, equals))) {
+      equals = value.rfind('=', equals - 1);
     }
+    if (equals == std::string::npos || equals == 0) {
+      const std::string file = value.substr(0, value.find('='));
+      return cli::UsageError{"--label " + Quoted(value) + ": " + Quoted(file) +
+                             " is none of the files given"};
+    }
+    if (equals + 1 == value.size()) {
+      return cli::UsageError{"--label " + Quoted(value) +
+                             ": the label is empty: give the text to show, as in " +
+                             VisibleText(value) + "TEXT"};
+    }
+    options.labels.push_back({value.substr(0, equals), value.substr(equals + 1)});
   }
   return std::nullopt;
 }
@@ -160,6 +180,7 @@ CompareCommandLine ParseCommandLine(int argc, const char* const* argv) {
   if (auto* error = std::get_if<cli::UsageError>(&parsed)) return std::move(*error);
   cli::Arguments& arguments = std::get<cli::Arguments>(parsed);
   CompareOptions options;
+  std::vector<std::string> labels;  // FILE=TEXT as given
   for (cli::GivenOption& given : arguments.options) {
     const std::string invalid =
         "invalid argument " + Quoted(given.value) + " for '" + given.spelled + "'";
@@ -186,12 +207,12 @@ CompareCommandLine ParseCommandLine(int argc, const char* const* argv) {
       case kStats:
         options.stats = true;
         break;
-      case kLabel: {
-        const std::size_t equals = given.value.find('=');
-        if (equals == std::string::npos || equals == 0) return cli::UsageError{invalid};
-        options.labels.push_back({given.value.substr(0, equals), given.value.substr(equals + 1)});
+      case kLabel:
+        if (given.value.find('=') == std::string::npos || given.value.front() == '=') {
+          return cli::UsageError{invalid};
+        }
+        labels.push_back(std::move(given.value));
         break;
-      }
       case kTimeRange: {
         const std::optional<TimeRange> range = TimeRangeOf(given.value);
         if (!range) return cli::UsageError{invalid};
@@ -221,6 +242,7 @@ CompareCommandLine ParseCommandLine(int argc, const char* const* argv) {
   }
   options.theoretical = std::move(arguments.operands);
   if (std::optional<cli::UsageError> error = Mismatch(options)) return *error;
+  if (std::optional<cli::UsageError> error = ResolveLabels(labels, options)) return *error;
   return options;
 }
 

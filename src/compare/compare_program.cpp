@@ -7,9 +7,12 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <stdexcept>
+#include <string>
 #include <string_view>
 
 #include "cli/file_identity.h"
+#include "cli/output_name.h"
 #include "cli/output_set.h"
 #include "cli/program_answer.h"
 #include "compare/command_line.h"
@@ -26,6 +29,20 @@ namespace {
 
 constexpr int kSuccess = 0;
 constexpr int kDataFault = 1;
+constexpr int kUsageError = 2;
+
+// A print size the figure does not fit in: a mistake of the command line.
+class SizeTooSmall final : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+std::string SizeText(const plot::Page& page) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%gx%g", page.widthMm, page.heightMm);
+  return text;
+}
+
 // The default figure's height with the residuals' panel below the hydrographs.
 constexpr double kHeightWithResidualsMm = 80;
 
@@ -135,13 +152,26 @@ int Compare(const CompareOptions& options) {
   for (const auto& name : {options.recorded, options.bandLow, options.bandHigh}) {
     if (name) outputs.ProtectInput(*name);
   }
+  if (options.svg) {
+    if (const std::optional<std::string> fault = cli::OutputNameFault(*options.svg)) {
+      throw cli::OutputError(*fault);
+    }
+  }
   const Inputs inputs = ReadInputs(options);
   const std::vector<CurveResult> results = ResultsOf(inputs, options);
   const std::optional<BandResult> band = BandOf(inputs, options);
   std::string text = OutputText(options, inputs, results, band);
   if (options.svg) {
-    std::string svg = plot::FigureSvg(HydrographFigure(inputs.Data(), ChoicesOf(options), results),
-                                      PageOf(options));
+    const plot::Figure figure = HydrographFigure(inputs.Data(), ChoicesOf(options), results);
+    if (options.size) {
+      if (const std::optional<plot::Page> smallest = plot::SmallestPage(figure, PageOf(options))) {
+        throw SizeTooSmall("--size " + SizeText(PageOf(options)) +
+                           ": too small for this figure; the smallest that holds its axes, "
+                           "legend and boxes is at least " +
+                           SizeText(*smallest) + " mm");
+      }
+    }
+    std::string svg = plot::FigureSvg(figure, PageOf(options));
     if (IsStandardOutput(*options.svg)) {
       text += svg;
     } else {
@@ -164,6 +194,9 @@ int RunCompare(int argc, char** argv) {
   }
   try {
     return Compare(std::get<CompareOptions>(parsed));
+  } catch (const SizeTooSmall& error) {
+    Complain(error.what());
+    return kUsageError;
   } catch (const InputError& error) {
     Complain(error.what());
     return kDataFault;

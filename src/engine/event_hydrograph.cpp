@@ -103,4 +103,34 @@ EventHydrograph HydrographAt(const ModelState& model, const HydrographPlace& pla
   return hydrograph;
 }
 
+EventHydrograph PointsAt(const ModelState& model, const HydrographPlace& place,
+                         std::int16_t points) {
+  ModelState m = model;
+  m.n = points;
+  EventHydrograph out;
+  out.time.reserve(static_cast<std::size_t>(std::max<std::int16_t>(points, 0)));
+  out.height.reserve(out.time.capacity());
+  try {
+    TargetPlace(m, place);
+    const Single step = HeightStep(m);
+    CheckedArray<Single, 3> row;
+    Single i;
+    Single limit;
+    limit = Ext(m.n);
+    for (i = Ext(1); Ext(i) <= Ext(limit); i = i + 1) {
+      ComputePoint(m, step, i, row);
+      const DimensionalPoint point =
+          ToDimensional(m, row[HydrographTable::kTauColumn], row[HydrographTable::kEtaColumn]);
+      out.time.push_back(point.time.value());
+      out.height.push_back(point.height.value());
+    }
+  } catch (const BasicError& error) {
+    throw ModelFailure(HydrographFailure(error, m, PlaceName(place)));
+  }
+  out.xi = m.xi.value();
+  out.hp = m.hp.value();
+  out.peakTime = out.time.empty() ? PeakPointTime(m) : out.time.back();
+  return out;
+}
+
 }  // namespace vardel

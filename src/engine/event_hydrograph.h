@@ -52,4 +52,17 @@ float PeakPointTime(const ModelState& targeted);
 EventHydrograph HydrographAt(const ModelState& model, const HydrographPlace& place,
                              std::int16_t points, HydrographTexts texts);
 
+/// The most points of a hydrograph that is not written as the dialogue's
+/// files: the model counts them in 16 bits, and the height step divides by
+/// the count plus 2.
+inline constexpr std::int32_t kMostAnalysisPoints = 32765;
+
+/// The hydrograph of `points` points (1 to kMostAnalysisPoints) at `place`
+/// as numbers alone: each point worked out as the generator works it, in
+/// its order (the lowest height first, the peak last), without the
+/// generator's table of 150 rows; for up to 150 points the same singles as
+/// HydrographAt with texts.points. Throws ModelFailure naming the place.
+EventHydrograph PointsAt(const ModelState& model, const HydrographPlace& place,
+                         std::int16_t points);
+
 }  // namespace vardel

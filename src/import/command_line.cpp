@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "cli/single_value.h"
 #include "import/csv_fields.h"
 #include "import/height_units.h"
 #include "import/logger_time.h"
@@ -110,6 +111,10 @@ class Values {
 };
 
 bool Positive(double value) { return value > 0; }
+// vardel-run reads the values of the event file as singles, above 0.
+bool PositiveSingle(double value) {
+  return cli::PositiveSingleFaultOf(value) == cli::SingleFault::kNone;
+}
 bool NotNegative(double value) { return value >= 0; }
 bool AnyNumber(double /*value*/) { return true; }
 
@@ -127,8 +132,6 @@ std::optional<cli::UsageError> TakeStationOption(const cli::GivenOption& given,
     case kDelimiter:
       station.read.delimiter = ParseDelimiter(given.value);
       if (!station.read.delimiter) values.Refuse("',', ';', '|', 'tab' or 'blank'");
-      if (station.read.delimiter == ',' && station.read.decimalComma)
-        values.Refuse("not ',' with --decimal-comma");
       break;
     case kUnit:
       station.read.unit = ParseHeightUnit(given.value);
@@ -178,16 +181,19 @@ std::optional<cli::UsageError> TakeGlobalOption(const cli::GivenOption& given,
       stationB.push_back(given.value);
       break;
     case kDistance:
-      options.distance = values.Number(Positive, "a distance above 0 in metres");
+      options.distance =
+          values.Number(PositiveSingle, "a distance above 0 in metres of the range of a single");
       break;
     case kEvent:
       options.event = given.value;
       break;
     case kSlope:
-      options.slope = values.Number(Positive, "a slope above 0 (a ratio)");
+      options.slope =
+          values.Number(PositiveSingle, "a slope above 0 (a ratio) of the range of a single");
       break;
     case kAttemptK:
-      options.attemptK = values.Number(Positive, "a value of K above 0");
+      options.attemptK =
+          values.Number(PositiveSingle, "a value of K above 0 of the range of a single");
       break;
     case kListSurges:
       options.mode = ImportOptions::Mode::kListSurges;

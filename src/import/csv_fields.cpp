@@ -100,7 +100,11 @@ std::optional<char> DetectDelimiter(const std::vector<std::string>& lines, bool 
   if (lines.empty()) return std::nullopt;
   constexpr std::array kCandidates = {';', '\t', ','};
   for (char candidate : kCandidates) {
-    if (candidate == ',' && decimalComma) continue;
+    // With decimal commas, commas part the columns only where the numbers are quoted.
+    if (candidate == ',' && decimalComma && lines.front().find(kQuote) == std::string::npos &&
+        lines.back().find(kQuote) == std::string::npos) {
+      continue;
+    }
     const std::size_t first = CountOutsideQuotes(lines.front(), candidate);
     bool same = first > 0;
     for (const std::string& line : lines)

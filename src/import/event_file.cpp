@@ -12,6 +12,7 @@ namespace {
 
 // The values start in this column, their comments in the next.
 constexpr std::size_t kValueWidth = 34;
+constexpr int kVelocityDecimals = 3;
 
 std::string Shortest(double value) {
   char text[64];
@@ -24,13 +25,6 @@ std::string Fixed(double value, int decimals) {
   char text[64];
   std::snprintf(text, sizeof text, "%.*f", decimals, value);
   return text;
-}
-
-// A velocity in thousandths, or in full where those would make it 0 (peaks
-// far apart), which vardel-run would refuse.
-std::string VelocityNumber(double value) {
-  std::string fixed = Fixed(value, 3);
-  return value > 0 && !(std::strtod(fixed.c_str(), nullptr) > 0) ? Shortest(value) : fixed;
 }
 
 // A TOML basic string: quotation mark, backslash and control characters escaped.
@@ -91,6 +85,14 @@ std::string HydrographTable(const char* at, const std::string& file) {
 
 bool FitsEventFile(const std::string& name) { return utf8::IsValid(name); }
 
+std::string VelocityFigure(double metresPerSecond) {
+  return Fixed(metresPerSecond, kVelocityDecimals);
+}
+
+double WrittenVelocity(double metresPerSecond) {
+  return std::strtod(VelocityFigure(metresPerSecond).c_str(), nullptr);
+}
+
 std::string EventFileText(const EventValues& values) {
   std::string text = "# A recorded-mode event for vardel-run, written by vardel-import from\n";
   text += "# " + CommentText(values.a.loggerFile) + " and " + CommentText(values.b.loggerFile) +
@@ -102,10 +104,15 @@ std::string EventFileText(const EventValues& values) {
         "# slope = ...                      # S, the channel's slope (a ratio): no logger\n"
         "#                                  # file holds it; write it here and remove the #\n";
   }
+  if (values.peakClockA) {
+    text += Line("time_origin = " + *values.peakClockA,
+                 "station A's peak, in " + values.a.loggerFile + "'s clock");
+    text += Line("time_origin_at = \"a_peak\"", "the records' time 0");
+  }
   text += "\n[stations]\n";
   text += Line("distance = " + Shortest(values.distance),
                "D (m) from station A down to station B: --distance");
-  text += Line("mean_velocity = " + VelocityNumber(values.meanVelocity),
+  text += Line("mean_velocity = " + VelocityFigure(values.meanVelocity),
                "U (m/s): " + values.velocitySource);
   if (values.attemptK) {
     text += Line("attempt_k = " + Shortest(*values.attemptK),

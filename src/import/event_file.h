@@ -23,6 +23,9 @@ struct EventValues {
   double meanVelocity = 0;         // m/s
   std::string velocitySource;
   int decimals = 2;  // of the peak heights
+  // Station A's peak as a clock time with its offset, where the logger's
+  // times are clock times: the event's time origin.
+  std::optional<std::string> peakClockA;
   EventStation a;
   EventStation b;
 };
@@ -38,5 +41,10 @@ std::string EventFileText(const EventValues& values);
 
 /// Whether a name can stand in the event file: TOML is UTF-8.
 bool FitsEventFile(const std::string& name);
+
+/// The mean velocity as the event file writes it, and the value that is read
+/// back from that.
+std::string VelocityFigure(double metresPerSecond);
+double WrittenVelocity(double metresPerSecond);
 
 }  // namespace vardel::import

@@ -10,18 +10,23 @@
 #include <vector>
 
 #include "cli/file_identity.h"
+#include "cli/output_name.h"
 #include "cli/output_set.h"
 #include "cli/program_answer.h"
+#include "cli/single_value.h"
+#include "errors/basic_error.h"
 #include "import/command_line.h"
 #include "import/event_file.h"
 #include "import/figure_text.h"
 #include "import/import_error.h"
 #include "import/import_report.h"
 #include "import/logger_reader.h"
+#include "import/logger_time.h"
 #include "import/station_check.h"
 #include "import/station_event.h"
 #include "import/station_file.h"
 #include "import/travel_velocity.h"
+#include "textio/file_names.h"
 #include "textio/visible_text.h"
 
 namespace vardel::import {
@@ -86,11 +91,35 @@ std::vector<std::string> OutputsOf(const ImportOptions& options) {
   return outputs;
 }
 
+// vardel reads a station file only under a name its channels take (and
+// vardel-run writes the corrected copy under the same name behind
+// "corrected-").
+void CheckVardelTakes(const std::string& name) {
+  try {
+    ExamineName("./" + fs::path(name).filename().string(), NameUse::kOpen);
+  } catch (const BasicError&) {
+    throw ImportError(VisibleText(name) +
+                      ": vardel's reader refuses this name (it takes no control characters, and "
+                      "none of \"+,:;<=>[]|\\ in a file's own name): choose another");
+  }
+}
+
 // Before anything is read: no output replaces an input, none an existing
-// file without --force.
+// file without --force, station B's logger file is not station A's, and
+// vardel takes the names.
 void CheckOutputs(const ImportOptions& options) {
+  if (options.stations.size() == 2) {
+    const std::optional<cli::FileIdentity> a = cli::IdentityOf(options.stations[0].file);
+    if (a && a == cli::IdentityOf(options.stations[1].file)) {
+      throw ImportError(VisibleText(options.stations[1].file) +
+                        ": is station A's logger file too: give station B's own");
+    }
+  }
   std::string existing;
   for (const std::string& output : OutputsOf(options)) {
+    if (const std::optional<std::string> fault = cli::OutputNameFault(output)) {
+      throw ImportError(*fault);
+    }
     const std::optional<cli::FileIdentity> identity = cli::IdentityOf(output);
     for (const StationOptions& station : options.stations) {
       if (identity && identity == cli::IdentityOf(station.file)) {
@@ -101,6 +130,8 @@ void CheckOutputs(const ImportOptions& options) {
       existing += (existing.empty() ? "" : ", ") + VisibleText(output);
     }
   }
+  CheckVardelTakes(*options.output);
+  if (options.outputB) CheckVardelTakes(*options.outputB);
   if (!existing.empty()) {
     throw ImportError(existing + (existing.find(", ") == std::string::npos ? " exists" : " exist") +
                       ": give --force to replace");
@@ -140,6 +171,9 @@ std::string EventText(const ImportOptions& options, const std::vector<LoggerReco
   values.decimals = options.decimals;
   values.a = EventStationOf(records[0], events[0], *options.output, eventFile, "a");
   values.b = EventStationOf(records[1], events[1], *options.outputB, eventFile, "b");
+  if (records[0].timeKind == TimeField::Kind::kClock) {
+    values.peakClockA = ClockText(events[0].peakTime(records[0]), records[0].shownOffset);
+  }
   if (values.a.corrected == values.b.corrected) {
     values.a.corrected = "corrected-a-" + fs::path(*options.output).filename().string();
     values.b.corrected = "corrected-b-" + fs::path(*options.outputB).filename().string();
@@ -150,6 +184,12 @@ std::string EventText(const ImportOptions& options, const std::vector<LoggerReco
       throw ImportError(VisibleText(*name) +
                         ": the event file is UTF-8 (TOML), and this name is not");
     }
+  }
+  // vardel-run reads it back as it reads every value of the event file.
+  if (cli::PositiveSingleFaultOf(WrittenVelocity(velocity.velocity)) != cli::SingleFault::kNone) {
+    throw ImportError("the mean velocity U = " + FigureText("%.3g", velocity.velocity) + " m/s (" +
+                      velocity.source + ") is written " + VelocityFigure(velocity.velocity) +
+                      " in the event file, which vardel-run refuses: is --distance in metres?");
   }
   return EventFileText(values);
 }

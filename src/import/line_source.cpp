@@ -50,6 +50,11 @@ void LineSource::RaiseBadByte(std::size_t at, unsigned char byte) const {
                     std::to_string(at + 1) + ": byte " + shown + ": not a text file");
 }
 
+void LineSource::RaiseLongLine() const {
+  throw ImportError(VisibleText(name_) + ": line " + std::to_string(lineNumber_ + 1) +
+                    ": longer than " + std::to_string(kLongestLine) + " bytes: not a logger file");
+}
+
 // Moves the unread part to the front and reads behind it; false when the
 // file has ended. A read that a signal interrupts is done again: a signal
 // that ends the program ends it by its default action.
@@ -81,6 +86,7 @@ bool LineSource::Next(std::string_view& line) {
       if (byte >= 0x20 || byte == '\t') continue;
       if (byte == kEndOfDataMark) {
         // The data ends at the mark; the line before it is the last.
+        if (at > kLongestLine) RaiseLongLine();
         ended_ = true;
         line = text_.substr(0, at);
         text_ = {};
@@ -89,6 +95,7 @@ bool LineSource::Next(std::string_view& line) {
         return true;
       }
       if (byte != '\n' && byte != '\r') RaiseBadByte(at, byte);
+      if (at > kLongestLine) RaiseLongLine();
       ++lineNumber_;
       line = text_.substr(0, at);
       text_.remove_prefix(at + 1);
@@ -101,11 +108,7 @@ bool LineSource::Next(std::string_view& line) {
       }
       return true;
     }
-    if (at >= kLongestLine) {
-      throw ImportError(VisibleText(name_) + ": line " + std::to_string(lineNumber_ + 1) +
-                        ": longer than " + std::to_string(kLongestLine) +
-                        " bytes: not a logger file");
-    }
+    if (at > kLongestLine) RaiseLongLine();
     if (fromMemory_ || !Refill()) break;
   }
   if (text_.empty()) return false;

@@ -35,6 +35,7 @@ class LineSource final {
   bool Refill();
   [[noreturn]] void RaiseBadByte(std::size_t at, unsigned char byte) const;
   [[noreturn]] void RaiseReadError(int err) const;
+  [[noreturn]] void RaiseLongLine() const;
 
   std::string name_;
   vardel::FileDescriptor fd_;

@@ -7,6 +7,7 @@
 
 #include "import/csv_fields.h"
 #include "import/import_error.h"
+#include "import/record_steps.h"
 #include "textio/ascii.h"
 #include "textio/visible_text.h"
 
@@ -20,6 +21,12 @@ constexpr std::size_t kDetectionLines = 2;
 constexpr std::size_t kToa5HeaderLines = 4;
 // Columns named in a message that lists them.
 constexpr std::size_t kColumnsListed = 12;
+constexpr Nanoseconds kHour = Nanoseconds{3600} * kNanosecondsPerSecond;
+constexpr std::string_view kSummerTimeWayOut =
+    " (summer time?): a clock that keeps summer time needs the UTC offset in every time "
+    "(2026-10-25T02:00:00+01:00), or cut the file before the change";
+// The bytes of a field that a message quotes.
+constexpr std::size_t kLongestQuoted = 40;
 
 struct NumberedLine {
   std::uint32_t number = 0;
@@ -48,7 +55,12 @@ bool IsMissingMark(std::string_view text) {
   return text == "NAN" || text == "NaN" || text == "nan";
 }
 
-std::string Quoted(std::string_view text) { return "\"" + VisibleText(text) + "\""; }
+// A field in a message: its start, where it is long.
+std::string Quoted(std::string_view text) {
+  std::string quoted = "\"" + VisibleText(TextStart(text, kLongestQuoted)) + "\"";
+  if (text.size() > kLongestQuoted) quoted += " (" + std::to_string(text.size()) + " bytes)";
+  return quoted;
+}
 
 class Reader {
  public:
@@ -77,6 +89,7 @@ class Reader {
   std::string ColumnList() const;
   void ReadRow(std::uint32_t number, std::string_view text);
   Nanoseconds RowTime(std::uint32_t number, std::string_view text);
+  void RefuseHourJumps() const;
 
   LineSource& lines_;
   const ReadOptions& options_;
@@ -87,6 +100,7 @@ class Reader {
   std::vector<std::string> units_;  // TOA5's line of units
   std::size_t fieldCount_ = 0;
   std::uint32_t headerLine_ = 0;
+  std::uint32_t layoutLine_ = 0;      // the line that gives the number of columns
   std::deque<NumberedLine> pending_;  // lines read ahead that hold data
   std::size_t timeColumn_ = 0;
   std::size_t heightColumn_ = 1;
@@ -150,6 +164,7 @@ void Reader::ReadToa5Header(NumberedLine first) {
   for (const Field& field : Split(header[1])) names_.emplace_back(field.text);
   for (const Field& field : Split(header[2])) units_.emplace_back(field.text);
   headerLine_ = header[1].number;
+  layoutLine_ = headerLine_;
   fieldCount_ = names_.size();
 }
 
@@ -176,6 +191,7 @@ void Reader::ReadCsvHeader(NumberedLine first) {
            !ParseDecimal(field.text, options_.decimalComma);
   });
   fieldCount_ = fields.size();
+  layoutLine_ = pending_.front().number;
   if (!header) return;
   for (const Field& field : fields) names_.emplace_back(field.text);
   headerLine_ = pending_.front().number;
@@ -293,6 +309,8 @@ void Reader::ChooseUnit() {
 Nanoseconds Reader::RowTime(std::uint32_t number, std::string_view text) {
   const std::optional<TimeField> field = ParseTimeField(text, options_.decimalComma, &lastDate_);
   if (!field) {
+    const std::string why = WhyNotATime(text, options_.decimalComma);
+    if (!why.empty()) FailAt(number, timeColumn_, Quoted(text) + ": " + why);
     FailAt(number, timeColumn_,
            Quoted(text) +
                " is not a time (an ISO 8601 time such as 2026-06-12T14:03:05.250+02:00, "
@@ -331,14 +349,27 @@ void Reader::ReadRow(std::uint32_t number, std::string_view text) {
     Fail(number, std::to_string(fields_.size()) + (fields_.size() == 1 ? " column" : " columns") +
                      ": no " + ColumnLabel(lastNeeded_));
   }
+  if (fields_.size() > fieldCount_) {
+    // A thousands separator or a decimal comma splits a number in two.
+    Fail(number, std::to_string(fields_.size()) + " columns where line " +
+                     std::to_string(layoutLine_) + " has " + std::to_string(fieldCount_) +
+                     ": a field holds the delimiter " + DelimiterName(delimiter_) +
+                     " (a thousands separator or a decimal comma?): export the numbers "
+                     "without it, or quoted");
+  }
   const std::string_view heightText = fields_[heightColumn_].text;
   const Nanoseconds time = RowTime(number, fields_[timeColumn_].text);
   if (!record_.time.empty() && time <= record_.time.back()) {
+    const Nanoseconds back = record_.time.back() - time;
+    const bool hourBack =
+        *timeKind_ == TimeField::Kind::kClock && back <= kHour && back >= kHour - kHour / 3;
     FailAt(number, timeColumn_,
            Quoted(fields_[timeColumn_].text) +
-               (time == record_.time.back() ? " repeats the time of line "
-                                            : " goes back from the time of line ") +
-               std::to_string(record_.line.back()));
+               (back == 0  ? " repeats the time of line "
+                : hourBack ? " goes back an hour from the time of line "
+                           : " goes back from the time of line ") +
+               std::to_string(record_.line.back()) +
+               (hourBack ? std::string(kSummerTimeWayOut) : std::string()));
   }
   if (IsMissingMark(heightText)) {
     if (record_.missing++ == 0) record_.firstMissingLine = number;
@@ -360,6 +391,18 @@ void Reader::ReadRow(std::uint32_t number, std::string_view text) {
   record_.line.push_back(number);
 }
 
+// A clock put forward an hour makes a step of an hour more than the usual.
+void Reader::RefuseHourJumps() const {
+  const std::vector<Nanoseconds>& time = record_.time;
+  const std::optional<StepGap> gap = FindStepGap(
+      time.size(),
+      [&](std::size_t row) { return LoggerRecord::SecondsBetween(time[0], time[row]); },
+      GapRules{.hourJumps = true});
+  if (!gap) return;
+  FailAt(record_.line[gap->before + 1], timeColumn_,
+         StepGapText(*gap, "line " + std::to_string(record_.line[gap->before])));
+}
+
 LoggerRecord Reader::Read() {
   record_.file = lines_.name();
   ReadLayout();
@@ -376,6 +419,7 @@ LoggerRecord Reader::Read() {
          record_.missing > 0 ? "every height is NAN: no data" : "no data after the header");
   }
   record_.timeKind = *timeKind_;
+  if (record_.timeKind == TimeField::Kind::kClock) RefuseHourJumps();
   return std::move(record_);
 }
 

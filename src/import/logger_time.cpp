@@ -2,6 +2,7 @@
 
 #include <date/date.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -182,6 +183,32 @@ std::optional<TimeField> ParseTimeField(std::string_view text, bool decimalComma
   // A date starts with four digits and a dash; anything else is seconds.
   if (text.size() >= 5 && text[4] == '-') return ParseClock(text, lastDate);
   return ParseSeconds(text, decimalComma);
+}
+
+std::string WhyNotATime(std::string_view text, bool decimalComma) {
+  const bool dated =
+      text.size() > kDateLength && text[4] == '-' &&
+      std::all_of(text.begin(), text.begin() + 4, [](char ch) { return ch >= '0' && ch <= '9'; });
+  if (!dated) return {};
+  // The same time in another year, or a second earlier, is one.
+  std::string otherYear(text);
+  otherYear.replace(0, 4, "2000");
+  const int year = std::stoi(std::string(text.substr(0, 4)));
+  if ((year < kFirstYear || year > kLastYear) && ParseTimeField(otherYear, decimalComma)) {
+    return "the year " + std::string(text.substr(0, 4)) + " is outside " +
+           std::to_string(kFirstYear) + " to " + std::to_string(kLastYear) +
+           ", the years of a logger's clock: is the clock set?";
+  }
+  const std::size_t leap = text.find(":60", kDateLength);
+  if (leap != std::string_view::npos) {
+    std::string earlier(text);
+    earlier.replace(leap, 3, ":59");
+    if (ParseTimeField(earlier, decimalComma)) {
+      return "a leap second (:60), which a record of equal seconds has no place for: remove "
+             "the row";
+    }
+  }
+  return {};
 }
 
 std::optional<OffsetMinutes> ParseUtcOffset(std::string_view text) {

@@ -40,6 +40,10 @@ struct LastDate {
 std::optional<TimeField> ParseTimeField(std::string_view text, bool decimalComma,
                                         LastDate* lastDate = nullptr);
 
+/// Why a text that ParseTimeField refuses is no time, where it is one but for
+/// its year (outside 1900 to 2100) or a leap second; empty otherwise.
+std::string WhyNotATime(std::string_view text, bool decimalComma);
+
 /// Reads "+HH:MM", "-HH:MM", "+HH", "Z" or "UTC": an offset of at most 18 h.
 std::optional<OffsetMinutes> ParseUtcOffset(std::string_view text);
 

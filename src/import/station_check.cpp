@@ -12,6 +12,7 @@
 
 #include "errors/error_codes.h"
 #include "import/import_error.h"
+#include "import/record_steps.h"
 #include "import/station_file.h"
 #include "import/station_items.h"
 #include "textio/number_text.h"
@@ -23,10 +24,13 @@ namespace {
 constexpr char kEndOfDataMark = 26;
 // Far beyond any station file: what vardel reads ends within 100 pairs.
 constexpr std::size_t kLargestFile = std::size_t{16} << 20;
+// The bytes of an item that a trap quotes.
+constexpr std::size_t kLongestShown = 40;
 // Lines named for one kind of trap; the others are counted.
 constexpr std::size_t kLinesNamed = 5;
 
-std::string Shown(std::string_view text) {
+std::string Shown(std::string_view item) {
+  const std::string text = TextStart(item, kLongestShown);
   std::string shown;
   for (char ch : text) {
     if (ch == '\n') {
@@ -37,7 +41,9 @@ std::string Shown(std::string_view text) {
       shown += ch;
     }
   }
-  return "\"" + VisibleText(shown) + "\"";
+  std::string quoted = "\"" + VisibleText(shown) + "\"";
+  if (item.size() > kLongestShown) quoted += " (" + std::to_string(item.size()) + " bytes)";
+  return quoted;
 }
 
 std::string Number(float value) {
@@ -130,6 +136,7 @@ enum TrapKind {
   kNotPositive,
   kBackwards,
   kNoEnd,
+  kHourJump,
 };
 
 // The traps of the pairs vardel read, at the lines of their items.
@@ -167,6 +174,18 @@ void PairTraps(const VardelReading& reading, const std::vector<Item>& items,
                     ")");
     }
   }
+}
+
+// A clock put forward an hour inside the limb: the steps of a decimated
+// limb vary too much for any other gap to tell.
+void HourJumpTrap(const VardelReading& reading, const std::vector<Item>& items,
+                  const LineStarts& lines, TrapList& traps) {
+  const std::optional<StepGap> gap = FindStepGap(
+      reading.time.size(), [&](std::size_t pair) { return double{reading.time[pair]}; },
+      GapRules{.hourJumps = true});
+  if (!gap || 2 * gap->before + 2 >= items.size()) return;
+  traps.Add(lines.Of(items[2 * gap->before + 2].begin), kHourJump,
+            StepGapText(*gap, "line " + std::to_string(lines.Of(items[2 * gap->before].begin))));
 }
 
 // Data that runs on from clean pairs into text, with no 0,0 between.
@@ -236,6 +255,7 @@ std::vector<Trap> FindTraps(std::string_view bytes, const VardelReading& reading
     traps.Add(line, kReadError, text + "vardel ends the run with " + ErrorName(reading.error));
   }
   PairTraps(reading, items, lines, traps);
+  HourJumpTrap(reading, items, lines, traps);
   RunOnTrap(reading, items, lines, traps);
   return traps.Take();
 }

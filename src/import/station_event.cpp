@@ -4,6 +4,7 @@
 
 #include "import/figure_text.h"
 #include "import/import_error.h"
+#include "import/record_steps.h"
 #include "import/robust_statistics.h"
 #include "import/station_file.h"
 #include "textio/visible_text.h"
@@ -98,6 +99,7 @@ StationEvent AnalyseStation(const LoggerRecord& record, const StationOptions& op
   if (limb.height.size() < 2) {
     Fail(record, limb.peak, "the record ends at the surge's peak: no falling limb to import");
   }
+  RefuseGapInLimb(record, limb);
   std::vector<double> seconds;
   seconds.reserve(limb.height.size());
   for (std::size_t i = 0; i < limb.height.size(); ++i) {

@@ -138,6 +138,30 @@ std::string Legend(const Figure& figure, const ChartOptions& options) {
   return legend;
 }
 
+// The numbered markers' labels, two blanks apart, on lines of 80 columns.
+std::string MarkerList(const Figure& figure, Charset charset) {
+  std::string list, line;
+  std::size_t used = 0;
+  for (std::size_t i = 0; i < figure.markers.size(); ++i) {
+    const std::string number = std::to_string(i + 1) + " ";
+    const std::string entry =
+        number + ShownText(figure.markers[i].label, kChartColumns - number.size(), charset);
+    const std::size_t width = DisplayWidth(entry, charset);
+    if (used > 0 && used + 2 + width > kChartColumns) {
+      list += line + '\n';
+      line.clear();
+      used = 0;
+    }
+    if (used > 0) {
+      line += "  ";
+      used += 2;
+    }
+    line += entry;
+    used += width;
+  }
+  return used > 0 ? list + line + '\n' : list;
+}
+
 // The rows of the figure's panels: the first kPlotRows, the others by weight.
 int RowsOf(const Figure& figure, std::size_t panel) {
   if (panel == 0) return kPlotRows;
@@ -146,11 +170,18 @@ int RowsOf(const Figure& figure, std::size_t panel) {
   return std::max(2, static_cast<int>(std::lround(kPlotRows * share)));
 }
 
+// The markers' labels, or their numbers where the labels cannot all stand
+// (the list below the chart names them then).
+struct MarkerLabels {
+  std::vector<std::string> texts;
+  bool numbered = false;
+};
+
 Grid DrawPanel(const Figure& figure, std::size_t index, int columns, const RoundAxis& x,
-               const Range& xRange) {
+               const Range& xRange, Charset charset, MarkerLabels& labels) {
   const Panel& panel = figure.panels[index];
   const Range y = YBounds(panel, xRange);
-  Grid grid(RowsOf(figure, index), columns, x, PanelAxis(panel, y, kMaxYSteps, 0));
+  Grid grid(RowsOf(figure, index), columns, x, PanelAxis(panel, y, kMaxYSteps, 0), charset);
   // The series of a right-hand axis are the SVG's only.
   auto drawn = [&panel](Mark mark) {
     std::vector<const Series*> series;
@@ -164,7 +195,15 @@ Grid DrawPanel(const Figure& figure, std::size_t index, int columns, const Round
   for (const Series* line : drawn(Mark::kLine)) grid.DrawLine(*line, marked);
   for (const Series* points : drawn(Mark::kPoints)) grid.DrawPoints(*points);
   grid.DrawMarks();
-  for (const Marker& marker : figure.markers) grid.DrawMarker(marker, index == 0);
+  for (const Marker& marker : figure.markers) grid.DrawMarker(marker);
+  if (index == 0) {
+    for (const Marker& marker : figure.markers) labels.texts.push_back(marker.label);
+    if (!grid.LabelMarkers(figure.markers, labels.texts, true)) {
+      labels.numbered = true;
+      for (std::size_t i = 0; i < labels.texts.size(); ++i) labels.texts[i] = std::to_string(i + 1);
+      grid.LabelMarkers(figure.markers, labels.texts, false);
+    }
+  }
   for (const Threshold& threshold : panel.thresholds) grid.DrawThreshold(threshold);
   return grid;
 }
@@ -217,15 +256,17 @@ std::string RenderChart(const Figure& figure, const ChartOptions& options) {
 
   std::string chart = TitleLine(figure.panels.front().yTitle.Text(), figure.title, options.charset);
   std::optional<Grid> last;
+  MarkerLabels labels;
   for (std::size_t i = 0; i < figure.panels.size(); ++i) {
     if (i > 0) chart += figure.panels[i].yTitle.Text() + '\n';
-    last.emplace(DrawPanel(figure, i, columns, x, xRange));
+    last.emplace(DrawPanel(figure, i, columns, x, xRange, options.charset, labels));
     chart += PanelRows(*last, labelWidth, options);
   }
   chart += chart::AxisLine(x, columns, left, options.charset);
   chart += chart::TickLabelLine(x, columns, left);
   chart += PadLeft(figure.xTitle.Text(), kChartColumns, Charset::kAscii) + '\n';
   chart += Legend(figure, options);
+  if (labels.numbered) chart += MarkerList(figure, options.charset);
   return chart;
 }
 

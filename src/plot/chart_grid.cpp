@@ -6,6 +6,7 @@
 #include "plot/chart.h"
 #include "plot/interpolation.h"
 #include "textio/code_page.h"
+#include "textio/utf8.h"
 
 namespace vardel::plot::chart {
 namespace {
@@ -46,9 +47,15 @@ std::string CellText(const Cell& cell, Charset charset) {
       if (cell.upper) return Glyph(kUpperHalf, charset);
       if (cell.lower) return Glyph(kLowerHalf, charset);
       return " ";
+    case Content::kLabel:
+      if (charset == Charset::kUtf8 && cell.character >= 0x80) {
+        std::string text;
+        utf8::Append(cell.character, text);
+        return text;
+      }
+      return std::string(1, cell.letter);
     case Content::kLineMark:
     case Content::kPoint:
-    case Content::kLabel:
       return std::string(1, cell.letter);
     case Content::kShade:
       return Glyph(kLightShade, charset);
@@ -68,11 +75,12 @@ int TickColumn(const RoundAxis& axis, double value, int columns) {
                     columns - 1);
 }
 
-Grid::Grid(int rows, int columns, RoundAxis x, RoundAxis y)
+Grid::Grid(int rows, int columns, RoundAxis x, RoundAxis y, Charset charset)
     : rows_(rows),
       columns_(columns),
       x_(std::move(x)),
       y_(std::move(y)),
+      charset_(charset),
       cells_(static_cast<std::size_t>(rows * columns)) {}
 
 Cell& Grid::at(int row, int column) {
@@ -165,25 +173,50 @@ void Grid::DrawBand(const Series& band) {
   }
 }
 
-void Grid::DrawMarker(const Marker& marker, bool labelled) {
+void Grid::DrawMarker(const Marker& marker) {
   if (marker.x < x_.low || marker.x > x_.high) return;
   const int column = ColumnOf(marker.x);
   for (int row = 0; row < rows_; ++row) {
     if (at(row, column).content == Content::kEmpty)
       at(row, column) = Cell::Of(Content::kMarkerLine, 0, kNoOwner);
   }
-  if (!labelled) return;
-  const int width = static_cast<int>(marker.label.size());
-  const int start = column + 1 + width <= columns_ ? column + 1 : std::max(0, column - width);
-  const int row = FreeLabelRow(start, width);
-  if (row >= static_cast<int>(markerLabels_.size())) markerLabels_.resize(row + 1);
-  markerLabels_[static_cast<std::size_t>(row)].emplace_back(start, start + width);
-  Label(row, start, marker.label);
+}
+
+bool Grid::LabelMarkers(const std::vector<Marker>& markers, const std::vector<std::string>& texts,
+                        bool all) {
+  struct Placed {
+    int row, start;
+    std::u32string text;
+  };
+  std::vector<Placed> placed;
+  markerLabels_.clear();
+  for (std::size_t i = 0; i < markers.size() && i < texts.size(); ++i) {
+    if (markers[i].x < x_.low || markers[i].x > x_.high) continue;
+    const int column = ColumnOf(markers[i].x);
+    std::u32string text = LabelCharacters(texts[i], charset_);
+    const int width = static_cast<int>(text.size());
+    const int start = column + 1 + width <= columns_ ? column + 1 : std::max(0, column - width);
+    const std::optional<int> row = FreeLabelRow(start, width);
+    if (!row) {
+      if (all) {
+        markerLabels_.clear();
+        return false;
+      }
+      continue;
+    }
+    if (*row >= static_cast<int>(markerLabels_.size())) markerLabels_.resize(*row + 1);
+    markerLabels_[static_cast<std::size_t>(*row)].emplace_back(start, start + width);
+    placed.push_back({*row, start, std::move(text)});
+  }
+  for (const Placed& label : placed) Label(label.row, label.start, label.text);
+  return true;
 }
 
 // The first row from the top where a label over columns start to start +
-// width keeps a blank from the labels there; the lowest allowed row else.
-int Grid::FreeLabelRow(int start, int width) const {
+// width keeps a blank from the labels there and lies inside the plot area;
+// none when no row of the top third does.
+std::optional<int> Grid::FreeLabelRow(int start, int width) const {
+  if (start + width > columns_) return std::nullopt;
   const int most = std::max(1, rows_ / 3);
   for (int row = 0; row < most; ++row) {
     if (row >= static_cast<int>(markerLabels_.size())) return row;
@@ -193,7 +226,7 @@ int Grid::FreeLabelRow(int start, int width) const {
     });
     if (free) return row;
   }
-  return most - 1;
+  return std::nullopt;
 }
 
 void Grid::DrawThreshold(const Threshold& threshold) {
@@ -203,8 +236,9 @@ void Grid::DrawThreshold(const Threshold& threshold) {
     if (at(row, column).content == Content::kEmpty)
       at(row, column) = Cell::Of(Content::kThresholdLine, 0, kNoOwner);
   }
-  const int start = columns_ - static_cast<int>(threshold.label.size());
-  if (row > 0) Label(row - 1, std::max(start, 0), threshold.label);
+  const std::u32string label = LabelCharacters(threshold.label, charset_);
+  const int start = columns_ - static_cast<int>(label.size());
+  if (row > 0) Label(row - 1, std::max(start, 0), label);
 }
 
 // Marks go on last, each on its line's own level, so that no later line
@@ -222,12 +256,27 @@ void Grid::DrawMarks() {
   }
 }
 
-// ASCII text from `column` on, into cells that nothing else holds.
-void Grid::Label(int row, int column, const std::string& text) {
+std::u32string LabelCharacters(std::string_view text, Charset charset) {
+  std::u32string characters;
+  while (!text.empty()) {
+    const utf8::Decoded decoded = utf8::DecodeFirst(text);
+    text.remove_prefix(decoded.length);
+    const char32_t code = decoded.codePoint;
+    const bool shown = decoded.form == utf8::Form::kScalar && code >= 0x20 &&
+                       !(code >= 0x7f && code < 0xa0) && (charset == Charset::kUtf8 || code < 0x80);
+    characters += shown ? code : U'?';
+  }
+  return characters;
+}
+
+// A label's characters from `column` on, into cells that nothing else holds.
+void Grid::Label(int row, int column, const std::u32string& text) {
   for (std::size_t i = 0; i < text.size() && column < columns_; ++i, ++column) {
-    const auto byte = static_cast<unsigned char>(text[i]);
-    if (byte < 32 || byte > 126 || !at(row, column).Background()) return;
-    at(row, column) = Cell::Of(Content::kLabel, text[i], kNoOwner);
+    if (!at(row, column).Background()) return;
+    Cell cell =
+        Cell::Of(Content::kLabel, text[i] < 0x80 ? static_cast<char>(text[i]) : '?', kNoOwner);
+    cell.character = text[i];
+    at(row, column) = cell;
   }
 }
 

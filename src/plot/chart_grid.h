@@ -45,8 +45,9 @@ struct Cell {
   Content content = Content::kEmpty;
   bool upper = false;
   bool lower = false;
-  char letter = 0;       // of a line mark or a label
-  int owner = kNoOwner;  // the style slot that drew it
+  char letter = 0;         // of a line mark or a label
+  int owner = kNoOwner;    // the style slot that drew it
+  char32_t character = 0;  // of a label: the character `letter` stands for in ASCII
 
   static Cell Halves(int owner) { return {Content::kHalves, false, false, 0, owner}; }
   static Cell Of(Content content, char letter, int owner) {
@@ -59,6 +60,10 @@ struct Cell {
   }
 };
 
+/// The characters of a label as the chart draws them, a cell each: "?" for
+/// a control character, a byte of no character, and (in ASCII) any beyond.
+std::u32string LabelCharacters(std::string_view text, Charset charset);
+
 /// The text of a cell on the terminal.
 std::string CellText(const Cell& cell, Charset charset);
 
@@ -70,7 +75,7 @@ int TickColumn(const RoundAxis& axis, double value, int columns);
 /// and thresholds; what lies outside the axes is not drawn.
 class Grid final {
  public:
-  Grid(int rows, int columns, RoundAxis x, RoundAxis y);
+  Grid(int rows, int columns, RoundAxis x, RoundAxis y, Charset charset);
 
   int rows() const { return rows_; }
   int columns() const { return columns_; }
@@ -88,10 +93,14 @@ class Grid final {
   void DrawBand(const Series& band);
   /// Marks go on last, each on its line's own level; a point keeps its cell.
   void DrawMarks();
-  /// A marker's dotted line; with `labelled` its label at the top, right of
-  /// the line (left of it at the right edge), on the first row where it runs
-  /// into no label before it.
-  void DrawMarker(const Marker& marker, bool labelled);
+  /// A marker's dotted line.
+  void DrawMarker(const Marker& marker);
+  /// The markers' labels, `texts` in their order, each at the top right of
+  /// its line (left of it at the right edge), on the first row where it runs
+  /// into no label before it. With `all`, none unless every label finds a
+  /// row (false then); else those that find one.
+  bool LabelMarkers(const std::vector<Marker>& markers, const std::vector<std::string>& texts,
+                    bool all);
   void DrawThreshold(const Threshold& threshold);
 
  private:
@@ -100,8 +109,8 @@ class Grid final {
   double XOf(int column) const;
   bool Shows(double x, double y) const;
   void Light(int owner, int column, int from, int to);
-  void Label(int row, int column, const std::string& text);
-  int FreeLabelRow(int start, int width) const;
+  void Label(int row, int column, const std::u32string& text);
+  std::optional<int> FreeLabelRow(int start, int width) const;
 
   struct Marks {
     int owner;
@@ -111,6 +120,7 @@ class Grid final {
   int columns_;
   RoundAxis x_;
   RoundAxis y_;
+  Charset charset_;
   std::vector<Cell> cells_;
   std::vector<Marks> marks_;
   std::vector<std::vector<std::pair<int, int>>> markerLabels_;  // by row: columns from, to

@@ -1,6 +1,7 @@
 #include "plot/figure_svg.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "plot/svg_layout.h"
@@ -188,7 +189,8 @@ std::string Guides(const Figure& figure, const Layout& layout) {
       if (panel.y.logarithmic && threshold.y <= 0) continue;
       const double y = Layout::PixelY(panel, threshold.y);
       svg += Line(layout.left, y, layout.right, y, dashed);
-      svg += Text(layout.right - 2, y - 2, "end", kGuideLabelSize, threshold.label);
+      svg += Text(layout.right - 2, y - 2, "end", kGuideLabelSize,
+                  Shortened(threshold.label, kGuideLabelSize, layout.right - layout.left - 4));
     }
   }
   return svg + "</g>\n";
@@ -228,20 +230,27 @@ std::string Axes(const Figure& figure, const Layout& layout) {
                   panel.right->Label(tick));
     }
   }
+  // Texts longer than their room are shortened: a title of any length stays on the page.
+  const double across = layout.width - kPad * 2;
   svg += Text((layout.left + layout.right) / 2, layout.height - kPad - kAxisTitleSize * 0.25,
-              "middle", kAxisTitleSize, figure.xTitle.Text());
+              "middle", kAxisTitleSize, Shortened(figure.xTitle.Text(), kAxisTitleSize, across));
   const double titleX = kPad + kAxisTitleSize * 0.8;
   for (std::size_t p = 0; p < figure.panels.size(); ++p) {
     const double middle = (layout.panels[p].top + layout.panels[p].bottom) / 2;
-    svg += Text(titleX, middle, "middle", kAxisTitleSize, figure.panels[p].yTitle.Text(),
+    const double up = 2 * std::min(middle, layout.height - middle);
+    svg += Text(titleX, middle, "middle", kAxisTitleSize,
+                Shortened(figure.panels[p].yTitle.Text(), kAxisTitleSize, up),
                 " transform=\"rotate(-90 " + Number(titleX) + " " + Number(middle) + ")\"");
     if (!layout.panels[p].right) continue;
     const double rightX = layout.rightTitleX;
-    svg += Text(rightX, middle, "middle", kAxisTitleSize, figure.panels[p].rightTitle.Text(),
+    svg += Text(rightX, middle, "middle", kAxisTitleSize,
+                Shortened(figure.panels[p].rightTitle.Text(), kAxisTitleSize, up),
                 " transform=\"rotate(-90 " + Number(rightX) + " " + Number(middle) + ")\"");
   }
-  if (!figure.title.empty())
-    svg += Text(layout.width / 2, kTitleSize * 1.3, "middle", kTitleSize, figure.title);
+  if (!figure.title.empty()) {
+    svg += Text(layout.width / 2, kTitleSize * 1.3, "middle", kTitleSize,
+                Shortened(figure.title, kTitleSize, across));
+  }
   return svg + "</g>\n";
 }
 
@@ -271,7 +280,7 @@ std::string LegendOf(const Figure& figure, const Layout& layout) {
         break;
     }
     svg += Text(sampleX + kSampleLength + kPad, middle + kLegendSize * 0.35, "start", kLegendSize,
-                series.label);
+                Shortened(series.label, kLegendSize, LegendLabelWidth(layout.width)));
   }
   return svg + "</g>\n";
 }
@@ -290,6 +299,22 @@ std::string NoteOf(const Figure& figure, const Layout& layout) {
 
 }  // namespace
 }  // namespace svg
+
+std::optional<Page> SmallestPage(const Figure& figure, const Page& page) {
+  if (figure.panels.empty()) return std::nullopt;
+  constexpr double kStepMm = 1;
+  constexpr double kLargestMm = 2000;
+  Page tried = page;
+  bool grown = false;
+  while (tried.widthMm <= kLargestMm && tried.heightMm <= kLargestMm) {
+    const svg::PageFit fit = svg::FitOf(figure, svg::Arrange(figure, tried));
+    if (fit.Holds()) return grown ? std::optional<Page>(tried) : std::nullopt;
+    if (!fit.wideEnough) tried.widthMm += kStepMm;
+    if (!fit.tallEnough) tried.heightMm += kStepMm;
+    grown = true;
+  }
+  return tried;
+}
 
 std::string FigureSvg(const Figure& figure, const Page& page) {
   const std::string yTitle = figure.panels.empty() ? "" : figure.panels.front().yTitle.Text();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "plot/figure.h"
@@ -23,5 +24,11 @@ struct Page {
 /// same figure gives the same bytes, whatever the locale; every text is
 /// escaped.
 std::string FigureSvg(const Figure& figure, const Page& page = {});
+
+/// None when the page holds the figure: plot areas that show the data, the
+/// legend, the note and the axis titles whole on the page (longer titles and
+/// labels are shortened to fit); else the smallest page, from this one
+/// grown a millimetre at a time in the direction it lacks, that does.
+std::optional<Page> SmallestPage(const Figure& figure, const Page& page);
 
 }  // namespace vardel::plot

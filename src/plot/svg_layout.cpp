@@ -173,12 +173,13 @@ void PlaceMarkerLabels(const Figure& figure, Layout& layout) {
   for (const Marker& marker : figure.markers) {
     if (marker.x < layout.x.low || marker.x > layout.x.high) continue;
     const double x = layout.PixelX(marker.x);
-    const double width = TextWidth(marker.label, kGuideLabelSize);
+    const std::string label = Shortened(marker.label, kGuideLabelSize, layout.right - layout.left);
+    const double width = TextWidth(label, kGuideLabelSize);
     const double start =
         x + 2 + width <= layout.right ? x + 2 : std::max(layout.left, x - 2 - width);
     const auto row = static_cast<double>(rows.Take(start, width));
     const double y = top + kGuideLabelSize * (1 + kLabelRowSpacing * row);
-    layout.markerLabels.push_back({start, y, marker.label});
+    layout.markerLabels.push_back({start, y, label});
     layout.labelsBottom = std::max(layout.labelsBottom, y + kGuideLabelSize * 0.3);
   }
 }
@@ -239,12 +240,15 @@ struct Size {
   double height = 0;
 };
 
-Size LegendSize(const Figure& figure) {
+Size LegendSize(const Figure& figure, double pageWidth) {
   const std::vector<const Series*> entries = LegendEntries(figure);
   if (entries.empty()) return {0, 0};
   double longest = 0;
-  for (const Series* series : entries)
-    longest = std::max(longest, TextWidth(series->label, kLegendSize));
+  for (const Series* series : entries) {
+    longest = std::max(
+        longest,
+        TextWidth(Shortened(series->label, kLegendSize, LegendLabelWidth(pageWidth)), kLegendSize));
+  }
   return {kPad * 3 + kSampleLength + longest,
           kPad * 2 + RowHeight(kLegendSize) * static_cast<double>(entries.size())};
 }
@@ -273,10 +277,45 @@ Reserve ReserveFor(const Size& legend, const Size& note, double pageWidth) {
 
 }  // namespace
 
+double LegendLabelWidth(double pageWidth) {
+  constexpr double kLegendShare = 0.45;  // of the page's width, at most
+  return std::max(pageWidth * kLegendShare - kPad * 3 - kSampleLength, kLegendSize * 4);
+}
+
+PageFit FitOf(const Figure& figure, const Layout& layout) {
+  // Plot areas smaller than these show no data one could read.
+  constexpr double kNarrowestPlot = 20 * kPointsPerMm;
+  constexpr double kLowestFirstPanel = 12 * kPointsPerMm;
+  constexpr double kLowestPanel = kTickSize * 2;
+  PageFit fit;
+  fit.wideEnough = layout.right - layout.left >= kNarrowestPlot &&
+                   TextWidth(figure.xTitle.Text(), kAxisTitleSize) <= layout.width - kPad * 2;
+  const double axisBand = kTickLength + kPad + kTickSize * 1.2 + kPad + kAxisTitleSize * 1.2;
+  fit.tallEnough = layout.panels.back().bottom <= layout.height - axisBand;
+  for (std::size_t p = 0; p < layout.panels.size(); ++p) {
+    const PanelFrame& panel = layout.panels[p];
+    const double span = panel.bottom - panel.top;
+    fit.tallEnough =
+        fit.tallEnough && span >= (p == 0 ? kLowestFirstPanel : kLowestPanel) && panel.top >= 0;
+    // The axis titles go up the page, centred on their panel.
+    const double middle = (panel.top + panel.bottom) / 2;
+    const double room = 2 * std::min(middle, layout.height - middle);
+    for (const AxisTitle* title : {&figure.panels[p].yTitle, &figure.panels[p].rightTitle}) {
+      fit.tallEnough = fit.tallEnough && TextWidth(title->Text(), kAxisTitleSize) <= room;
+    }
+  }
+  for (const std::optional<Box>& box : {layout.legend, layout.note}) {
+    if (!box) continue;
+    fit.wideEnough = fit.wideEnough && box->x >= 0 && box->x + box->width <= layout.width;
+    fit.tallEnough = fit.tallEnough && box->y >= 0 && box->y + box->height <= layout.height;
+  }
+  return fit;
+}
+
 // The layout with the legend and the note in free corners of the first plot
 // area; those that find none go beside the plot areas (ReserveFor).
 Layout Arrange(const Figure& figure, const Page& page) {
-  const Size legend = LegendSize(figure);
+  const Size legend = LegendSize(figure, page.widthMm * kPointsPerMm);
   const Size note = NoteSize(figure);
   bool legendOutside = false, noteOutside = false;
   Reserve reserve;

@@ -83,6 +83,20 @@ struct Layout {
 /// The series that the legend names, in the figure's order.
 std::vector<const Series*> LegendEntries(const Figure& figure);
 
+/// The widest a legend's label may be on a page of this width: longer ones
+/// are shortened.
+double LegendLabelWidth(double pageWidth);
+
+/// Whether the page holds the figure's layout: plot areas of a size that
+/// shows the data, the boxes and the program's own axis titles whole on the
+/// page; and in which direction it does not.
+struct PageFit {
+  bool wideEnough = true;
+  bool tallEnough = true;
+  bool Holds() const { return wideEnough && tallEnough; }
+};
+PageFit FitOf(const Figure& figure, const Layout& layout);
+
 /// The height of a line of a box's text in a font of `size` points.
 inline double RowHeight(double size) { return size * 1.35; }
 

@@ -130,4 +130,18 @@ double TextWidth(std::string_view text, double size) {
   return ems * size;
 }
 
+std::string Shortened(std::string_view text, double size, double width) {
+  if (TextWidth(text, size) <= width) return std::string(text);
+  const double room = width - TextWidth("...", size);
+  double used = 0;
+  std::size_t kept = 0;
+  while (kept < text.size()) {
+    const utf8::Decoded decoded = utf8::DecodeFirst(text.substr(kept));
+    used += Advance(decoded.form == utf8::Form::kScalar ? decoded.codePoint : U'?') * size;
+    if (used > room) break;
+    kept += decoded.length;
+  }
+  return std::string(text.substr(0, kept)) + "...";
+}
+
 }  // namespace vardel::plot::svg

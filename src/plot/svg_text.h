@@ -20,4 +20,8 @@ std::string Escaped(std::string_view text);
 /// points, on the wide side.
 double TextWidth(std::string_view text, double size);
 
+/// The text as it is when TextWidth gives it no more than `width`, else its
+/// start with "..." behind, as long as fits (the characters kept whole).
+std::string Shortened(std::string_view text, double size, double width);
+
 }  // namespace vardel::plot::svg

@@ -7,8 +7,10 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/event_export.h"
 #include "engine/event_profile.h"
 #include "engine/study_inputs.h"
+#include "run/clock_time.h"
 #include "uncertainty/error_model.h"
 
 namespace vardel::run {
@@ -20,9 +22,33 @@ enum class EventMode { kRecorded, kOwnParameters };
 /// A [[hydrograph]] table: where, how many points, which files.
 struct HydrographEntry {
   HydrographPlace place;
-  std::int16_t points = 0;    // 1 to 150
+  std::int16_t points = 0;    // 1 to 150; to kMostAnalysisPoints with csv alone
   std::string file;           // the dimensional file; empty: none written
   std::string dimensionless;  // empty: none written
+  std::string csv;            // the points for analysis, in increasing time; empty: none
+};
+
+/// The file formats of an [[export]]: a table for analysis, and the inflow
+/// files of runout models.
+enum class ExportFormat { kCsv, kFlo2dInflow, kHecRasFlow, kDebrisFrameCsv, kRavaflow };
+
+/// An [[export]] table: the hydrograph at a place as a runout model's
+/// inflow, in uniform steps, over a channel of a width.
+struct ExportEntry {
+  HydrographPlace place;
+  ExportFormat format = ExportFormat::kCsv;
+  double width = 0;  // m: the discharge is the width times the unit discharge
+  double step = 0;   // s
+  ExportTail until;  // where the tail ends
+  std::string file;
+  // flo2d-inflow: the grid element that takes the inflow, whether it is a
+  // channel or a floodplain element, and the sediment concentration by
+  // volume (0: none given, the discharge written as it is).
+  std::int64_t gridElement = 0;
+  bool channelElement = false;
+  double cv = 0;
+  // hecras-u: the boundary's river, reach and river station.
+  std::string river, reach, station;
 };
 
 /// The numeric inputs of an event, which a sweep may vary and an uncertainty
@@ -122,6 +148,15 @@ struct SensitivityPlan {
 /// The most base samples of a sensitivity study.
 inline constexpr std::int64_t kMaxSensitivityBase = 1 << 16;
 
+/// When the event happened: a clock time, and the moment of the model it is
+/// the time of (station A's peak, the record's time 0, or the theoretical
+/// inception).
+struct TimeOrigin {
+  enum class At { kPeakA, kInception };
+  ClockTime clock;
+  At at = At::kPeakA;
+};
+
 /// An event file, read and checked: every value one the model can take.
 struct Event {
   EventMode mode = EventMode::kRecorded;
@@ -131,6 +166,8 @@ struct Event {
   // their corrected copies (relative to the output folder; empty: none).
   std::string recordA, correctedA, recordB, correctedB;
   std::vector<HydrographEntry> hydrographs;
+  std::vector<ExportEntry> exports;
+  std::optional<TimeOrigin> timeOrigin;
   std::string results;  // the printer copy of the results; empty: none
   std::optional<SweepPlan> sweep;
   std::optional<ProfilePlan> profile;

@@ -11,6 +11,7 @@
 #include "errors/interruption.h"
 #include "run/band_files.h"
 #include "run/event_reader.h"
+#include "run/export_formats.h"
 #include "run/profile_intervals.h"
 #include "run/sensitivity_report.h"
 #include "textio/file_descriptor.h"
@@ -55,6 +56,19 @@ std::string ProfileDescription(const EventProfile& profile) {
   return text;
 }
 
+// "the hydrograph at 1000 m below station A for a runout model (hecras-u),
+// 62 steps of 5 s: 8337.5 m3, 99.6 % of the event's 8370.2 m3".
+std::string ExportDescription(const ExportEntry& entry, const ExportedHydrograph& h) {
+  const std::size_t steps = h.unitDischarge.size();
+  const double volume = entry.width * h.Volume();
+  const double event = entry.width * h.eventVolume;
+  return "the hydrograph at " + PlaceName(entry.place) + " (" +
+         std::string(ExportFormatName(entry.format)) + "), " + std::to_string(steps) +
+         (steps == 1 ? " step of " : " steps of ") + FixedText(entry.step, 6) +
+         " s: " + FixedText(volume, 6) + " m3, " + FixedText(100 * volume / event, 4) +
+         " % of the event's " + FixedText(event, 6) + " m3";
+}
+
 }  // namespace
 
 std::string ReadEventText(const std::string& path) {
@@ -96,6 +110,10 @@ EventPaths PathsOf(const Event& event, const std::string& eventPath,
   for (const HydrographEntry& entry : event.hydrographs) {
     paths.hydrographs.push_back(Joined(outputDirectory, entry.file));
     paths.dimensionless.push_back(Joined(outputDirectory, entry.dimensionless));
+    paths.hydrographCsv.push_back(Joined(outputDirectory, entry.csv));
+  }
+  for (const ExportEntry& entry : event.exports) {
+    paths.exports.push_back(Joined(outputDirectory, entry.file));
   }
   for (const BandFile& file : BandFilesOf(event)) {
     paths.bandFiles.push_back(Joined(outputDirectory, file.name));
@@ -118,8 +136,12 @@ std::vector<PlannedOutput> PlanOutputs(const Event& event, const EventPaths& pat
   for (std::size_t i = 0; i < event.hydrographs.size(); ++i) {
     add(OutputKind::kHydrograph, i, paths.hydrographs[i]);
     add(OutputKind::kDimensionless, i, paths.dimensionless[i]);
+    add(OutputKind::kHydrographCsv, i, paths.hydrographCsv[i]);
   }
   add(OutputKind::kCorrectedB, 0, paths.correctedB);
+  for (std::size_t i = 0; i < event.exports.size(); ++i) {
+    add(OutputKind::kExport, i, paths.exports[i]);
+  }
   add(OutputKind::kProfileTable, 0, paths.profileTable);
   add(OutputKind::kProfileSvg, 0, paths.profileSvg);
   for (std::size_t i = 0; i < paths.bandFiles.size(); ++i) {
@@ -139,10 +161,15 @@ std::string Contents(const PlannedOutput& output, const Event& event, const Even
       return study.hydrographs[output.hydrograph].dimensional.text();
     case OutputKind::kDimensionless:
       return study.hydrographs[output.hydrograph].dimensionless.text();
+    case OutputKind::kHydrographCsv:
+      return HydrographCsv(study.hydrographs[output.hydrograph], study.model, event.timeOrigin);
     case OutputKind::kCorrectedB:
       return study.correctedB.text();
     case OutputKind::kResults:
       return study.resultsPrinted;
+    case OutputKind::kExport:
+      return ExportText(event.exports[output.hydrograph], study.exports[output.hydrograph],
+                        study.model, event.timeOrigin);
     case OutputKind::kProfileTable:
       if (studies == nullptr || studies->uncertainty.profile.empty()) return study.profileTable;
       return ProfileTableWithIntervals(study.profileTable, event, studies->uncertainty,
@@ -173,14 +200,19 @@ std::string Description(const PlannedOutput& output, const Event& event, const E
     case OutputKind::kCorrectedB:
       return "the station-B record, times from the inception (" + lines(study->correctedB) + ")";
     case OutputKind::kHydrograph:
-    case OutputKind::kDimensionless: {
+    case OutputKind::kDimensionless:
+    case OutputKind::kHydrographCsv: {
       const HydrographEntry& entry = event.hydrographs[output.hydrograph];
-      return std::string(output.kind == OutputKind::kHydrograph ? "the hydrograph"
-                                                                : "the dimensionless hydrograph") +
-             " at " + PlaceName(entry.place) + ", " + PointsText(entry);
+      const char* what = output.kind == OutputKind::kHydrograph ? "the hydrograph"
+                         : output.kind == OutputKind::kDimensionless
+                             ? "the dimensionless hydrograph"
+                             : "the hydrograph's table";
+      return std::string(what) + " at " + PlaceName(entry.place) + ", " + PointsText(entry);
     }
     case OutputKind::kResults:
       return "the printed copy of the results";
+    case OutputKind::kExport:
+      return ExportDescription(event.exports[output.hydrograph], study->exports[output.hydrograph]);
     case OutputKind::kSweepTable:
       return "the sweep's table, " + std::to_string(members) +
              (members == 1 ? " member" : " members");

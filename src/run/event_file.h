@@ -21,6 +21,8 @@ struct EventPaths {
   std::string recordA, recordB;  // empty: none
   std::string correctedA, correctedB, results, sweepTable, profileTable, profileSvg;
   std::vector<std::string> hydrographs, dimensionless;  // by [[hydrograph]]; empty: none
+  std::vector<std::string> hydrographCsv;               // by [[hydrograph]]; empty: none
+  std::vector<std::string> exports;                     // by [[export]]
   std::vector<std::string> bandFiles;                   // as BandFilesOf lists them
   std::string sensitivityFigure;                        // empty: none
 };
@@ -33,7 +35,9 @@ enum class OutputKind {
   kCorrectedA,
   kHydrograph,
   kDimensionless,
+  kHydrographCsv,
   kCorrectedB,
+  kExport,
   kResults,
   kSweepTable,
   kProfileTable,
@@ -45,7 +49,7 @@ enum class OutputKind {
 
 struct PlannedOutput {
   OutputKind kind;
-  std::size_t hydrograph = 0;  // which [[hydrograph]], for its two kinds
+  std::size_t hydrograph = 0;  // which [[hydrograph]], for its two kinds; which [[export]]
   std::size_t band = 0;        // which of BandFilesOf, for a band file
   std::string target;          // the name it is opened and shown with
 };

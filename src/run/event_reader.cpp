@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "engine/event_hydrograph.h"
 #include "run/event_table.h"
+#include "run/export_reader.h"
 #include "run/profile_reader.h"
 #include "run/sweep_reader.h"
 #include "run/uncertainty_reader.h"
@@ -11,14 +13,14 @@
 namespace vardel::run {
 namespace {
 
-constexpr std::string_view kTopKeys[] = {"slope",      "stations",    "model",
-                                         "hydrograph", "results",     "sweep",
-                                         "profile",    "uncertainty", "sensitivity"};
+constexpr std::string_view kTopKeys[] = {
+    "slope", "stations",    "model",          "hydrograph", "export",      "results",
+    "sweep", "time_origin", "time_origin_at", "profile",    "uncertainty", "sensitivity"};
 constexpr std::string_view kStationsKeys[] = {"distance", "mean_velocity", "attempt_k", "a", "b"};
 constexpr std::string_view kStationKeys[] = {"peak_height", "record", "corrected"};
 constexpr std::string_view kModelKeys[] = {"k", "c", "h"};
-constexpr std::string_view kHydrographKeys[] = {"at",     "distance", "below_a",
-                                                "points", "file",     "dimensionless"};
+constexpr std::string_view kHydrographKeys[] = {"at",   "distance",      "below_a", "points",
+                                                "file", "dimensionless", "csv"};
 
 constexpr int kMostPoints = 150;
 
@@ -60,7 +62,8 @@ void ReadModelTable(const EventTable& model, Event& event) {
 // whatever x the calibration (or a member of a study) finds.
 HydrographPlace ReadPlaceBelowA(const EventTable& entry, EventMode mode, const toml::node& below) {
   if (entry.Find("at") != nullptr || entry.Find("distance") != nullptr) {
-    entry.source().Fail(below, "a [[hydrograph]] takes one of 'at', 'distance' and 'below_a'");
+    entry.source().Fail(below,
+                        "a " + entry.name() + " takes one of 'at', 'distance' and 'below_a'");
   }
   if (mode == EventMode::kOwnParameters) {
     entry.source().Fail(below,
@@ -70,12 +73,14 @@ HydrographPlace ReadPlaceBelowA(const EventTable& entry, EventMode mode, const t
   return {HydrographPlace::Kind::kBelowStationA, entry.SingleOf("below_a", below)};
 }
 
+}  // namespace
+
 HydrographPlace ReadPlace(const EventTable& entry, EventMode mode) {
   if (const toml::node* below = entry.Find("below_a")) return ReadPlaceBelowA(entry, mode, *below);
   const toml::node* at = entry.Find("at");
   const toml::node* distance = entry.Find("distance");
   if (at != nullptr && distance != nullptr) {
-    entry.source().Fail(*distance, "a [[hydrograph]] takes 'at' or 'distance', not both");
+    entry.source().Fail(*distance, "a " + entry.name() + " takes 'at' or 'distance', not both");
   }
   HydrographPlace place;
   if (distance != nullptr) {
@@ -86,12 +91,13 @@ HydrographPlace ReadPlace(const EventTable& entry, EventMode mode) {
   if (at == nullptr) {
     entry.source().Fail(entry.table().source().begin,
                         "missing key 'at' (\"a\" or \"b\") or 'distance' (m from the "
-                        "theoretical point of inception) in [[hydrograph]]");
+                        "theoretical point of inception) in " +
+                            entry.name());
   }
   const std::string station = entry.TextOf("at", *at);
   if (station != "a" && station != "b") {
-    entry.source().Fail(
-        *at, R"(at in [[hydrograph]] must be "a" or "b", not ")" + VisibleText(station) + "\"");
+    entry.source().Fail(*at, "at in " + entry.name() + R"( must be "a" or "b", not ")" +
+                                 VisibleText(station) + "\"");
   }
   if (mode == EventMode::kOwnParameters) {
     entry.source().Fail(*at, "at = \"" + station +
@@ -102,19 +108,32 @@ HydrographPlace ReadPlace(const EventTable& entry, EventMode mode) {
   return place;
 }
 
+namespace {
+
 HydrographEntry ReadHydrograph(const EventTable& entry, EventMode mode) {
   entry.RefuseUnknownKeys(kHydrographKeys);
   HydrographEntry hydrograph;
   hydrograph.place = ReadPlace(entry, mode);
-  const toml::node& points = entry.Need("points", "the number of points, 1 to 150");
-  const std::int64_t count = entry.Integer("points", points);
-  if (count < 1 || count > kMostPoints) {
-    entry.source().Fail(points, "points in [[hydrograph]] must be from 1 to " +
-                                    std::to_string(kMostPoints) + ", not " + std::to_string(count));
-  }
-  hydrograph.points = static_cast<std::int16_t>(count);
   hydrograph.file = entry.OptionalText("file");
   hydrograph.dimensionless = entry.OptionalText("dimensionless");
+  hydrograph.csv = entry.OptionalText("csv");
+  // The dialogue's files hold at most 150 points; a table for analysis
+  // alone as many as the model counts.
+  const bool analysisOnly =
+      !hydrograph.csv.empty() && hydrograph.file.empty() && hydrograph.dimensionless.empty();
+  const std::int64_t most = analysisOnly ? kMostAnalysisPoints : kMostPoints;
+  const toml::node& points = entry.Need("points", "the number of points, 1 to 150");
+  const std::int64_t count = entry.Integer("points", points);
+  if (count < 1 || count > most) {
+    entry.source().Fail(points, "points in [[hydrograph]] must be from 1 to " +
+                                    std::to_string(most) + ", not " + std::to_string(count) +
+                                    (!analysisOnly && count > most && count <= kMostAnalysisPoints
+                                         ? " (the dialogue's files hold 150; csv alone takes up "
+                                           "to " +
+                                               std::to_string(kMostAnalysisPoints) + ")"
+                                         : ""));
+  }
+  hydrograph.points = static_cast<std::int16_t>(count);
   if (!hydrograph.dimensionless.empty() && hydrograph.file.empty()) {
     entry.source().Fail(*entry.Find("dimensionless"),
                         "dimensionless in [[hydrograph]] needs 'file' too: the dimensionless "
@@ -133,6 +152,41 @@ void ReadHydrographs(const EventTable& top, Event& event) {
     event.hydrographs.push_back(ReadHydrograph(
         EventTable(top.source(), *element.as_table(), "[[hydrograph]]"), event.mode));
   }
+}
+
+// time_origin = 2025-08-14T16:38:10.4+02:00: a TOML date and time with its
+// offset; time_origin_at says of what.
+std::optional<TimeOrigin> ReadTimeOrigin(const EventTable& top, EventMode mode) {
+  const toml::node* node = top.Find("time_origin");
+  const toml::node* at = top.Find("time_origin_at");
+  if (node == nullptr) {
+    if (at != nullptr) top.source().Fail(*at, "time_origin_at needs time_origin");
+    return std::nullopt;
+  }
+  const toml::date_time* clock = node->as_date_time() ? &**node->as_date_time() : nullptr;
+  if (clock == nullptr || !clock->offset) {
+    top.source().Fail(*node,
+                      "time_origin must be a date and time with its offset from UTC, "
+                      "written bare as TOML writes one (time_origin = "
+                      "2025-08-14T16:38:10.4+02:00, or Z for UTC)");
+  }
+  TimeOrigin origin;
+  origin.clock = ClockOf(clock->date.year, clock->date.month, clock->date.day, clock->time.hour,
+                         clock->time.minute, clock->time.second, clock->time.nanosecond / 1e9,
+                         clock->offset->minutes);
+  origin.at = mode == EventMode::kRecorded ? TimeOrigin::At::kPeakA : TimeOrigin::At::kInception;
+  if (at != nullptr) {
+    const std::string text = top.TextOf("time_origin_at", *at);
+    if (text != "a_peak" && text != "inception") {
+      top.source().Fail(*at, R"(time_origin_at must be "a_peak" (station A's peak) or )"
+                             R"("inception" (the theoretical point of inception))");
+    }
+    if (text == "a_peak" && mode != EventMode::kRecorded) {
+      top.source().Fail(*at, "time_origin_at = \"a_peak\" needs a recorded event ([stations])");
+    }
+    origin.at = text == "a_peak" ? TimeOrigin::At::kPeakA : TimeOrigin::At::kInception;
+  }
+  return origin;
 }
 
 EventMode ReadMode(const EventTable& top) {
@@ -186,6 +240,21 @@ void ReadStudies(const EventTable& top, Event& event) {
   }
 }
 
+// The members of sweeps and studies draw their hydrographs as the dialogue
+// does, 150 points at the most.
+void RefuseLongHydrographsInStudies(const EventTable& top, const Event& event) {
+  if (!event.sweep && !event.uncertainty) return;
+  const toml::node& hydrographs = *top.Find("hydrograph");
+  for (std::size_t i = 0; i < event.hydrographs.size(); ++i) {
+    if (event.hydrographs[i].points <= kMostPoints) continue;
+    const toml::node& points = *hydrographs.as_array()->get(i)->as_table()->get("points");
+    top.source().Fail(points, "points in [[hydrograph]] of an event with a " +
+                                  std::string(event.sweep ? "[sweep]" : "[uncertainty]") +
+                                  " must be from 1 to " + std::to_string(kMostPoints) +
+                                  ": its members draw each hydrograph as the dialogue does");
+  }
+}
+
 Event ReadTop(const EventTable& top) {
   top.RefuseUnknownKeys(kTopKeys);
   Event event;
@@ -198,7 +267,9 @@ Event ReadTop(const EventTable& top) {
     event.own.S = slope;
     ReadModelTable(top.SubTable("model", "the model's parameters"), event);
   }
+  event.timeOrigin = ReadTimeOrigin(top, event.mode);
   ReadHydrographs(top, event);
+  event.exports = ReadExports(top, event.mode);
   if (const toml::node* results = top.Find("results")) {
     if (event.mode != EventMode::kRecorded) {
       top.source().Fail(*results,
@@ -206,6 +277,11 @@ Event ReadTop(const EventTable& top) {
                         "no results table");
     }
     event.results = top.TextOf("results", *results);
+  }
+  if (top.Find("sweep") != nullptr && !event.exports.empty()) {
+    top.source().Fail(*top.Find("export"),
+                      "an [[export]] is for an event without a [sweep]: a sweep writes its table "
+                      "alone");
   }
   if (top.Find("sweep") != nullptr) {
     event.sweep = ReadSweep(top.SubTable("sweep", "the sweep"), event.mode);
@@ -219,6 +295,7 @@ Event ReadTop(const EventTable& top) {
     event.profile = ReadProfile(top.SubTable("profile", "the profile along the channel"));
   }
   ReadStudies(top, event);
+  RefuseLongHydrographsInStudies(top, event);
   return event;
 }
 

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "run/event.h"
+#include "run/event_table.h"
 
 namespace vardel::run {
 
@@ -20,5 +21,10 @@ class EventError final : public std::runtime_error {
 /// type of every value, the missing keys, and every value against what the
 /// model can take. Throws EventError at the first mistake.
 Event ReadEvent(std::string_view text, std::string_view fileName);
+
+/// The place of a table that names one by `at` ("a" or "b"), `distance` (m
+/// from the theoretical point of inception) or `below_a` (m below station
+/// A), as a [[hydrograph]] and an [[export]] do. Throws EventError.
+HydrographPlace ReadPlace(const EventTable& entry, EventMode mode);
 
 }  // namespace vardel::run

@@ -2,6 +2,7 @@
 
 #include "engine/event_station_b.h"
 #include "engine/model_failure.h"
+#include "model/hydrograph_table.h"
 #include "plot/figure_svg.h"
 #include "records/results_report.h"
 #include "run/parallel_work.h"
@@ -44,10 +45,23 @@ void Calibrate(const Event& event, const EventRecords& records, EventStudy& stud
   if (!event.correctedA.empty()) AddCorrectedData(calibrated.shiftedA, study.correctedA);
 }
 
+// A table of more points than the dialogue's files hold (csv alone) is
+// worked out point by point, beyond the generator's table.
 void DrawHydrographs(const Event& event, EventStudy& study) {
   for (const HydrographEntry& entry : event.hydrographs) {
-    const HydrographTexts texts{!entry.file.empty(), !entry.dimensionless.empty()};
+    if (entry.points > kMaxPoints) {
+      study.hydrographs.push_back(PointsAt(study.model, entry.place, entry.points));
+      continue;
+    }
+    const HydrographTexts texts{!entry.file.empty(), !entry.dimensionless.empty(),
+                                !entry.csv.empty()};
     study.hydrographs.push_back(HydrographAt(study.model, entry.place, entry.points, texts));
+  }
+}
+
+void DrawExports(const Event& event, EventStudy& study) {
+  for (const ExportEntry& entry : event.exports) {
+    study.exports.push_back(ExportAt(study.model, entry.place, entry.step, entry.until));
   }
 }
 
@@ -87,6 +101,7 @@ EventStudy RunEventStudy(const Event& event, const EventRecords& records, int jo
       study.model = OwnParameterModel(event.own);
     }
     DrawHydrographs(event, study);
+    DrawExports(event, study);
     if (!event.correctedB.empty())
       study.correctedB = CorrectedStationB(study.model, records.stationB);
     if (event.profile) DrawProfile(event, jobs, study);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/event_export.h"
 #include "engine/event_hydrograph.h"
 #include "engine/event_model.h"
 #include "engine/event_profile.h"
@@ -20,18 +21,21 @@ struct EventRecords {
 
 /// One event run once: the model it ends with and every text it writes.
 struct EventStudy {
-  ModelState model;                          // after the calibration, or the own parameters' model
-  LogLogFit fit;                             // recorded events
-  CalibrationOutcome outcome;                // recorded events
-  RecordedSeries shiftedA;                   // recorded events: the record, times of the last pass
-  std::vector<EventHydrograph> hydrographs;  // one per [[hydrograph]], in order
-  TextDataLines correctedA;                  // recorded events
-  TextDataLines correctedB;                  // when the event corrects station B
-  std::string resultsScreen;                 // the results table as the results screen shows it
-  std::string resultsPrinted;                // the bytes the printer gets for the results
-  std::optional<EventProfile> profile;       // with a [profile]
-  std::string profileTable;                  // its rows, tab-separated
-  std::string profileSvg;                    // its figure, when the event asks for one
+  ModelState model;            // after the calibration, or the own parameters' model
+  LogLogFit fit;               // recorded events
+  CalibrationOutcome outcome;  // recorded events
+  RecordedSeries shiftedA;     // recorded events: the record, times of the last pass
+  // One per [[hydrograph]], in order, with its points as numbers when it
+  // asks for a table.
+  std::vector<EventHydrograph> hydrographs;
+  std::vector<ExportedHydrograph> exports;  // one per [[export]], in order
+  TextDataLines correctedA;                 // recorded events
+  TextDataLines correctedB;                 // when the event corrects station B
+  std::string resultsScreen;                // the results table as the results screen shows it
+  std::string resultsPrinted;               // the bytes the printer gets for the results
+  std::optional<EventProfile> profile;      // with a [profile]
+  std::string profileTable;                 // its rows, tab-separated
+  std::string profileSvg;                   // its figure, when the event asks for one
 };
 
 /// Runs the event through the engine: the calibration (or the own model),

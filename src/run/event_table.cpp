@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "cli/single_value.h"
 #include "run/event_reader.h"
 #include "run/level_text.h"
 #include "run/nearest_name.h"
@@ -130,19 +131,21 @@ std::string EventTable::TextOf(std::string_view key, const toml::node& node) con
 float EventTable::SingleOf(std::string_view key, const toml::node& node) const {
   if (!node.is_number()) WrongType(key, node, "a number");
   const double value = NumberOf(node);
-  if (!std::isfinite(value))
-    source_.Fail(node, std::string(key) + In() + " must be a finite number");
-  const float single = static_cast<float>(value);
-  if (std::isinf(single)) {
-    source_.Fail(node, std::string(key) + In() + " = " + DoubleText(value) +
-                           " is beyond the range of a single");
+  switch (cli::SingleFaultOf(value)) {
+    case cli::SingleFault::kNotFinite:
+      source_.Fail(node, std::string(key) + In() + " must be a finite number");
+    case cli::SingleFault::kBeyondSingle:
+      source_.Fail(node, std::string(key) + In() + " = " + DoubleText(value) +
+                             " is beyond the range of a single");
+    default:
+      break;
   }
-  return single;
+  return static_cast<float>(value);
 }
 
 float EventTable::Positive(std::string_view key, const toml::node& node) const {
   const float value = SingleOf(key, node);
-  if (!(value > 0)) {
+  if (cli::PositiveSingleFaultOf(value) == cli::SingleFault::kNotAbove0) {
     source_.Fail(node, std::string(key) + In() + " must be above 0, not " + ShortestDecimal(value));
   }
   return value;

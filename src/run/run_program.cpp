@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "cli/file_identity.h"
+#include "cli/output_name.h"
 #include "cli/output_set.h"
 #include "cli/program_answer.h"
 #include "errors/basic_error.h"
@@ -22,6 +23,7 @@
 #include "errors/interruption.h"
 #include "errors/program_end.h"
 #include "plot/chart.h"
+#include "plot/figure_svg.h"
 #include "plot/locale_charset.h"
 #include "plot/terminal_colours.h"
 #include "run/command_line.h"
@@ -29,9 +31,14 @@
 #include "run/event_reader.h"
 #include "run/event_studies.h"
 #include "run/event_study.h"
+#include "run/export_check.h"
 #include "run/profile_figure.h"
 #include "run/record_file.h"
 #include "run/run_failure.h"
+#include "run/season_figure.h"
+#include "run/season_reader.h"
+#include "run/season_report.h"
+#include "run/season_run.h"
 #include "run/sensitivity_report.h"
 #include "run/summary_json.h"
 #include "run/sweep_runner.h"
@@ -76,8 +83,22 @@ void CheckOutputDirectory(const std::string& directory) {
   if (!S_ISDIR(info.st_mode)) throw UsageProblem(VisibleText(directory) + ": not a directory");
 }
 
-// One message for every output that exists, unless they may be replaced.
-void RefuseExistingOutputs(const std::vector<PlannedOutput>& outputs, bool force) {
+// An output that is an input, or that no file can be, is refused for that
+// first; then one message for every output that exists, unless they may be
+// replaced.
+void RefuseExistingOutputs(const std::vector<PlannedOutput>& outputs,
+                           const std::vector<std::string>& inputs, bool force) {
+  for (const PlannedOutput& output : outputs) {
+    if (const std::optional<std::string> fault = cli::OutputNameFault(output.target)) {
+      throw RunFailure(*fault);
+    }
+    const std::optional<cli::FileIdentity> identity = cli::IdentityOf(output.target);
+    for (const std::string& input : inputs) {
+      if (identity && identity == cli::IdentityOf(input)) {
+        throw RunFailure(VisibleText(output.target) + ": is an input of this run; not overwritten");
+      }
+    }
+  }
   if (force) return;
   std::string existing;
   for (const PlannedOutput& output : outputs) {
@@ -158,7 +179,8 @@ int RunSingle(const RunContext& run, std::vector<cli::OutputFile*>& files, cli::
   if (run.options.quiet) return kSuccess;
   return WriteOutput(study.resultsScreen + ProfileChartText(run, study) +
                      (found ? StudiesText(run, *found) : std::string()) +
-                     Listing(run.planned, run.event, &study, 0))
+                     Listing(run.planned, run.event, &study, 0) +
+                     VelocityCheckText(run.event, study.exports, study.model))
              ? kSuccess
              : kRunFailed;
 }
@@ -173,15 +195,66 @@ int RunSweepEvent(const RunContext& run, std::vector<cli::OutputFile*>& files,
                                                                                   : kRunFailed;
 }
 
+// A season: every surge's event run and studied, its table written.
+int RunSeasonFile(const RunOptions& options, const SeasonPlan& plan) {
+  CheckOutputDirectory(options.outputDirectory);
+  if (options.summary) {
+    throw UsageProblem("--summary is for an event: a season writes its table");
+  }
+  const auto inOutput = [&options](const std::string& name) {
+    return name.empty() || name.front() == '/' || options.outputDirectory == "."
+               ? name
+               : options.outputDirectory + "/" + name;
+  };
+  const std::string target = inOutput(plan.table);
+  const std::string figureTarget = inOutput(plan.svg);
+  std::vector<PlannedOutput> planned = {{OutputKind::kSweepTable, 0, 0, target}};
+  if (!figureTarget.empty()) planned.push_back({OutputKind::kProfileSvg, 0, 0, figureTarget});
+  std::vector<std::string> inputs = plan.events;
+  inputs.push_back(options.event);
+  RefuseExistingOutputs(planned, inputs, options.force);
+  cli::OutputSet set;
+  for (const std::string& input : inputs) set.ProtectInput(input);
+  cli::OutputFile* file = nullptr;
+  cli::OutputFile* figure = nullptr;
+  try {
+    file = &set.Open(target);
+    if (!figureTarget.empty()) figure = &set.Open(figureTarget);
+  } catch (const cli::OutputError& error) {
+    throw RunFailure(error.what());
+  }
+  const SeasonSummary summary = RunSeason(plan, JobsOf(options), ShowsProgress(options));
+  for (const std::string& warning : summary.warnings) Complain("warning: " + warning);
+  try {
+    file->Write(SeasonTable(summary, plan));
+    if (figure != nullptr) figure->Write(plot::FigureSvg(SeasonFigure(summary, plan), kSeasonPage));
+    set.Commit();
+  } catch (const cli::OutputError& error) {
+    throw RunFailure(error.what());
+  }
+  if (options.quiet) return kSuccess;
+  std::string listing = VisibleText(target) + ": the season's table, " +
+                        std::to_string(summary.surges.size()) + " surges\n";
+  if (figure != nullptr) listing += VisibleText(figureTarget) + ": K against the volume (SVG)\n";
+  return WriteOutput(SeasonText(summary, plan) + listing) ? kSuccess : kRunFailed;
+}
+
 int Run(const RunOptions& options) {
-  const Event event = ReadEvent(ReadEventText(options.event), options.event);
+  const std::string text = ReadEventText(options.event);
+  // Only a file that names a season is read as one; an event is read once.
+  if (text.find("season") != std::string::npos) {
+    if (const std::optional<SeasonPlan> season = ReadSeason(text, options.event)) {
+      return RunSeasonFile(options, *season);
+    }
+  }
+  const Event event = ReadEvent(text, options.event);
   CheckOutputDirectory(options.outputDirectory);
   if (event.sweep && options.summary) {
     throw UsageProblem("--summary is for an event without a [sweep]: a sweep writes its table");
   }
   const EventPaths paths = PathsOf(event, options.event, options.outputDirectory);
   const std::vector<PlannedOutput> planned = PlanOutputs(event, paths, options.summary);
-  RefuseExistingOutputs(planned, options.force);
+  RefuseExistingOutputs(planned, {options.event, paths.recordA, paths.recordB}, options.force);
   const EventRecords records = ReadRecords(event, paths);
 
   cli::OutputSet set;

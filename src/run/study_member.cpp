@@ -67,7 +67,8 @@ double StationAPeakTime(const EventEvaluation& evaluation,
 }  // namespace
 
 std::string FailureReason(const EventEvaluation& evaluation) {
-  if (evaluation.modelKnown && !evaluation.outcome.settled) {
+  // An own-parameter event has no calibration: no passes, nothing to settle.
+  if (evaluation.modelKnown && !evaluation.outcome.settled && evaluation.outcome.passes > 0) {
     return evaluation.outcome.repeating
                ? "the calibration did not settle: its estimates of K came back to an earlier one"
                : "the calibration did not settle: its estimates of K still differed after " +

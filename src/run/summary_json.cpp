@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "run/event_clock.h"
+#include "run/export_check.h"
+#include "run/export_formats.h"
 #include "run/json_text.h"
 #include "run/study_json.h"
 
@@ -51,6 +54,39 @@ std::string HydrographJson(const HydrographEntry& entry, const EventHydrograph& 
       .Quantity("peak_time", hydrograph.peakTime, "s");
   if (!entry.file.empty()) item.Text("file", entry.file);
   if (!entry.dimensionless.empty()) item.Text("dimensionless", entry.dimensionless);
+  return item.Close();
+}
+
+// The volumes are the width's, as the file carries them; the clock time of
+// the front where the event has a time origin.
+std::string ExportJson(const Event& event, const ExportEntry& entry, const ExportedHydrograph& h,
+                       const ModelState& model) {
+  JsonObject item(2);
+  AddPlace(item, entry.place);
+  item.Text("format", ExportFormatName(entry.format))
+      .Text("file", entry.file)
+      .Quantity("width", static_cast<float>(entry.width), "m")
+      .Quantity("step", static_cast<float>(entry.step), "s")
+      .Integer("steps", static_cast<long long>(h.unitDischarge.size()))
+      .Quantity("front_time", static_cast<float>(h.frontTime), "s");
+  if (event.timeOrigin) {
+    item.Text("front_clock_time",
+              ClockText(ClockOfModelTime(*event.timeOrigin, model, h.frontTime)));
+  }
+  item.Quantity("peak_height", static_cast<float>(h.peakHeight), "m")
+      .Quantity("peak_discharge", static_cast<float>(entry.width * h.peakUnitDischarge), "m^3/s")
+      .Quantity("volume", static_cast<float>(entry.width * h.Volume()), "m^3")
+      .Quantity("event_volume", static_cast<float>(entry.width * h.eventVolume), "m^3")
+      .Quantity("volume_left_out", static_cast<float>(entry.width * (h.eventVolume - h.Volume())),
+                "m^3")
+      .Quantity("tail_end", static_cast<float>(h.tailEnd), "s");
+  const VelocityCheck check = CheckVelocity(entry, h, model);
+  JsonObject velocity(3);
+  velocity.Quantity("model", static_cast<float>(check.modelVelocity), "m/s")
+      .Quantity("empirical", static_cast<float>(check.empiricalVelocity), "m/s")
+      .Quantity("ratio", static_cast<float>(check.ratio), "1")
+      .Text("relation", kVelocityRelation);
+  item.Raw("velocity_check", velocity.Close());
   return item.Close();
 }
 
@@ -116,6 +152,12 @@ std::string SummaryJson(std::string_view eventName, const Event& event, const Ev
   JsonObject summary;
   summary.Text("event", eventName);
   summary.Text("mode", event.mode == EventMode::kRecorded ? "recorded" : "own parameters");
+  if (event.timeOrigin) {
+    JsonObject origin(1);
+    origin.Text("clock_time", ClockText(event.timeOrigin->clock))
+        .Text("at", event.timeOrigin->at == TimeOrigin::At::kPeakA ? "a_peak" : "inception");
+    summary.Raw("time_origin", origin.Close());
+  }
   summary.Raw("inputs", InputsJson(event));
   if (event.mode == EventMode::kRecorded) {
     summary.Quantity("K", m.K.value(), kNone)
@@ -136,6 +178,13 @@ std::string SummaryJson(std::string_view eventName, const Event& event, const Ev
     hydrographs.push_back(HydrographJson(event.hydrographs[i], study.hydrographs[i]));
   }
   summary.Raw("hydrographs", JsonArray(hydrographs.data(), hydrographs.size(), 1));
+  if (!event.exports.empty()) {
+    std::vector<std::string> exports;
+    for (std::size_t i = 0; i < event.exports.size(); ++i) {
+      exports.push_back(ExportJson(event, event.exports[i], study.exports[i], m));
+    }
+    summary.Raw("exports", JsonArray(exports.data(), exports.size(), 1));
+  }
   if (event.profile && study.profile)
     summary.Raw("profile", ProfileJson(*event.profile, *study.profile));
   if (studies != nullptr) {

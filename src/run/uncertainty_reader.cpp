@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <string>
 
 #include "records/recorded_series.h"
@@ -161,6 +162,13 @@ UncertaintyPlan ReadUncertainty(const EventTable& table, EventMode mode,
   }
   if (const toml::node* bands = table.Find("band_files")) {
     plan.bandFiles = table.TextOf("band_files", *bands);
+    const std::string last = std::filesystem::path(plan.bandFiles).filename().string();
+    if (last.empty() || last == "." || last == "..") {
+      table.source().Fail(*bands, "band_files = " + Quoted(plan.bandFiles) +
+                                      " names a folder: band_files is the start of the files' "
+                                      "names, such as \"band\" for band-a-median.dat, or "
+                                      "\"sub/band\" in sub");
+    }
     if (hydrographs.empty()) {
       table.source().Fail(*bands,
                           "band_files needs a [[hydrograph]]: the bands are those of the "

@@ -39,4 +39,11 @@ std::string VisibleText(std::string_view text) {
   return out;
 }
 
+std::string TextStart(std::string_view text, std::size_t bytes) {
+  if (text.size() <= bytes) return std::string(text);
+  std::size_t cut = bytes;
+  while (cut > 0 && utf8::IsContinuation(text[cut])) --cut;
+  return std::string(text.substr(0, cut)) + "...";
+}
+
 }  // namespace vardel

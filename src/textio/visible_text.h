@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -11,5 +12,10 @@ namespace vardel {
 /// backslash as \\, so that nothing in it can move the cursor, retitle or
 /// clear the terminal, and two different names never look alike.
 std::string VisibleText(std::string_view text);
+
+/// A text from outside as a message quotes it: whole when it has at most
+/// `bytes` bytes, else its start cut between two characters and "...", so
+/// that no message holds a whole long field.
+std::string TextStart(std::string_view text, std::size_t bytes);
 
 }  // namespace vardel

@@ -28,8 +28,15 @@ MemberSummary SummariseMembers(std::vector<double> values, std::span<const doubl
     throw std::invalid_argument("a member's value is not a finite number");
   }
   std::sort(values.begin(), values.end());
-  MemberSummary summary{values.size(), QuantileOfSorted(values, 0.5), {}};
+  MemberSummary summary{values.size(), QuantileOfSorted(values, 0.5), {}, 0};
   for (double level : levels) summary.intervals.push_back(CentralIntervalOfSorted(values, level));
+  if (values.size() > 1) {
+    double mean = 0;
+    for (const double v : values) mean += v;
+    mean /= static_cast<double>(values.size());
+    for (const double v : values) summary.variance += (v - mean) * (v - mean);
+    summary.variance /= static_cast<double>(values.size() - 1);
+  }
   return summary;
 }
 

@@ -26,6 +26,7 @@ struct MemberSummary {
   std::size_t members = 0;
   double median = 0;
   std::vector<Interval> intervals;
+  double variance = 0;  // the sample variance (0 for one member)
 };
 
 /// The summary of the members' values (in any order). Raises

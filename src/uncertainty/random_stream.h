@@ -16,6 +16,7 @@ enum class StreamPurpose : std::uint32_t {
   kIndexBootstrap = 4,
   kLatinHypercube = 5,  // a sweep's Latin hypercube: one stream an input it varies
   kDesignRecord = 6,    // a sensitivity design's record: one stream a value of its coordinate
+  kGroupBootstrap = 7,  // a season's bootstrap over its surges: one stream a resample
 };
 
 /// The random numbers of one member of a study: the Philox blocks of the

@@ -108,7 +108,8 @@ TEST_F(CompareCommandLineTest, BadInputIsNamedAndLeavesNoFigure) {
        "curve.txt/figure.svg: cannot write: Not a directory"},
       {{"--svg", "nowhere/figure.svg", "curve.txt"},
        "nowhere/figure.svg: cannot write: No such file or directory"},
-      {{"--svg", "folder", "curve.txt"}, "folder: cannot write: Is a directory"},
+      {{"--svg", "folder", "curve.txt"},
+       "folder: is a directory's name, no file's: give the output a file's name"},
   };
   if (geteuid() != 0) {  // the superuser writes into any directory
     fs::create_directory(directory.path() / "locked");

@@ -185,14 +185,24 @@ TEST_F(CompareFigureTest, LegendAndStatisticsLeaveTheDataFree) {
 
 TEST_F(CompareFigureTest, EveryTextStaysOnThePage) {
   directory.Write("wide.txt", "5000000.000    1.000\r\n      0.000 3000.000\r\n");
+  const std::string longText(300, 'w');
   for (const std::vector<std::string>& arguments :
        {std::vector<std::string>{"wide.txt", "--title", "Wide"},
         std::vector<std::string>{"-r", "rec.dat", "curve.txt", "--stats", "--residuals"},
-        std::vector<std::string>{"-r", "rec.dat", "curve.txt", "--log", "--size", "60x40"}}) {
+        std::vector<std::string>{"-r", "rec.dat", "curve.txt", "--log", "--size", "60x40"},
+        std::vector<std::string>{"-r", "rec.dat", "curve.txt", "--title", longText, "--label",
+                                 "curve.txt=" + longText, "--label", "rec.dat=" + longText}}) {
     const std::string svg = Svg(arguments);
     const auto [width, height] = PageOf(svg);
     for (const auto& text : Elements(svg, "text")) {
-      if (text.count("transform") != 0) continue;
+      if (text.count("transform") != 0) {
+        // An axis title up the page.
+        const double size = Of(text, "font-size");
+        const double extent = 0.6 * size * static_cast<double>(text.at("#text").size());
+        EXPECT_GE(Of(text, "y") - extent / 2, 0) << text.at("#text");
+        EXPECT_LE(Of(text, "y") + extent / 2, height) << text.at("#text");
+        continue;
+      }
       // About 0.6 em a character in a sans-serif font.
       const double size = Of(text, "font-size");
       const double extent = 0.6 * size * static_cast<double>(text.at("#text").size());
@@ -250,6 +260,39 @@ TEST_F(CompareFigureTest, PrintSizeNamesAndAxes) {
   EXPECT_EQ(2u, Elements(residuals, "clipPath").size()) << residuals;
 }
 
+// A file's name may hold "=": the label starts after the name of a file given.
+TEST_F(CompareFigureTest, LabelsOfFilesWhoseNamesHoldAnEqualsSign) {
+  directory.Write("k=0.58.dat", directory.Read("curve.txt"));
+  const std::string svg = Svg({"-r", "rec.dat", "k=0.58.dat", "--label", "k=0.58.dat=K = 0.58",
+                               "--label", "rec.dat=gauge=B"});
+  EXPECT_NE(std::string::npos, svg.find(">K = 0.58</text>")) << svg;
+  EXPECT_NE(std::string::npos, svg.find(">gauge=B</text>")) << svg;
+}
+
+// A print size too small for what the figure holds is refused with the
+// smallest that holds it, and that size is taken.
+TEST_F(CompareFigureTest, PrintSizesTooSmallAreRefusedWithTheSmallest) {
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"-r", "rec.dat", "curve.txt", "--size", "40x30"},
+        std::vector<std::string>{"-r", "rec.dat", "curve.txt", "--stats", "--size", "20x20"}}) {
+    std::vector<std::string> refused = arguments;
+    refused.insert(refused.end(), {"--svg", "small.svg"});
+    const CompareRun run = Run(refused);
+    EXPECT_EQ(2, run.status) << run.errors;
+    const std::string given = "--size " + arguments.back();
+    const std::string start = "vardel-compare: " + given + ": too small for this figure; the ";
+    ASSERT_TRUE(run.errors.starts_with(start)) << run.errors;
+    EXPECT_FALSE(directory.Exists("small.svg"));
+    const std::size_t at = run.errors.find("at least ");
+    ASSERT_NE(std::string::npos, at) << run.errors;
+    const std::string smallest = run.errors.substr(at + 9, run.errors.find(" mm", at) - at - 9);
+    std::vector<std::string> taken = arguments;
+    taken.back() = smallest;
+    const std::string svg = Svg(taken);
+    EXPECT_NE(std::string::npos, svg.find("<polyline ")) << smallest;
+  }
+}
+
 TEST_F(CompareFigureTest, OptionsThatDoNotGoTogetherAreUsageErrors) {
   const struct {
     std::vector<std::string> arguments;
@@ -260,6 +303,8 @@ TEST_F(CompareFigureTest, OptionsThatDoNotGoTogetherAreUsageErrors) {
       {{"curve.txt", "--label", "other.txt=X"},
        "--label 'other.txt=X': 'other.txt' is none of the files given"},
       {{"curve.txt", "--label", "curve.txt"}, "invalid argument 'curve.txt' for '--label'"},
+      {{"curve.txt", "--label", "curve.txt="},
+       "--label 'curve.txt=': the label is empty: give the text to show, as in curve.txt=TEXT"},
       {{"curve.txt", "--time-range", "300:200"}, "invalid argument '300:200' for '--time-range'"},
       {{"curve.txt", "--time-range", "some"}, "invalid argument 'some' for '--time-range'"},
       {{"curve.txt", "--size", "90"}, "invalid argument '90' for '--size'"},

@@ -102,6 +102,27 @@ TEST_F(CompareOutputsTest, AnInputOfTheRunIsNeverTheFigure) {
   }
 }
 
+TEST_F(CompareOutputsTest, AFigureNeedsAFilesName) {
+  fs::create_directory(directory.path() / "figures");
+  const struct {
+    const char* name;
+    const char* message;
+  } cases[] = {
+      {"", "vardel-compare: an output's name is empty: give a file's name\n"},
+      {"figures",
+       "vardel-compare: figures: is a directory's name, no file's: give the output a file's "
+       "name\n"},
+      {"new/",
+       "vardel-compare: new/: is a directory's name, no file's: give the output a file's name\n"},
+  };
+  for (const auto& c : cases) {
+    const CompareRun run = Run({"-r", "rec.dat", "curve.txt", "--svg", c.name});
+    EXPECT_EQ(1, run.status) << c.name;
+    EXPECT_EQ(c.message, run.errors);
+    EXPECT_EQ("", run.output) << c.name;
+  }
+}
+
 TEST_F(CompareOutputsTest, ANodeThatIsNoRegularFileIsWrittenNotReplaced) {
   ASSERT_EQ(0, mkfifo((directory.path() / "pipe").c_str(), 0600));
   fs::create_symlink(directory.path() / "pipe", directory.path() / "to-pipe");

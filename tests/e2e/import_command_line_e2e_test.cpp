@@ -54,6 +54,10 @@ TEST_F(ImportCommandLineTest, BadInputNamesFileLineAndColumnAndWritesNothing) {
   directory.Write("empty.csv", "");
   directory.Write("text.csv", "time,h (m)\n0,0.5\n5,high\n");
   directory.Write("back.csv", "time,h (m)\n0,0.5\n5,3\n4,2\n");
+  directory.Write("thousands.csv", "time,h (mm)\n0,10\n5,3,620\n10,2,900\n");
+  directory.Write("gap.csv",
+                  "time,h (m)\n0,0\n1,0\n2,3.0\n3,2.8\n4,2.6\n5,2.4\n65,2.2\n66,2.0\n67,1.0\n"
+                  "68,0.2\n69,0.1\n");
   {
     // 70 MB of bytes no text file holds, beyond any bound of what is kept.
     std::ofstream binary(directory.path() / "binary.dat", std::ios::binary);
@@ -83,6 +87,14 @@ TEST_F(ImportCommandLineTest, BadInputNamesFileLineAndColumnAndWritesNothing) {
        "median of the 7 rows of the first 2 minutes, lines 2 to 8), above the threshold of "
        "0.280 m: that stretch is no quiet one before the event; give --bed LEVEL or "
        "--bed-window FROM/TO\n"},
+      {{"thousands.csv", "--bed", "0", "-o", "out.dat"},
+       "vardel-import: thousands.csv: line 3: 3 columns where line 1 has 2: a field holds the "
+       "delimiter ',' (a thousands separator or a decimal comma?): export the numbers without "
+       "it, or quoted\n"},
+      {{"gap.csv", "--bed", "0", "-o", "out.dat"},
+       "vardel-import: gap.csv: line 8, column 1 (\"time\"): a step of 60 s from line 7, where "
+       "the rows come every 1 s: rows are missing or the clock jumped, inside the falling limb; "
+       "give a --cut above 2.400 m to end the limb before it\n"},
       {{"binary.dat", "-o", "out.dat"},
        "vardel-import: binary.dat: line 1, column 1: byte 0x00: not a text file\n"},
       {{"/dev/zero", "-o", "out.dat"},
@@ -113,6 +125,57 @@ TEST_F(ImportCommandLineTest, OutputsReplaceNeitherInputsNorFilesWithoutForce) {
   EXPECT_EQ(1, input.status);
   EXPECT_EQ("vardel-import: link.csv: is an input of this run; not overwritten\n", input.errors);
   EXPECT_EQ(kRecord, directory.Read("logger.csv"));
+}
+
+TEST_F(ImportCommandLineTest, WritesOnlyWhatVardelAndVardelRunRead) {
+  directory.Write("logger-b.csv",
+                  "time,h (m)\n0,0.01\n5,0.02\n40,0.02\n45,2.00\n50,1.20\n55,0.60\n60,0.01\n");
+  const std::vector<std::string> two = {"logger.csv", "logger-b.csv", "--bed", "0", "--distance"};
+  auto with = [&](std::vector<std::string> more) {
+    std::vector<std::string> arguments = two;
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    return arguments;
+  };
+  const std::vector<std::string> before = FilesIn(directory.path());
+  const struct {
+    std::vector<std::string> arguments;
+    const char* message;
+  } cases[] = {
+      {with({"450", "-o", "sa_14:03.dat", "-O", "sb.dat"}),
+       "vardel-import: sa_14:03.dat: vardel's reader refuses this name (it takes no control "
+       "characters, and none of \"+,:;<=>[]|\\ in a file's own name): choose another\n"},
+      {with({"450", "-o", "sa.dat", "-O", "sb.dat", "--event", "e.toml", "--slope", "0.2",
+             "--attempt-k", "0.5", "--distance", "1e-30"}),
+       "vardel-import: the mean velocity U = 2.86e-32 m/s (1e-30 m over the 35.000 s from the "
+       "peak at station A (10 s) to the peak at station B (45 s)) is written 0.000 in the "
+       "event file, which vardel-run refuses: is --distance in metres?\n"},
+      {{"logger.csv", "./logger.csv", "--bed", "0", "--distance", "450", "-o", "sa.dat", "-O",
+        "sb.dat"},
+       "vardel-import: ./logger.csv: is station A's logger file too: give station B's own\n"},
+      {{"logger.csv", "--bed", "0", "-o", ""},
+       "vardel-import: an output's name is empty: give a file's name\n"},
+      {{"logger.csv", "--bed", "0", "--force", "-o", "."},
+       "vardel-import: .: is a directory's name, no file's: give the output a file's name\n"},
+      {{"logger.csv", "--bed", "0", "-o", "/"},
+       "vardel-import: /: is a directory's name, no file's: give the output a file's name\n"},
+  };
+  for (const auto& c : cases) {
+    const PipedResult run = Run(c.arguments);
+    EXPECT_EQ(1, run.status) << c.message;
+    EXPECT_EQ(c.message, run.errors);
+    EXPECT_EQ(before, FilesIn(directory.path())) << c.message;
+  }
+  // A comma-separated file whose numbers with a decimal comma are quoted.
+  directory.Write("quoted.csv", "time,h (m)\n0,\"0,01\"\n5,\"3,00\"\n10,\"1,00\"\n15,\"0,01\"\n");
+  for (const std::vector<std::string>& delimiter :
+       {std::vector<std::string>{}, std::vector<std::string>{"--delimiter", ","}}) {
+    std::vector<std::string> arguments = {
+        "quoted.csv", "--decimal-comma", "--bed", "0", "--force", "-o", "q.dat"};
+    arguments.insert(arguments.end(), delimiter.begin(), delimiter.end());
+    const PipedResult run = Run(arguments);
+    EXPECT_EQ(0, run.status) << run.errors;
+    EXPECT_EQ("0,3.00\r\n5,1.00\r\n10,0.01\r\n0,0\r\n", directory.Read("q.dat"));
+  }
 }
 
 TEST_F(ImportCommandLineTest, CheckFindsTheTrapsVardelFallsInto) {

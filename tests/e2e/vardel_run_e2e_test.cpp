@@ -140,7 +140,8 @@ TEST_F(VardelRunTest, BadEventWritesNothing) {
        "vardel-run: event.toml:12:1: unknown key 'peak_hight' in [stations.a]; did you mean "
        "'peak_height'?\n"},
       {Replaced(Event(), "points = 120", "points = 151"),
-       "vardel-run: event.toml:23:10: points in [[hydrograph]] must be from 1 to 150, not 151\n"},
+       "vardel-run: event.toml:23:10: points in [[hydrograph]] must be from 1 to 150, not 151 (the "
+       "dialogue's files hold 150; csv alone takes up to 32765)\n"},
       {Replaced(Event(), "slope = 0.2 ", "slope = 0.2 0.2"),
        "vardel-run: event.toml:4:13: not valid TOML: Error while parsing key-value pair: expected "
        "a comment or whitespace, saw '0'\n"},
@@ -233,6 +234,33 @@ TEST_F(VardelRunTest, OutputsThatExistAreRefusedUnlessForcedAndInputsAlways) {
   EXPECT_EQ("vardel-run: event.toml: link.dat: is an input of this run; not overwritten\n",
             run.errors);
   EXPECT_EQ(record, ReadFile(path() / "station-a.dat"));
+}
+
+// What no --force could replace is refused for what it is, --force or not.
+TEST_F(VardelRunTest, OutputsThatCanBeNoOutputNameTheirCause) {
+  const struct {
+    std::string file;
+    std::string message;
+  } cases[] = {
+      {"/",
+       "vardel-run: event.toml: /: is a directory's name, no file's: give the output a "
+       "file's name\n"},
+      {".",
+       "vardel-run: event.toml: .: is a directory's name, no file's: give the output a "
+       "file's name\n"},
+      {"event.toml",
+       "vardel-run: event.toml: event.toml: is an input of this run; not "
+       "overwritten\n"},
+  };
+  for (const auto& c : cases) {
+    WriteEvent(Replaced(Event(), "file = \"hydrograph-b.dat\"", "file = \"" + c.file + "\""));
+    for (const bool force : {false, true}) {
+      const PipedResult run = force ? Run({"-f", "event.toml"}) : Run({"event.toml"});
+      EXPECT_EQ(1, run.status) << c.file;
+      EXPECT_EQ(c.message, run.errors) << c.file;
+      EXPECT_TRUE(Written().empty()) << c.file;
+    }
+  }
 }
 
 }  // namespace

@@ -2,10 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdlib>
-#include <string>
-
 namespace vardel::import {
 namespace {
 
@@ -61,21 +57,6 @@ TEST(EventFileTest, TheKeysOfVardelRunWithTheirSources) {
       EventFileText(Example()));
 }
 
-// A velocity of peaks far apart (clocks a year apart) is no "0.000", which
-// vardel-run refuses: below a thousandth it is written in full.
-TEST(EventFileTest, TheVelocityIsWrittenAboveZero) {
-  for (const double velocity : {6.7001, 0.0005, 0.0004, 1.4269e-5}) {
-    EventValues values = Example();
-    values.meanVelocity = velocity;
-    const std::string text = EventFileText(values);
-    const std::size_t at = text.find("\nmean_velocity = ");
-    ASSERT_NE(std::string::npos, at);
-    const double written = std::strtod(text.c_str() + at + 17, nullptr);
-    EXPECT_GT(written, 0) << velocity;
-    EXPECT_NEAR(velocity, written, std::max(0.0005, velocity * 1e-9)) << velocity;
-  }
-}
-
 TEST(EventFileTest, WhatNoLoggerGivesStaysACommentedKey) {
   EventValues values = Example();
   values.slope.reset();
@@ -85,6 +66,17 @@ TEST(EventFileTest, WhatNoLoggerGivesStaysACommentedKey) {
   EXPECT_NE(std::string::npos, text.find("\n# attempt_k = ...  "));
   EXPECT_EQ(std::string::npos, text.find("\nslope ="));
   EXPECT_EQ(std::string::npos, text.find("\nattempt_k ="));
+}
+
+TEST(EventFileTest, ClockOfStationAsPeakIsTheTimeOrigin) {
+  EventValues values = Example();
+  values.peakClockA = "2026-06-12T14:03:00.01+02:00";
+  const std::string text = EventFileText(values);
+  EXPECT_NE(std::string::npos,
+            text.find("\ntime_origin = 2026-06-12T14:03:00.01+02:00 # station A's peak, in "
+                      "logger-a.csv's clock\n"
+                      "time_origin_at = \"a_peak\"          # the records' time 0\n\n[stations]\n"))
+      << text;
 }
 
 TEST(EventFileTest, NamesAreEscapedAndCommentsKeptOnTheirLine) {

@@ -135,6 +135,13 @@ TEST(LoggerReaderTest, RefusalsNameTheFileLineAndColumn) {
        "line 3, column 1 (\"time\"): \"2026-03-29T01:59:59Z\" is a clock time where the lines "
        "before give seconds"},
       {"time,h (m)\nnoon,1\n", {}, "line 2, column 1 (\"time\"): \"noon\" is not a time"},
+      {"time,h (m)\n1850-06-12T14:03:05Z,1\n",
+       {},
+       "line 2, column 1 (\"time\"): \"1850-06-12T14:03:05Z\": the year 1850 is outside 1900 to "
+       "2100"},
+      {"time,h (m)\n2016-12-31T23:59:60Z,1\n",
+       {},
+       "line 2, column 1 (\"time\"): \"2016-12-31T23:59:60Z\": a leap second"},
       {"time,h\n0,1\n", {}, "line 1, column 2 (\"h\"): no unit of the heights in the header"},
       {"time,h (m),x\n0,1,1\n",
        {},
@@ -144,6 +151,9 @@ TEST(LoggerReaderTest, RefusalsNameTheFileLineAndColumn) {
       {"time,h (m)\n0,\"1\n", {}, "line 2: column 3: a quotation mark left open"},
       {"time,h (m)\n0,\"1\"2\n", {}, "line 2, column 2 (\"h (m)\"): \"\"1\"2\" is not a number"},
       {"time,h (m)\n0,nan\n5,NAN\n", {}, "line 4: every height is NAN: no data"},
+      // A thousands separator makes a field more; the heights would be read short.
+      {"time,h (mm)\n0,912\n5,3,620\n", {}, "line 3: 3 columns where line 1 has 2"},
+      {"0,0.9\n5,1\n10,3,6\n", InMetres(), "line 3: 3 columns where line 1 has 2"},
   };
   for (const auto& c : cases) {
     const std::string refusal = Refusal(c.text, c.options);
@@ -162,6 +172,28 @@ TEST(LoggerReaderTest, RefusalsNameTheFileLineAndColumn) {
   EXPECT_NE(std::string::npos, Refusal(toa5Volts).find("the unit \"Volts\" is no unit of height"));
 }
 
+TEST(LoggerReaderTest, AClockThatJumpsAnHourIsRefusedAtItsLine) {
+  ReadOptions local = InMetres();
+  local.utcOffset = 60;
+  const std::string forward =
+      "time,h (m)\n2026-03-29T01:59:58,1\n2026-03-29T01:59:59,1\n2026-03-29T03:00:00,1\n"
+      "2026-03-29T03:00:01,1\n";
+  const std::string refusal = Refusal(forward, local);
+  EXPECT_NE(std::string::npos, refusal.find("line 4, column 1 (\"time\"): a step of 3601 s from "
+                                            "line 3, where the rows come every 1 s: the clock "
+                                            "jumped an hour"))
+      << refusal;
+  const std::string back =
+      "time,h (m)\n2026-10-25T02:59:58,1\n2026-10-25T02:59:59,1\n2026-10-25T02:00:00,1\n";
+  EXPECT_NE(std::string::npos,
+            Refusal(back, local).find("goes back an hour from the time of line 3"))
+      << Refusal(back, local);
+  // Hourly rows are no jump.
+  EXPECT_EQ(3u, Read("time,h (m)\n2026-03-29T00:00:00Z,1\n2026-03-29T01:00:00Z,1\n"
+                     "2026-03-29T02:00:00Z,1\n")
+                    .size());
+}
+
 TEST(LoggerReaderTest, BinaryBytesAndEndlessLinesEndInAMessage) {
   EXPECT_EQ("logger.csv: line 2, column 3: byte 0x00: not a text file",
             Refusal(std::string("time,h (m)\n0,\0"
@@ -170,6 +202,14 @@ TEST(LoggerReaderTest, BinaryBytesAndEndlessLinesEndInAMessage) {
   EXPECT_EQ("logger.csv: line 1, column 1: byte 0x07: not a text file", Refusal("\a"));
   EXPECT_NE(std::string::npos,
             Refusal(std::string(LineSource::kLongestLine + 1, '1')).find("line 1: longer than"));
+  // A long line inside one piece of reading, with its line end.
+  const std::string longLine =
+      "time,h (m)\n0,1\n5," + std::string(LineSource::kLongestLine, 'x') + "\n10,1\n";
+  EXPECT_EQ("logger.csv: line 3: longer than 65536 bytes: not a logger file", Refusal(longLine));
+  // A long field is shown shortened in a message.
+  const std::string longField = Refusal("time,h (m)\n0,1\n5," + std::string(60000, 'x') + "\n");
+  EXPECT_NE(std::string::npos, longField.find("is not a number")) << longField.substr(0, 200);
+  EXPECT_GT(200u, longField.size());
   // A byte 26 ends the data, as in the old DOS files.
   EXPECT_EQ(1u, Read("time,h (m)\n0,1\n\x1a"
                      "5,2\n")

@@ -62,6 +62,13 @@ TEST_F(StationCheckTest, EachTrapAtItsLine) {
       {"0,3\r\n5,-0.5\r\n", "2: a height of -0.5 m"},
       {"0,3\r\n10,2\r\n5,1\r\n", "3: the time 5 goes back from 10 (line 2)"},
       {"0,3\r\n5,2\r\n5,1\r\n", "3: the time 5 repeats 5 (line 2)"},
+      // A long item is quoted by its start.
+      {"0," + std::string(100000, 'x') + "\r\n",
+       "1: \"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...\" (100000 bytes) is text where a number "
+       "belongs"},
+      // A logger's clock put forward an hour in the limb.
+      {"0,3\r\n1,2.9\r\n2,2.8\r\n3602,2.7\r\n3603,2.6\r\n0,0\r\n",
+       "4: a step of 3600 s from line 3, where the rows come every 1 s: the clock jumped an hour"},
       {"0,3\r\n5,2\r\nend,40\r\n",
        "3: no 0,0 ends the data before this line: vardel reads what "
        "follows as 1 more pair"},

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <sstream>
 
@@ -128,6 +129,49 @@ TEST(FigureDrawingTest, MarkerLabelsStackWhereTheyWouldRunTogether) {
   };
   EXPECT_NE(yOf("station A"), yOf("station B"));
   EXPECT_EQ(yOf("station A"), yOf("fan"));
+}
+
+TEST(FigureDrawingTest, MarkerLabelsAreMeasuredInCharacters) {
+  Figure figure = CrowdedMarkers();
+  figure.markers = {{300, "Brücke"}, {980, "Étang"}};
+  const std::vector<std::string> lines = Lines(RenderChart(figure, {Charset::kUtf8, {}}));
+  ASSERT_GT(lines.size(), 3u);
+  EXPECT_NE(std::string::npos, lines[1].find("·Brücke")) << lines[1];
+  // Left of its line at the right edge, by its width in columns.
+  EXPECT_NE(std::string::npos, lines[1].find("Étang·")) << lines[1];
+  // A terminal that shows bytes gets a stand-in for each character.
+  const std::vector<std::string> ascii = Lines(RenderChart(figure, {Charset::kAscii, {}}));
+  EXPECT_NE(std::string::npos, ascii[1].find("|Br?cke")) << ascii[1];
+  EXPECT_NE(std::string::npos, ascii[1].find("?tang|")) << ascii[1];
+}
+
+TEST(FigureDrawingTest, MarkerLabelsThatCannotAllStandAreNumberedAndListed) {
+  Figure figure = CrowdedMarkers();
+  figure.markers.clear();
+  for (int dam = 1; dam <= 14; ++dam) {
+    figure.markers.push_back({150.0 + 60 * dam, "check dam " + std::to_string(dam)});
+  }
+  const std::string chart = RenderChart(figure, {Charset::kAscii, {}});
+  const std::vector<std::string> lines = Lines(chart);
+  const std::size_t axis = static_cast<std::size_t>(
+      std::find_if(lines.begin(), lines.end(),
+                   [](const std::string& line) { return line.find("+--") != std::string::npos; }) -
+      lines.begin());
+  ASSERT_LT(axis, lines.size()) << chart;
+  for (std::size_t row = 0; row < axis; ++row) {
+    EXPECT_EQ(std::string::npos, lines[row].find("dam")) << lines[row];
+  }
+  const std::string below = chart.substr(chart.find(lines[axis]));
+  for (int dam = 1; dam <= 14; ++dam) {
+    const std::string number = std::to_string(dam);
+    EXPECT_NE(std::string::npos, below.find(number + " check dam " + number)) << below;
+    bool onChart = false;
+    for (std::size_t row = 1; row < axis; ++row) {
+      onChart = onChart || lines[row].find("|" + number) != std::string::npos ||
+                lines[row].find(number + "|") != std::string::npos;
+    }
+    EXPECT_TRUE(onChart) << number << "\n" << chart;
+  }
 }
 
 TEST(FigureDrawingTest, SvgGivesARightHandAxisItsOwnScale) {

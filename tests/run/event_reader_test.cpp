@@ -122,7 +122,8 @@ TEST(EventReaderTest, EachMistakeIsNamedWithItsLineAndColumn) {
       {With(kRecorded, "distance = 450", "distance = nan"),
        "event.toml:3:12: distance in [stations] must be a finite number"},
       {With(kRecorded, "points = 120", "points = 151"),
-       "event.toml:16:10: points in [[hydrograph]] must be from 1 to 150, not 151"},
+       "event.toml:16:10: points in [[hydrograph]] must be from 1 to 150, not 151 (the dialogue's "
+       "files hold 150; csv alone takes up to 32765)"},
       {With(kRecorded, "points = 1\n", "points = 0"),
        "event.toml:21:10: points in [[hydrograph]] must be from 1 to 150, not 0"},
       {With(kRecorded, "points = 120", "points = 120.0"),
@@ -157,7 +158,7 @@ TEST(EventReaderTest, EachMistakeIsNamedWithItsLineAndColumn) {
       // A key after a table's header belongs to that table.
       {kOwn + "results = \"r.txt\"\n",
        "event.toml:10:1: unknown key 'results' in [[hydrograph]]; the keys of [[hydrograph]] are "
-       "at, distance, below_a, points, file, dimensionless"},
+       "at, distance, below_a, points, file, dimensionless, csv"},
       {"results = \"r.txt\"\n" + kOwn,
        "event.toml:1:11: results needs a recorded event: an own-parameter event has no results "
        "table"},

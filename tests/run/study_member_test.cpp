@@ -115,6 +115,16 @@ TEST(FailureReasonTest, LikeFailuresShareTheirWords) {
   unsettled.outcome.repeating = false;
   EXPECT_EQ("the calibration did not settle: its estimates of K still differed after 9 passes",
             FailureReason(unsettled));
+  // An own-parameter event has no calibration: its failure is its own.
+  EventEvaluation own;
+  own.modelKnown = true;
+  own.error =
+      "the hydrograph at 1000 m failed: square root of a negative number in the peak relation "
+      "(xi = x / L, then hp); with K = 1.1";
+  EXPECT_EQ(
+      "the hydrograph at 1000 m failed: square root of a negative number in the peak relation "
+      "(xi = x / L, then hp)",
+      FailureReason(own));
 }
 
 // The members that failed are counted by reason, the most frequent first,

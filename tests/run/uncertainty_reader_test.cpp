@@ -115,6 +115,16 @@ TEST(UncertaintyReaderTest, EachMistakeIsNamed) {
            "[[hydrograph]]\nat = \"b\"\npoints = 150\n[[hydrograph]]\nat = \"b\"\npoints = 150\n",
        "event.toml:22:14: band_files keeps every member's hydrographs: 100000 members of 340 "
        "points are more than 20000000 points"},
+      // A prefix that is a folder would make hidden files, or files in the root.
+      {With(study, "band_files = \"band\"", "band_files = \".\""),
+       "event.toml:22:14: band_files = '.' names a folder: band_files is the start of "
+       "the files' names, such as \"band\" for band-a-median.dat, or \"sub/band\" in sub"},
+      {With(study, "band_files = \"band\"", "band_files = \"sub/\""),
+       "event.toml:22:14: band_files = 'sub/' names a folder: band_files is the start "
+       "of the files' names, such as \"band\" for band-a-median.dat, or \"sub/band\" in sub"},
+      {With(study, "band_files = \"band\"", "band_files = \"/\""),
+       "event.toml:22:14: band_files = '/' names a folder: band_files is the start of "
+       "the files' names, such as \"band\" for band-a-median.dat, or \"sub/band\" in sub"},
       {With(study, "n = 256", "n = 1"),
        "event.toml:24:5: n in [sensitivity] must be from 2 to 65536, not 1"},
       {kRecorded + "[profile]\nfrom = 0\nto = 10000\nstep = 2\ntable = \"p.tsv\"\n" +

@@ -1,0 +1,124 @@
+// vardel-run's seasons as a user meets them: a season of make-example.py's
+// surges gives its table, the same bytes on any threads; a surge that fails
+// is a row that says why; a season file's mistakes are named, nothing
+// written.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "support/piped_run.h"
+#include "support/temp_directory.h"
+#include "support/vardel_run.h"
+
+namespace vardel::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kScript = fs::path(VARDEL_SOURCE_DIR) / "examples/make-example.py";
+
+std::size_t Lines(const std::string& text) {
+  return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
+class VardelRunSeasonTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const PipedResult made = RunPiped("", directory_.path(), {},
+                                      {"python3", kScript.string(), "--season", "4", "--seed", "2",
+                                       "--members", "60", directory_.path().string()});
+    ASSERT_EQ(0, made.status) << made.errors;
+  }
+  PipedResult Run(const std::vector<std::string>& arguments) {
+    return RunVardelRun(arguments, directory_.path());
+  }
+  TempDirectory directory_;
+};
+
+TEST_F(VardelRunSeasonTest, TableOfEverySurgeTheSameOnAnyThreads) {
+  const PipedResult one = Run({"-j", "1", "season-run.toml"});
+  ASSERT_EQ(0, one.status) << one.errors;
+  const std::string table = directory_.Read("season.tsv");
+  EXPECT_EQ(5u, Lines(table));
+  EXPECT_TRUE(table.starts_with("event\ttime_origin\th1_m\th2_m\tU_m_s\tD_m\tS\tK\tK_median\t"));
+  EXPECT_NE(std::string::npos, table.find("surge-03/event.toml\t2024-06-11T14:00:00.000+02:00\t"));
+  EXPECT_NE(std::string::npos,
+            one.output.find("Season of 4 surges\nover the 4 surges that ran, K "))
+      << one.output;
+  EXPECT_NE(std::string::npos, one.output.find("K: the surges' spread, sd ")) << one.output;
+  EXPECT_NE(std::string::npos, one.output.find("6 trends tested")) << one.output;
+  EXPECT_TRUE(one.output.ends_with("season.tsv: the season's table, 4 surges\n")) << one.output;
+  fs::remove(directory_.path() / "season.tsv");
+  const PipedResult four = Run({"-j", "4", "season-run.toml"});
+  ASSERT_EQ(0, four.status) << four.errors;
+  EXPECT_EQ(table, directory_.Read("season.tsv"));
+  EXPECT_EQ(one.output, four.output);
+}
+
+TEST_F(VardelRunSeasonTest, FigureOfKAgainstVolume) {
+  std::string season = directory_.Read("season-run.toml");
+  season.replace(season.find("table = "), 0, "svg = \"season.svg\"\n");
+  directory_.Write("season-run.toml", season);
+  const PipedResult run = Run({"season-run.toml"});
+  ASSERT_EQ(0, run.status) << run.errors;
+  EXPECT_TRUE(run.output.ends_with("season.svg: K against the volume (SVG)\n")) << run.output;
+  const std::string svg = directory_.Read("season.svg");
+  EXPECT_NE(std::string::npos, svg.find("<svg")) << svg.substr(0, 200);
+  EXPECT_NE(std::string::npos, svg.find("between surges: sd "));
+}
+
+TEST_F(VardelRunSeasonTest, FailedSurgeIsARowAndTheSeasonStands) {
+  // Station B's peak above station A's: no two-station derivation with K < 1.
+  std::string event = directory_.Read("surge-02/event.toml");
+  const std::size_t b = event.find("[stations.b]\npeak_height = ");
+  event.replace(b + 27, 4, "9.99");
+  directory_.Write("surge-02/event.toml", event);
+  const PipedResult run = Run({"season-run.toml"});
+  ASSERT_EQ(0, run.status) << run.errors;
+  EXPECT_NE(std::string::npos, run.output.find("Season of 4 surges (1 failed: their rows say why)"))
+      << run.output;
+  const std::string table = directory_.Read("season.tsv");
+  const std::size_t row = table.find("surge-02/event.toml");
+  const std::string line = table.substr(row, table.find('\n', row) - row);
+  EXPECT_NE(std::string::npos, line.find("\tno\tthe two-station derivation failed")) << line;
+}
+
+TEST_F(VardelRunSeasonTest, MistakesAreNamedAndNothingWritten) {
+  struct Case {
+    std::string season;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"[season]\nevents = [\"surge-01/event.toml\", \"surge-09/event.toml\"]\ntable = \"s.tsv\"\n",
+       "vardel-run: s.toml:2:34: events in [season]: \"surge-09/event.toml\" is not a file\n"},
+      {"[season]\nevents = [\"none-*/event.toml\"]\ntable = \"s.tsv\"\n",
+       "vardel-run: s.toml:2:11: events in [season]: \"none-*/event.toml\" matches no file\n"},
+      {"[season]\nevents = [\"surge-01/event.toml\"]\ntable = \"s.tsv\"\n",
+       "vardel-run: s.toml:2:10: a season needs at least 2 events: its statistics are over "
+       "surges\n"},
+      {"[season]\nevents = [\"surge-0*/event.toml\"]\ntabel = \"s.tsv\"\n",
+       "vardel-run: s.toml:3:1: unknown key 'tabel' in [season]; did you mean 'table'?\n"},
+  };
+  for (const Case& c : cases) {
+    directory_.Write("s.toml", c.season);
+    const PipedResult run = Run({"s.toml"});
+    EXPECT_EQ(2, run.status) << c.season;
+    EXPECT_EQ(c.message, run.errors);
+    EXPECT_FALSE(fs::exists(directory_.path() / "s.tsv"));
+  }
+  // Events of two sites: a warning, and the season still runs.
+  std::string event = directory_.Read("surge-04/event.toml");
+  const std::size_t at = event.find("distance = ");
+  event.replace(at, event.find('\n', at) - at, "distance = 999");
+  directory_.Write("surge-04/event.toml", event);
+  const PipedResult run = Run({"season-run.toml"});
+  EXPECT_EQ(0, run.status);
+  EXPECT_NE(std::string::npos,
+            run.errors.find("vardel-run: warning: the events do not agree on the distance "
+                            "between the stations: "))
+      << run.errors;
+}
+
+}  // namespace
+}  // namespace vardel::testing
