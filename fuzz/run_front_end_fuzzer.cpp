@@ -9,7 +9,7 @@
 // arguments, each ended by a byte 0 (none: "event.toml"); every "/" of an
 // argument is taken as "_". The run is on one thread (--jobs=1 first) or two; an
 // event whose names leave the sandbox, or whose work is more than a few
-// members and rows, is not run.
+// members and rows, is not run, nor a season's file (which runs others).
 //
 // Checked after every run: status 2 for a usage error or an event file the
 // reader refuses, else 0 or 1; a failure says why and leaves every file as
@@ -73,7 +73,9 @@ std::vector<std::string> NamesOf(const run::Event& event) {
   for (const run::HydrographEntry& entry : event.hydrographs) {
     names.push_back(entry.file);
     names.push_back(entry.dimensionless);
+    names.push_back(entry.csv);
   }
+  for (const run::ExportEntry& entry : event.exports) names.push_back(entry.file);
   if (event.sweep) names.push_back(event.sweep->table);
   if (event.profile) {
     names.push_back(event.profile->table);
@@ -124,7 +126,9 @@ std::map<std::string, long> ExpectedOutputs(const run::Event& event,
   for (const run::HydrographEntry& entry : event.hydrographs) {
     add(entry.file, entry.points);
     add(entry.dimensionless, entry.points);
+    add(entry.csv, 0);
   }
+  for (const run::ExportEntry& entry : event.exports) add(entry.file, 0);
   if (event.profile) {
     const ProfileRequest& request = event.profile->request;
     // A recorded event's profile has the two stations' rows as well.
@@ -271,6 +275,8 @@ void RunOnce(std::string_view input) {
       return;
     }
     const fs::path eventFile = Sandbox() / options->event;
+    // A season's file runs other events: not within this sandbox's bounds.
+    if (ReadFile(eventFile).find("season") != std::string::npos) return;
     std::error_code unreadable;
     if (fs::is_regular_file(eventFile, unreadable)) {
       try {

@@ -244,10 +244,11 @@ void ReadStudies(const EventTable& top, Event& event) {
 // does, 150 points at the most.
 void RefuseLongHydrographsInStudies(const EventTable& top, const Event& event) {
   if (!event.sweep && !event.uncertainty) return;
-  const toml::node& hydrographs = *top.Find("hydrograph");
+  // No [[hydrograph]]: no node to take, and nothing to refuse.
+  const toml::node* hydrographs = top.Find("hydrograph");
   for (std::size_t i = 0; i < event.hydrographs.size(); ++i) {
     if (event.hydrographs[i].points <= kMostPoints) continue;
-    const toml::node& points = *hydrographs.as_array()->get(i)->as_table()->get("points");
+    const toml::node& points = *hydrographs->as_array()->get(i)->as_table()->get("points");
     top.source().Fail(points, "points in [[hydrograph]] of an event with a " +
                                   std::string(event.sweep ? "[sweep]" : "[uncertainty]") +
                                   " must be from 1 to " + std::to_string(kMostPoints) +

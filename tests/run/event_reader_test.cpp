@@ -195,6 +195,18 @@ slope = [0.1, 0.2]
 stations.attempt_k = [0.4]
 )";
 
+// A sweep or a study of an event that asks for no hydrograph: nothing to
+// check of their points.
+TEST(EventReaderTest, AStudyWithoutHydrographsReads) {
+  const std::string own = "slope = 0.1\n[model]\nk = 0.5\nc = 10\nh = 2\n";
+  for (const std::string& study :
+       {std::string("[sweep]\ntable = \"t.tsv\"\nslope = [0.1, 0.2]\n"),
+        std::string("[uncertainty]\nmembers = 5\nslope = { sd = 0.01 }\n")}) {
+    const Event event = ReadEvent(own + study, "event.toml");
+    EXPECT_TRUE(event.hydrographs.empty()) << study;
+  }
+}
+
 TEST(EventReaderTest, SweepInputsAreFoundAsQuotedOrNestedKeys) {
   const Event event = ReadEvent(kSweep, "event.toml");
   ASSERT_TRUE(event.sweep);
