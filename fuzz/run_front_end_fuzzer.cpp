@@ -9,7 +9,8 @@
 // arguments, each ended by a byte 0 (none: "event.toml"); every "/" of an
 // argument is taken as "_". The run is on one thread (--jobs=1 first) or two; an
 // event whose names leave the sandbox, or whose work is more than a few
-// members and rows, is not run, nor a season's file (which runs others).
+// members and rows, is not run; a season's file runs the sandbox's three
+// surges (surge-*.toml) at most.
 //
 // Checked after every run: status 2 for a usage error or an event file the
 // reader refuses, else 0 or 1; a failure says why and leaves every file as
@@ -44,6 +45,7 @@
 #include "run/command_line.h"
 #include "run/event_reader.h"
 #include "run/run_program.h"
+#include "run/season_reader.h"
 
 #ifndef VARDEL_EXAMPLES
 #error "VARDEL_EXAMPLES names the folder of the example records"
@@ -241,6 +243,60 @@ void CheckSummaryAgainstTable(const std::string& json, const std::string& output
   }
 }
 
+// A season of the sandbox's surges, a few members a study.
+bool IsSmallSeason(const run::SeasonPlan& season) {
+  if (season.events.size() > 3 || !StaysInside(season.table) || !StaysInside(season.svg)) {
+    return false;
+  }
+  for (const std::string& event : season.events) {
+    if (!Normal(event).starts_with(Sandbox().string() + "/")) return false;
+  }
+  if (!season.HasUncertainty()) return true;
+  try {
+    return season.UncertaintyFor(run::EventMode::kRecorded, {}).members <= kMostMembers;
+  } catch (const run::EventError&) {
+    return false;
+  }
+}
+
+// A season writes its table and its figure, or nothing; an output that
+// exists is refused without --force.
+void CheckSeasonRun(const run::SeasonPlan& season, const run::RunOptions& options, int status,
+                    const std::map<std::string, std::string>& before,
+                    const std::map<std::string, std::string>& after, std::string_view input) {
+  if (status != 0) {
+    Check(after == before, "a season that fails leaves every file as it was", input);
+    return;
+  }
+  const fs::path folder(options.outputDirectory);
+  std::map<std::string, long> named = {{Normal(folder / season.table), 0}};
+  if (!season.svg.empty()) named[Normal(folder / season.svg)] = 0;
+  for (const auto& [name, holds] : named) {
+    Check(options.force || !before.contains(name), "an output that exists is refused", input);
+  }
+  const std::map<std::string, long> expected = ThroughLinks(named, before);
+  for (const auto& [name, contents] : after) {
+    const auto found = before.find(name);
+    if (found != before.end() && found->second == contents) continue;
+    Check(expected.contains(name), "a season writes its table and figure alone", input);
+  }
+  for (const auto& [name, holds] : expected) {
+    Check(after.contains(name), "a season that succeeded wrote its table", input);
+  }
+}
+
+// Three recorded surges of the example's records, for a season to run.
+void WriteSurges() {
+  const char* peaks[][2] = {{"3.12", "1.93"}, {"3.0", "1.9"}, {"3.3", "2.0"}};
+  for (int i = 0; i < 3; ++i) {
+    WriteFile(Sandbox() / ("surge-" + std::to_string(i + 1) + ".toml"),
+              std::string("slope = 0.2\n[stations]\ndistance = 450\nmean_velocity = 6.7\n"
+                          "attempt_k = 0.5\n[stations.a]\npeak_height = ") +
+                  peaks[i][0] + "\nrecord = \"station-a.dat\"\n[stations.b]\npeak_height = " +
+                  peaks[i][1] + "\n");
+  }
+}
+
 void ResetSandbox(std::string_view bytes) {
   ClearSandbox();
   const fs::path examples(VARDEL_EXAMPLES);
@@ -252,6 +308,7 @@ void ResetSandbox(std::string_view bytes) {
   fs::create_symlink("old.dat", Sandbox() / "link.dat");
   fs::create_symlink("nowhere.dat", Sandbox() / "dangling.dat");
   fs::create_directory(Sandbox() / "out");
+  WriteSurges();
 }
 
 void RunOnce(std::string_view input) {
@@ -268,6 +325,7 @@ void RunOnce(std::string_view input) {
 
   // The reader's own answer on the event file the command line names.
   std::optional<run::Event> event;
+  std::optional<run::SeasonPlan> season;
   bool refused = false;
   if (options != nullptr) {
     if (options->jobs < 1 || options->jobs > 2 || !StaysInside(options->event) ||
@@ -275,10 +333,19 @@ void RunOnce(std::string_view input) {
       return;
     }
     const fs::path eventFile = Sandbox() / options->event;
-    // A season's file runs other events: not within this sandbox's bounds.
-    if (ReadFile(eventFile).find("season") != std::string::npos) return;
+    const std::string text = ReadFile(eventFile);
+    if (text.find("season") != std::string::npos) {
+      try {
+        season = run::ReadSeason(text, eventFile.string());
+      } catch (const run::EventError&) {
+        refused = true;
+      }
+      if (season && !IsSmallSeason(*season)) return;
+    }
     std::error_code unreadable;
-    if (fs::is_regular_file(eventFile, unreadable)) {
+    if (season || refused) {
+      // read as a season's file
+    } else if (fs::is_regular_file(eventFile, unreadable)) {
       try {
         event = run::ReadEvent(ReadFile(eventFile), options->event);
       } catch (const run::EventError&) {
@@ -319,6 +386,10 @@ void RunOnce(std::string_view input) {
   Check(IsVisibleText(errorText), "standard error is visible text", input);
 
   const std::map<std::string, std::string> after = SandboxFiles();
+  if (season) {
+    CheckSeasonRun(*season, *options, status, before, after, input);
+    return;
+  }
   if (status == 0 && options != nullptr && event && !options->force) {
     // Without --force an output that exists, even as a dangling link, is refused.
     for (const auto& [name, holds] : ExpectedOutputs(*event, *options)) {
