@@ -1,5 +1,6 @@
 // vardel-import over a CSV of 1,000,000 rows: the synthetic 100 Hz record of
-// station A that examples/make-logger-records.py writes, 10,000 s long. The
+// station A that examples/make-logger-records.py writes, 10,000 s long, read,
+// searched for spikes (the default --spikes replace), smoothed and decimated. The
 // baseline, measured in the same run, is awk summing the second column of the
 // same file. Each iteration runs both, in turns; the figures are medians, and
 // the peak resident memory of vardel-import is set against the file's size.

@@ -38,6 +38,7 @@ import json
 import math
 import os
 import runpy
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -265,16 +266,28 @@ def report(rows, arguments):
     for name, unit in (("K", ""), ("peak_height", " m"), ("lead_time", " s")):
         bias = [row["reference"][name] - row["truth"][name] for row in with_reference]
         relative = [b / row["truth"][name] for b, row in zip(bias, with_reference)]
+        if not relative:
+            lines.append(f"| {name} | n/a | n/a | n/a |")
+            continue
         mean = sum(relative) / len(relative)
-        sd = math.sqrt(sum((r - mean) ** 2 for r in relative) / (len(relative) - 1))
+        # A standard deviation needs two events at least.
+        sd = (f"{100 * math.sqrt(sum((r - mean) ** 2 for r in relative) / (len(relative) - 1)):.2f} %"
+              if len(relative) > 1 else "n/a")
         largest = max(relative, key=abs)
-        lines.append(f"| {name} | {100 * mean:+.2f} % | {100 * sd:.2f} % | {100 * largest:+.2f} % |")
+        lines.append(f"| {name} | {100 * mean:+.2f} % | {sd} | {100 * largest:+.2f} % |")
     return "\n".join(lines)
 
 
 def seed_range(text):
     first, _, last = text.partition("-")
     return range(int(first), int(last or first) + 1)
+
+
+def default_vardel_run():
+    """The tree's build beside a source tree; the installed program beside the
+    installed examples."""
+    built = os.path.join(HERE, "..", "build", "default", "vardel-run")
+    return built if os.access(built, os.X_OK) else shutil.which("vardel-run")
 
 
 def main():
@@ -286,11 +299,14 @@ def main():
                         help="events run at once (each vardel-run on one thread)")
     parser.add_argument("--further", action="store_true",
                         help="also move the intervals by the method's bias about the calibration")
-    parser.add_argument("--vardel-run", default=os.path.join(HERE, "..", "build", "default",
-                                                             "vardel-run"))
+    parser.add_argument("--vardel-run", default=default_vardel_run(),
+                        help="the program (default: the tree's build, else the one on PATH)")
     parser.add_argument("--keep", help="a directory for the events' files (default: removed)")
     parser.add_argument("--json", help="also write every event's figures to this file")
     arguments = parser.parse_args()
+    if not arguments.vardel_run or not os.access(arguments.vardel_run, os.X_OK):
+        parser.error(f"vardel-run not found ({arguments.vardel_run or 'not on PATH'}); "
+                     "build it or name it with --vardel-run PATH")
     arguments.vardel_run = os.path.abspath(arguments.vardel_run)
 
     with tempfile.TemporaryDirectory() as scratch:

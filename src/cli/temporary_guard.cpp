@@ -14,7 +14,7 @@ namespace {
 
 // Paths are copied into slots that the signal handler reads without locking:
 // a slot's path is complete before the slot is marked used.
-constexpr int kSlots = 1024;
+constexpr int kSlots = 1 << 16;
 std::array<std::atomic<char*>, kSlots> slots{};
 
 std::mutex registration;

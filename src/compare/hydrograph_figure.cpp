@@ -91,7 +91,7 @@ std::string BandLabel(const std::vector<Label>& labels, const std::string& low,
 plot::Range TimesShown(const FigureData& data, const TimeRange& range) {
   if (range.kind == TimeRange::Kind::kGiven) return {range.from, range.to};
   std::vector<const Series*> all = data.curves;
-  for (const Series* series : {data.recorded, data.bandLow, data.bandHigh}) {
+  for (const Series* series : {data.recorded, data.bandLow, data.bandHigh, data.peak}) {
     if (series != nullptr) all.push_back(series);
   }
   if (range.kind == TimeRange::Kind::kFull || data.recorded == nullptr) {
@@ -134,11 +134,25 @@ plot::Series BandSeries(const Series& low, const Series& high, const std::string
   return band;
 }
 
+plot::Series PeakBar(const Series& peak, const std::string& label) {
+  return {label, plot::Mark::kErrorBar, plot::kNeutralSlot, peak.time, peak.height, {}, true};
+}
+
 plot::Figure HydrographFigure(const FigureData& data, const FigureChoices& choices,
                               const std::vector<CurveResult>& results) {
   plot::Figure figure;
   figure.title = choices.title;
   figure.xTitle = {"Time from inception", "s"};
+  if (choices.clock) {
+    // The date of the axis's start; the ticks the times of day.
+    const ClockTime origin = *choices.clock;
+    figure.xTitle = {
+        "Clock time on " +
+            DateText(ClockAfter(origin, data.recorded ? data.recorded->time.front()
+                                                      : data.curves.front()->time.front())),
+        OffsetText(origin.offsetMinutes)};
+    figure.xClockAtZero = SecondsOfDay(origin);
+  }
   figure.x = TimesShown(data, choices.timeRange);
   figure.xExact = choices.timeRange.kind == TimeRange::Kind::kGiven;
   plot::Panel& panel = figure.panels.emplace_back();
@@ -167,6 +181,9 @@ plot::Figure HydrographFigure(const FigureData& data, const FigureChoices& choic
                             data.recorded->height,
                             {},
                             true});
+  }
+  if (data.peak != nullptr) {
+    panel.series.push_back(PeakBar(*data.peak, LabelOf(choices.labels, data.peak->name)));
   }
   if (choices.stats) panel.note = StatsNote(results);
   if (choices.residuals && data.recorded != nullptr) figure.panels.push_back(ResidualsPanel(data));

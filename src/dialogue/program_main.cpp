@@ -8,6 +8,7 @@
 #include <string_view>
 #include <variant>
 
+#include "cli/exit_status.h"
 #include "cli/options.h"
 #include "console/console.h"
 #include "console/stream_backend.h"
@@ -23,8 +24,8 @@
 namespace vardel {
 namespace {
 
-constexpr int kOutputFailed = 1;
-constexpr int kUsageFailed = 2;
+constexpr int kOutputFailed = cli::StatusCode(cli::ExitStatus::kFailed);
+constexpr int kUsageFailed = cli::StatusCode(cli::ExitStatus::kUsage);
 
 constexpr std::string_view kUsage =
     "Usage: vardel\n"
@@ -39,7 +40,7 @@ constexpr std::string_view kUsage =
     "no other arguments.\n"
     "\n"
     "Environment: VARDEL_PRINTER names the device or file that stands for the\n"
-    "printer (default /dev/lp0).\n";
+    "printer (default: the print spooler lp where PATH has one, else /dev/lp0).\n";
 
 constexpr std::array kOptions = {cli::kHelpOption, cli::kVersionOption};
 

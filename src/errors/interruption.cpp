@@ -57,7 +57,7 @@ void EnsurePipe() {
 
 }  // namespace
 
-void InstallSignalHandlers() {
+void InstallSignalHandlers(IgnoredSignals ignored) {
   EnsurePipe();
   struct sigaction action {};
   action.sa_handler = OnSignal;
@@ -65,8 +65,16 @@ void InstallSignalHandlers() {
   // No SA_RESTART: a blocking call returns with EINTR and the wait loop looks
   // at the flags.
   action.sa_flags = 0;
-  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGWINCH, SIGCONT})
+  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGWINCH, SIGCONT}) {
+    // A signal ignored by whoever started the program (nohup, a script's
+    // trap '') stays ignored, where the program says so.
+    struct sigaction found {};
+    if (ignored == IgnoredSignals::kStayIgnored && sigaction(signal, nullptr, &found) == 0 &&
+        (found.sa_flags & SA_SIGINFO) == 0 && found.sa_handler == SIG_IGN) {
+      continue;
+    }
     sigaction(signal, &action, nullptr);
+  }
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
   sigaction(SIGPIPE, &ignore, nullptr);

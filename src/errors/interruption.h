@@ -6,10 +6,16 @@ namespace vardel {
 // pipe, so that a wait on the input wakes up at once; everything else happens
 // in BreakCheck and in the console's waits.
 
+/// What becomes of a signal that was ignored when the program started.
+enum class IgnoredSignals {
+  kHandled,      // the dialogue: the break key works however it was started
+  kStayIgnored,  // a batch program: nohup and a script's trap '' hold
+};
+
 /// Installs the handlers for SIGINT (the break key), SIGTERM, SIGHUP,
-/// SIGWINCH and SIGCONT, and ignores SIGPIPE. Call once, before the terminal
-/// is set up.
-void InstallSignalHandlers();
+/// SIGWINCH and SIGCONT (with kStayIgnored, not for those found ignored),
+/// and ignores SIGPIPE. Call once, before the terminal is set up.
+void InstallSignalHandlers(IgnoredSignals ignored = IgnoredSignals::kHandled);
 
 /// The read end of the wake-up pipe: readable whenever a signal has arrived.
 int SignalWakeDescriptor();

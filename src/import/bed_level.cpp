@@ -4,35 +4,14 @@
 #include <vector>
 
 #include "import/import_error.h"
+#include "import/record_time.h"
 #include "import/robust_statistics.h"
 #include "textio/visible_text.h"
 
 namespace vardel::import {
-namespace {
-
-Nanoseconds WindowTime(const LoggerRecord& record, std::string_view text,
-                       std::optional<OffsetMinutes> utcOffset, bool decimalComma) {
-  const std::optional<TimeField> field = ParseTimeField(text, decimalComma);
-  const bool clock = record.timeKind == TimeField::Kind::kClock;
-  auto fail = [&](const std::string& why) -> Nanoseconds {
-    throw ImportError(VisibleText(record.file) + ": --bed-window: \"" + VisibleText(text) + "\" " +
-                      why);
-  };
-  if (!field || (field->kind == TimeField::Kind::kClock) != clock) {
-    return fail(clock ? "is not a clock time as the file's times are"
-                      : "is not a number of seconds as the file's times are");
-  }
-  if (!clock) return field->value;
-  const std::optional<OffsetMinutes> offset = field->offset ? field->offset : utcOffset;
-  if (!offset) return fail("has no UTC offset: write it, or give --utc-offset");
-  return field->value - static_cast<Nanoseconds>(*offset) * 60 * kNanosecondsPerSecond;
-}
-
-}  // namespace
 
 BedLevel FindBedLevel(const LoggerRecord& record, std::optional<double> given,
-                      const std::optional<std::string>& window,
-                      std::optional<OffsetMinutes> utcOffset, bool decimalComma) {
+                      const std::optional<std::string>& window, const ReadOptions& options) {
   BedLevel bed;
   if (given) {
     bed.level = *given;
@@ -44,8 +23,9 @@ BedLevel FindBedLevel(const LoggerRecord& record, std::optional<double> given,
   std::string what = "the first 2 minutes";
   if (window) {
     const std::size_t slash = window->find('/');
-    from = WindowTime(record, std::string_view(*window).substr(0, slash), utcOffset, decimalComma);
-    to = WindowTime(record, std::string_view(*window).substr(slash + 1), utcOffset, decimalComma);
+    from =
+        RecordTimeOf(record, "--bed-window", std::string_view(*window).substr(0, slash), options);
+    to = RecordTimeOf(record, "--bed-window", std::string_view(*window).substr(slash + 1), options);
     if (to <= from) {
       throw ImportError(VisibleText(record.file) + ": --bed-window: \"" + VisibleText(*window) +
                         "\" ends before it starts");

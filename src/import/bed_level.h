@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "import/logger_reader.h"
 #include "import/logger_record.h"
 
 namespace vardel::import {
@@ -24,11 +25,9 @@ struct BedLevel {
 
 /// The bed: `given`, or the median stage of the rows between the two times
 /// of `window` ("FROM/TO", written as the record's time column writes its
-/// times; clock times without an offset take `utcOffset`), or of the first
-/// kQuietSeconds. Raises ImportError for a window that cannot be read or
-/// holds no row.
+/// times, read as RecordTimeOf reads them), or of the first kQuietSeconds.
+/// Raises ImportError for a window that cannot be read or holds no row.
 BedLevel FindBedLevel(const LoggerRecord& record, std::optional<double> given,
-                      const std::optional<std::string>& window,
-                      std::optional<OffsetMinutes> utcOffset, bool decimalComma);
+                      const std::optional<std::string>& window, const ReadOptions& options);
 
 }  // namespace vardel::import

@@ -2,12 +2,14 @@
 
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <variant>
 #include <vector>
 
 #include "cli/options.h"
 #include "import/logger_reader.h"
+#include "import/spike_filter.h"
 
 namespace vardel::import {
 
@@ -20,6 +22,13 @@ struct StationOptions {
   std::optional<double> threshold;       // m
   std::optional<std::size_t> surge;      // from 1
   std::optional<double> cut;             // m
+  std::optional<std::string> until;      // the limb ends before this time
+  std::optional<std::string> surgeAt;    // the surge holding this time
+  std::optional<double> minSeconds;      // a surge lasts this long
+  std::optional<double> hysteresis;      // m
+  // The reading is the distance down from a sensor this high (m) to the surface.
+  std::optional<double> sensorHeight;
+  SpikeSettings spikes;
 };
 
 struct ImportOptions {
@@ -48,6 +57,9 @@ using ImportCommandLine = std::variant<ImportOptions, cli::Special, cli::UsageEr
 ImportCommandLine ParseCommandLine(int argc, const char* const* argv);
 
 /// The text of --help.
-extern const char* const kImportUsage;
+const std::string& ImportUsage();
+
+/// The options, as --help lists them.
+std::span<const cli::OptionRule> ImportOptionRules();
 
 }  // namespace vardel::import

@@ -126,7 +126,7 @@ std::string EventFileText(const EventValues& values) {
   text += StationTable("b", "h2", values.b, values.decimals);
   text += HydrographTable("a", values.a.hydrograph);
   text += HydrographTable("b", values.b.hydrograph);
-  return text;
+  return text + values.proposedUncertainty;
 }
 
 }  // namespace vardel::import

@@ -28,6 +28,7 @@ struct EventValues {
   std::optional<std::string> peakClockA;
   EventStation a;
   EventStation b;
+  std::string proposedUncertainty;  // commented lines, written last
 };
 
 /// The points of each theoretical hydrograph the event file asks for.

@@ -35,7 +35,9 @@ FallingLimb TakeFallingLimb(const std::vector<Nanoseconds>& time, const std::vec
   const double half = options.smoothSeconds / 2;
   FallingLimb limb;
   limb.peak = FindPeak(time, height, surge, half);
-  const std::size_t stop = nextSurge.value_or(height.size());
+  const std::size_t end = nextSurge.value_or(height.size());
+  const bool untilFirst = options.endRow && *options.endRow < end;
+  const std::size_t stop = untilFirst ? *options.endRow : end;
   SlidingLineFit fit(time, height, time[limb.peak]);
   auto smoothed = [&](std::size_t row) {
     if (half <= 0) return height[row];
@@ -55,7 +57,9 @@ FallingLimb TakeFallingLimb(const std::vector<Nanoseconds>& time, const std::vec
       return limb;
     }
   }
-  if (nextSurge) {
+  if (untilFirst) {
+    limb.endedBy = FallingLimb::End::kUntil;
+  } else if (nextSurge) {
     // The next surge comes before the cut: the limb ends where the record is
     // lowest between the two.
     limb.height.resize(lowest + 1);
@@ -63,6 +67,20 @@ FallingLimb TakeFallingLimb(const std::vector<Nanoseconds>& time, const std::vec
   }
   limb.end = limb.peak + limb.height.size() - 1;
   return limb;
+}
+
+std::optional<LimbRise> FindLimbRise(const std::vector<double>& limb, double share) {
+  std::optional<LimbRise> rise;
+  double largest = share * (limb.empty() ? 0 : limb.front());
+  std::size_t lowest = 0;
+  for (std::size_t row = 1; row < limb.size(); ++row) {
+    if (limb[row] < limb[lowest]) lowest = row;
+    if (limb[row] - limb[lowest] > largest) {
+      largest = limb[row] - limb[lowest];
+      rise = LimbRise{lowest, row};
+    }
+  }
+  return rise;
 }
 
 }  // namespace vardel::import

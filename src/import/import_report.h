@@ -10,8 +10,8 @@ namespace vardel::import {
 /// What was read: the rows, their times, the columns and the unit.
 std::string RecordReport(const LoggerRecord& record);
 
-/// The bed and the threshold of the surges.
-std::string SurgesReport(const StationSurges& found);
+/// The sensor, the bed, the spikes and the threshold of the surges.
+std::string SurgesReport(const LoggerRecord& record, const StationSurges& found);
 
 /// The surges, one a line: the time of the highest row, its height and how
 /// long the surge stays above the threshold.
@@ -21,7 +21,7 @@ std::string SurgeTable(const LoggerRecord& record, const StationSurges& found);
 std::string EventReport(const LoggerRecord& record, const StationEvent& event,
                         const std::string& output, double smoothSeconds);
 
-/// Where the peak is: "2026-06-12T14:03:00.000+02:00, line 18002".
+/// Where the peak row is: "2026-06-12T14:03:00.000+02:00, line 18002".
 std::string PeakPlace(const LoggerRecord& record, const StationEvent& event);
 
 }  // namespace vardel::import

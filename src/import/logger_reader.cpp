@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <deque>
 #include <utility>
+#include <variant>
 #include <vector>
 
+#include "import/clock_time.h"
 #include "import/csv_fields.h"
 #include "import/import_error.h"
 #include "import/record_steps.h"
@@ -64,7 +66,15 @@ std::string Quoted(std::string_view text) {
 
 class Reader {
  public:
-  Reader(LineSource& lines, const ReadOptions& options) : lines_(lines), options_(options) {}
+  Reader(LineSource& lines, const ReadOptions& options) : lines_(lines), options_(options) {
+    if (options.timeZone) {
+      zone_ = ZoneRules::Open(*options.timeZone);
+      if (!zone_) {
+        throw ImportError(VisibleText(lines.name()) + ": --time-zone: no zone \"" +
+                          VisibleText(*options.timeZone) + "\" in the system's time zone database");
+      }
+    }
+  }
 
   LoggerRecord Read();
 
@@ -108,6 +118,7 @@ class Reader {
   std::optional<TimeField::Kind> timeKind_;
   LastDate lastDate_;
   bool offsetShown_ = false;
+  std::optional<ZoneRules> zone_;
   std::vector<Field> fields_;
   std::deque<std::string> scratch_;
 };
@@ -187,7 +198,7 @@ void Reader::ReadCsvHeader(NumberedLine first) {
   std::vector<Field> fields = Split(pending_.front());
   // A header is a line with a field that is neither a time nor a number.
   const bool header = std::any_of(fields.begin(), fields.end(), [&](const Field& field) {
-    return !ParseTimeField(field.text, options_.decimalComma) &&
+    return !ReadTimeText(field.text, options_, nullptr) &&
            !ParseDecimal(field.text, options_.decimalComma);
   });
   fieldCount_ = fields.size();
@@ -307,14 +318,15 @@ void Reader::ChooseUnit() {
 }
 
 Nanoseconds Reader::RowTime(std::uint32_t number, std::string_view text) {
-  const std::optional<TimeField> field = ParseTimeField(text, options_.decimalComma, &lastDate_);
+  const std::optional<TimeField> field = ReadTimeText(text, options_, &lastDate_);
   if (!field) {
     const std::string why = WhyNotATime(text, options_.decimalComma);
     if (!why.empty()) FailAt(number, timeColumn_, Quoted(text) + ": " + why);
     FailAt(number, timeColumn_,
-           Quoted(text) +
-               " is not a time (an ISO 8601 time such as 2026-06-12T14:03:05.250+02:00, "
-               "or seconds)");
+           Quoted(text) + (options_.timeFormat
+                               ? " does not match --time-format " + Quoted(*options_.timeFormat)
+                               : std::string(" is not a time (an ISO 8601 time such as "
+                                             "2026-06-12T14:03:05.250+02:00, or seconds)")));
   }
   if (!timeKind_) {
     timeKind_ = field->kind;
@@ -325,19 +337,23 @@ Nanoseconds Reader::RowTime(std::uint32_t number, std::string_view text) {
                                : " is seconds where the lines before give clock times"));
   }
   if (field->kind == TimeField::Kind::kSeconds) return field->value;
-  std::optional<OffsetMinutes> offset = field->offset ? field->offset : options_.utcOffset;
-  if (!offset) {
+  const std::variant<ClockUtc, std::string> utc =
+      UtcOfClock(*field, options_, zone_ ? &*zone_ : nullptr);
+  if (const std::string* why = std::get_if<std::string>(&utc)) {
     FailAt(number, timeColumn_,
            Quoted(text) +
-               " has no UTC offset: give the offset the logger's clock keeps with --utc-offset "
-               "+HH:MM (local times are refused: a change of summer time would shift the event "
-               "silently)");
+               (!why->empty()
+                    ? " " + *why
+                    : std::string(" has no UTC offset: give the offset the logger's clock keeps "
+                                  "with --utc-offset +HH:MM (local times are refused: a change "
+                                  "of summer time would shift the event silently)")));
   }
+  const ClockUtc& clock = std::get<ClockUtc>(utc);
   if (!offsetShown_) {
-    record_.shownOffset = *offset;
+    record_.shownOffset = clock.offset;
     offsetShown_ = true;
   }
-  return field->value - static_cast<Nanoseconds>(*offset) * 60 * kNanosecondsPerSecond;
+  return clock.moment;
 }
 
 void Reader::ReadRow(std::uint32_t number, std::string_view text) {

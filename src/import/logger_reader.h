@@ -18,6 +18,8 @@ struct ReadOptions {
   bool decimalComma = false;
   std::optional<HeightUnit> unit;
   std::optional<OffsetMinutes> utcOffset;  // of clock times written without one
+  std::optional<std::string> timeZone;     // the same from a zone's rules
+  std::optional<std::string> timeFormat;   // strftime's fields; default ISO 8601
 };
 
 /// At most this many rows are read: 46 hours at 100 Hz.

@@ -42,6 +42,17 @@ class Scanner {
     at_ += static_cast<std::size_t>(count);
     return value;
   }
+  // One to `most` digits.
+  std::optional<int> SomeDigits(int most) {
+    int value = 0;
+    int count = 0;
+    while (count < most && Peek() >= '0' && Peek() <= '9') {
+      value = value * 10 + (text_[at_++] - '0');
+      ++count;
+    }
+    if (count == 0) return std::nullopt;
+    return value;
+  }
   // A decimal fraction after its point, as nanoseconds; none beyond 9 digits.
   std::optional<Nanoseconds> Fraction() {
     Nanoseconds value = 0;
@@ -176,7 +187,119 @@ std::string FractionDigits(Nanoseconds fraction, int atLeast) {
   return digits.substr(0, keep);
 }
 
+// The fields of a clock time as a --time-format reads them.
+struct ClockParts {
+  int year = -1, month = -1, day = -1, hour = -1, minute = -1, second = 0;
+  Nanoseconds fraction = 0;
+  std::optional<OffsetMinutes> offset;
+};
+
+// "%F" and "%T" are short for their fields.
+std::string ExpandedFormat(std::string_view format) {
+  std::string expanded;
+  for (std::size_t i = 0; i < format.size(); ++i) {
+    if (format[i] == '%' && i + 1 < format.size()) {
+      const char field = format[++i];
+      if (field == 'F') {
+        expanded += "%Y-%m-%d";
+      } else if (field == 'T') {
+        expanded += "%H:%M:%S";
+      } else {
+        expanded += {'%', field};
+      }
+    } else {
+      expanded += format[i];
+    }
+  }
+  return expanded;
+}
+
+// One field of the format from the scanner; false when the text does not
+// hold it.
+bool TakeField(char field, Scanner& in, ClockParts& parts) {
+  std::optional<int> value;
+  switch (field) {
+    case 'Y':
+      value = in.Digits(4);
+      if (value) parts.year = *value;
+      break;
+    case 'm':
+      value = in.SomeDigits(2);
+      if (value) parts.month = *value;
+      break;
+    case 'd':
+      value = in.SomeDigits(2);
+      if (value) parts.day = *value;
+      break;
+    case 'H':
+      value = in.SomeDigits(2);
+      if (value) parts.hour = *value;
+      break;
+    case 'M':
+      value = in.Digits(2);
+      if (value) parts.minute = *value;
+      break;
+    case 'S':
+      value = in.Digits(2);
+      if (!value) return false;
+      parts.second = *value;
+      // The seconds may carry a fraction, after a point or a comma.
+      if (in.Peek() == '.' || in.Peek() == ',') {
+        in.Take(in.Peek());
+        const std::optional<Nanoseconds> fraction = in.Fraction();
+        if (!fraction) return false;
+        parts.fraction = *fraction;
+      }
+      return true;
+    case 'z':
+      parts.offset = TakeOffset(in);
+      return parts.offset.has_value();
+    case '%':
+      return in.Take('%');
+    default:
+      return false;
+  }
+  return value.has_value();
+}
+
 }  // namespace
+
+std::optional<TimeField> ParseFormattedTime(std::string_view text, std::string_view format) {
+  const std::string expanded = ExpandedFormat(format);
+  Scanner in(text);
+  ClockParts parts;
+  for (std::size_t i = 0; i < expanded.size(); ++i) {
+    if (expanded[i] != '%') {
+      if (!in.Take(expanded[i])) return std::nullopt;
+    } else if (++i == expanded.size() || !TakeField(expanded[i], in, parts)) {
+      return std::nullopt;
+    }
+  }
+  if (!in.AtEnd() || parts.year < kFirstYear || parts.year > kLastYear || parts.hour > 23 ||
+      parts.hour < 0 || parts.minute > 59 || parts.minute < 0 || parts.second > 59) {
+    return std::nullopt;
+  }
+  const std::optional<Nanoseconds> days = DayOf(parts.year, parts.month, parts.day);
+  if (!days) return std::nullopt;
+  const Nanoseconds seconds = ((*days * 24 + parts.hour) * 60 + parts.minute) * 60 + parts.second;
+  return TimeField{TimeField::Kind::kClock, seconds * kNanosecondsPerSecond + parts.fraction,
+                   parts.offset};
+}
+
+bool IsTimeFormat(std::string_view format) {
+  const std::string expanded = ExpandedFormat(format);
+  std::string fields;
+  for (std::size_t i = 0; i < expanded.size(); ++i) {
+    if (expanded[i] != '%') continue;
+    if (++i == expanded.size()) return false;
+    if (std::string_view("YmdHMSz%").find(expanded[i]) == std::string_view::npos) return false;
+    fields += expanded[i];
+  }
+  for (char needed : std::string_view("YmdHM")) {
+    if (fields.find(needed) == std::string::npos) return false;
+  }
+  return true;
+}
 
 std::optional<TimeField> ParseTimeField(std::string_view text, bool decimalComma,
                                         LastDate* lastDate) {

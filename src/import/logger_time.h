@@ -40,6 +40,17 @@ struct LastDate {
 std::optional<TimeField> ParseTimeField(std::string_view text, bool decimalComma,
                                         LastDate* lastDate = nullptr);
 
+/// Reads a clock time as `format` writes it, strftime's way: %Y (4 digits),
+/// %m, %d and %H (1 or 2), %M and %S (2; the seconds may carry a fraction
+/// after '.' or ','), %z (an offset, last), %F (%Y-%m-%d), %T (%H:%M:%S), %%;
+/// every other character stands for itself. None for a text that does not
+/// match or an impossible date or time.
+std::optional<TimeField> ParseFormattedTime(std::string_view text, std::string_view format);
+
+/// A format ParseFormattedTime takes: its fields known, with a year, a
+/// month, a day, hours and minutes.
+bool IsTimeFormat(std::string_view format);
+
 /// Why a text that ParseTimeField refuses is no time, where it is one but for
 /// its year (outside 1900 to 2100) or a leap second; empty otherwise.
 std::string WhyNotATime(std::string_view text, bool decimalComma);

@@ -43,6 +43,10 @@ void SlidingLineFit::MoveTo(std::size_t first, std::size_t last) {
 
 double SlidingLineFit::ValueAt(std::size_t row) const {
   if (count_ < 1) return height_[row];
+  return ValueAtTime(time_[row]);
+}
+
+double SlidingLineFit::ValueAtTime(Nanoseconds moment) const {
   const long double meanT = sumT_ / count_;
   const long double meanH = sumH_ / count_;
   const long double spread = sumTT_ - sumT_ * meanT;
@@ -50,7 +54,8 @@ double SlidingLineFit::ValueAt(std::size_t row) const {
   constexpr long double kLeastSpread = 1e-12L;
   if (count_ < 2 || spread <= kLeastSpread) return static_cast<double>(meanH);
   const long double slope = (sumTH_ - sumT_ * meanH) / spread;
-  return static_cast<double>(meanH + slope * (Seconds(row) - meanT));
+  const long double seconds = static_cast<long double>(moment - origin_) / kNanosecondsPerSecond;
+  return static_cast<double>(meanH + slope * (seconds - meanT));
 }
 
 std::size_t FirstRowFrom(const std::vector<Nanoseconds>& time, std::size_t row, double seconds) {

@@ -20,6 +20,9 @@ class SlidingLineFit final {
   /// The line's height at the time of `row`: the height of a single row, the
   /// mean when the times cannot carry a line.
   double ValueAt(std::size_t row) const;
+  /// The line's height at `moment`, inside the window or beyond it; the
+  /// window must hold a row.
+  double ValueAtTime(Nanoseconds moment) const;
 
  private:
   long double Seconds(std::size_t row) const;

@@ -20,7 +20,8 @@ struct Trap {
 /// number with text behind it), separators vardel does not know (';', a
 /// tab), empty numbers, more than 100 pairs, a number vardel stops at, a
 /// record that does not start at its peak, heights of 0 or below, times
-/// that go back, and data that runs on where no 0,0 ends it.
+/// that go back, a limb that rises again by more than a tenth of its peak,
+/// and data that runs on where no 0,0 ends it.
 std::vector<Trap> FindTraps(std::string_view bytes, const VardelReading& reading);
 
 /// The report of one station file: its traps, or what vardel reads from it.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace vardel::import {
 namespace {
@@ -93,15 +94,30 @@ double AlignmentLag(const SurgeStretch& a, const SurgeStretch& b) {
     }
   }
   const auto reach = static_cast<long long>(std::ceil(kFineReach * coarse / fine));
-  std::vector<double> scores;
-  for (long long i = -reach; i <= reach; ++i) {
-    scores.push_back(Score(a, b, bestLag + static_cast<double>(i) * fine));
+  // The fine lags bestLag + i fine for i in [-reach, reach]: the window is
+  // halved about its best until its step is the fine one, each score read
+  // once, so that a long surge costs a few dozen passes over A's rows
+  // rather than one for every fine step of the window.
+  std::map<long long, double> scores;
+  const auto scoreAt = [&](long long i) {
+    auto found = scores.find(i);
+    if (found == scores.end()) {
+      found = scores.emplace(i, Score(a, b, bestLag + static_cast<double>(i) * fine)).first;
+    }
+    return found->second;
+  };
+  long long best = 0;
+  for (long long step = std::max(1LL, reach / 2);; step = std::max(1LL, step / 2)) {
+    long long centre = best;
+    for (long long k = -2; k <= 2; ++k) {
+      const long long i = std::clamp(centre + k * step, -reach, reach);
+      if (scoreAt(i) > scoreAt(best) || (scoreAt(i) == scoreAt(best) && i < best)) best = i;
+    }
+    if (step == 1 && best == centre) break;
   }
-  const auto best =
-      static_cast<std::size_t>(std::max_element(scores.begin(), scores.end()) - scores.begin());
-  double lag = bestLag + static_cast<double>(static_cast<long long>(best) - reach) * fine;
-  if (best > 0 && best + 1 < scores.size()) {
-    const double left = scores[best - 1], middle = scores[best], right = scores[best + 1];
+  double lag = bestLag + static_cast<double>(best) * fine;
+  if (best > -reach && best < reach) {
+    const double left = scoreAt(best - 1), middle = scoreAt(best), right = scoreAt(best + 1);
     const double curvature = left - 2 * middle + right;
     if (curvature < 0) lag += 0.5 * (left - right) / curvature * fine;
   }

@@ -19,8 +19,9 @@ struct SurgeStretch {
 /// the L at which the sum of a(t) b(t + L) over A's stretch is greatest, B
 /// taken as 0 outside its stretch and both interpolated linearly between
 /// their rows. Searched on a coarse grid of at most about 2000 steps a
-/// stretch, then in steps of the finer sampling interval near the best,
-/// and last between those steps by a parabola.
+/// stretch, then in steps of the finer sampling interval within two coarse
+/// steps of the best (the window halved about its best until its step is
+/// the fine one), and last between those steps by a parabola.
 double AlignmentLag(const SurgeStretch& a, const SurgeStretch& b);
 
 }  // namespace vardel::import

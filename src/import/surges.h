@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "import/logger_time.h"
+
 namespace vardel::import {
 
 /// A stretch of a record above the threshold: rows `begin` to `end`, both
@@ -13,10 +15,20 @@ struct Surge {
   std::size_t highest = 0;
 };
 
-/// The surges of the heights: stretches above `threshold`, two of them
-/// separate only when the heights between them fall below threshold -
-/// `hysteresis`, so that noise around the threshold makes no surges.
-std::vector<Surge> FindSurges(const std::vector<double>& heights, double threshold,
-                              double hysteresis);
+/// What makes a stretch above the threshold a surge.
+struct SurgeRule {
+  double threshold = 0;   // m
+  double hysteresis = 0;  // m: a surge ends below threshold - hysteresis
+  double minSeconds = 0;  // a surge lasts this long, and so does its end
+};
+
+/// The surges of the heights: stretches above the threshold that last at
+/// least `minSeconds` from their first row above it to their last. A surge
+/// ends only where the heights stay below threshold - hysteresis for
+/// `minSeconds`, so that neither noise around the threshold nor a dip of a
+/// few rows splits one surge into many, and a burst of noise or a single
+/// row above the threshold makes none.
+std::vector<Surge> FindSurges(const std::vector<Nanoseconds>& time,
+                              const std::vector<double>& heights, const SurgeRule& rule);
 
 }  // namespace vardel::import

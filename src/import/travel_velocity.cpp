@@ -31,11 +31,11 @@ TravelVelocity Velocity(double seconds, double distance, std::string source, con
 TravelVelocity VelocityFromPeaks(const LoggerRecord& a, const StationEvent& atA,
                                  const LoggerRecord& b, const StationEvent& atB, double distance) {
   CheckClocks(a, b);
-  const double seconds = LoggerRecord::SecondsBetween(atA.peakTime(a), atB.peakTime(b));
+  const double seconds = LoggerRecord::SecondsBetween(atA.peakTime(), atB.peakTime());
   return Velocity(seconds, distance,
                   FigureText("%g m", distance) + " over the " + FigureText("%.3f s", seconds) +
-                      " from the peak at station A (" + a.TimeText(atA.peakTime(a)) +
-                      ") to the peak at station B (" + b.TimeText(atB.peakTime(b)) + ")",
+                      " from the peak at station A (" + a.TimeText(atA.peakTime()) +
+                      ") to the peak at station B (" + b.TimeText(atB.peakTime()) + ")",
                   a, b);
 }
 

@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 
 namespace vardel::plot {
 namespace {
@@ -37,6 +38,7 @@ double Tolerance(double quotient) {
 }  // namespace
 
 std::string RoundAxis::Label(double tick) const {
+  if (labeller) return labeller(tick);
   char text[64];
   if (!logarithmic && std::fabs(tick) < step * 1e-6) tick = 0;  // no "-0"
   // A log axis's tick needs the decimals of its own power of ten.
@@ -133,6 +135,49 @@ RoundAxis MakeLogAxis(double min, double max, int maxSteps) {
   }
   axis.ticks.push_back(axis.high);
   axis.step = 10;
+  return axis;
+}
+
+RoundAxis MakeClockAxis(double min, double max, int maxSteps, double secondsOfDayAtZero,
+                        bool exact) {
+  static constexpr double kClockSteps[] = {
+      1, 2, 5, 10, 15, 20, 30, 60, 120, 300, 600, 900, 1200, 1800, 3600, 7200, 10800, 21600, 43200};
+  maxSteps = std::max(maxSteps, 2);
+  if (!(max > min)) {
+    min -= 30;
+    max += 30;
+  }
+  RoundAxis axis;
+  axis.step = kClockSteps[std::size(kClockSteps) - 1];
+  for (const double step : kClockSteps) {
+    const double first = std::floor((min + secondsOfDayAtZero) / step + 1e-9);
+    const double last = std::ceil((max + secondsOfDayAtZero) / step - 1e-9);
+    if (last - first <= maxSteps || step == kClockSteps[std::size(kClockSteps) - 1]) {
+      axis.step = step;
+      for (double index = first; index <= last; ++index) {
+        const double tick = index * step - secondsOfDayAtZero;
+        if (!exact || (tick >= min - 1e-9 && tick <= max + 1e-9)) axis.ticks.push_back(tick);
+      }
+      break;
+    }
+  }
+  if (axis.ticks.size() < 2) axis.ticks = {min, max};
+  axis.low = exact ? min : axis.ticks.front();
+  axis.high = exact ? max : axis.ticks.back();
+  const bool seconds = std::fmod(axis.step, 60) != 0;
+  axis.labeller = [secondsOfDayAtZero, seconds](double tick) {
+    double ofDay = std::fmod(std::round(tick + secondsOfDayAtZero), 86400);
+    if (ofDay < 0) ofDay += 86400;
+    const auto whole = static_cast<long>(ofDay);
+    char text[32];
+    if (seconds) {
+      std::snprintf(text, sizeof text, "%02ld:%02ld:%02ld", whole / 3600, whole / 60 % 60,
+                    whole % 60);
+    } else {
+      std::snprintf(text, sizeof text, "%02ld:%02ld", whole / 3600, whole / 60 % 60);
+    }
+    return std::string(text);
+  };
   return axis;
 }
 

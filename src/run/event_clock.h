@@ -1,8 +1,8 @@
 #pragma once
 
 #include "model/model_state.h"
-#include "run/clock_time.h"
 #include "run/event.h"
+#include "textio/clock_time.h"
 
 namespace vardel::run {
 

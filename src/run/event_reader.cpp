@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/event_hydrograph.h"
+#include "run/event_keys.h"
 #include "run/event_table.h"
 #include "run/export_reader.h"
 #include "run/profile_reader.h"
@@ -12,15 +13,6 @@
 
 namespace vardel::run {
 namespace {
-
-constexpr std::string_view kTopKeys[] = {
-    "slope", "stations",    "model",          "hydrograph", "export",      "results",
-    "sweep", "time_origin", "time_origin_at", "profile",    "uncertainty", "sensitivity"};
-constexpr std::string_view kStationsKeys[] = {"distance", "mean_velocity", "attempt_k", "a", "b"};
-constexpr std::string_view kStationKeys[] = {"peak_height", "record", "corrected"};
-constexpr std::string_view kModelKeys[] = {"k", "c", "h"};
-constexpr std::string_view kHydrographKeys[] = {"at",   "distance",      "below_a", "points",
-                                                "file", "dimensionless", "csv"};
 
 constexpr int kMostPoints = 150;
 
@@ -243,12 +235,11 @@ void ReadStudies(const EventTable& top, Event& event) {
 // The members of sweeps and studies draw their hydrographs as the dialogue
 // does, 150 points at the most.
 void RefuseLongHydrographsInStudies(const EventTable& top, const Event& event) {
-  if (!event.sweep && !event.uncertainty) return;
-  // No [[hydrograph]]: no node to take, and nothing to refuse.
-  const toml::node* hydrographs = top.Find("hydrograph");
+  if ((!event.sweep && !event.uncertainty) || event.hydrographs.empty()) return;
+  const toml::array& hydrographs = *top.Find("hydrograph")->as_array();
   for (std::size_t i = 0; i < event.hydrographs.size(); ++i) {
     if (event.hydrographs[i].points <= kMostPoints) continue;
-    const toml::node& points = *hydrographs->as_array()->get(i)->as_table()->get("points");
+    const toml::node& points = *hydrographs.get(i)->as_table()->get("points");
     top.source().Fail(points, "points in [[hydrograph]] of an event with a " +
                                   std::string(event.sweep ? "[sweep]" : "[uncertainty]") +
                                   " must be from 1 to " + std::to_string(kMostPoints) +

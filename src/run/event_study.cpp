@@ -1,6 +1,7 @@
 #include "run/event_study.h"
 
 #include "engine/event_station_b.h"
+#include "engine/failure_text.h"
 #include "engine/model_failure.h"
 #include "model/hydrograph_table.h"
 #include "plot/figure_svg.h"
@@ -33,7 +34,7 @@ std::string PrintedText(const ModelState& model, const LogLogFit& fit) {
   return bytes;
 }
 
-void Calibrate(const Event& event, const EventRecords& records, EventStudy& study) {
+void Calibrate(const Event& event, const EventRecords& records, PlainRun& study) {
   CalibratedEvent calibrated = CalibrateEvent(event.recorded, records.stationA);
   if (!calibrated.outcome.settled) throw RunFailure(UnsettledCalibrationText(calibrated.outcome));
   study.model = calibrated.model;
@@ -47,7 +48,7 @@ void Calibrate(const Event& event, const EventRecords& records, EventStudy& stud
 
 // A table of more points than the dialogue's files hold (csv alone) is
 // worked out point by point, beyond the generator's table.
-void DrawHydrographs(const Event& event, EventStudy& study) {
+void DrawHydrographs(const Event& event, PlainRun& study) {
   for (const HydrographEntry& entry : event.hydrographs) {
     if (entry.points > kMaxPoints) {
       study.hydrographs.push_back(PointsAt(study.model, entry.place, entry.points));
@@ -59,7 +60,7 @@ void DrawHydrographs(const Event& event, EventStudy& study) {
   }
 }
 
-void DrawExports(const Event& event, EventStudy& study) {
+void DrawExports(const Event& event, PlainRun& study) {
   for (const ExportEntry& entry : event.exports) {
     study.exports.push_back(ExportAt(study.model, entry.place, entry.step, entry.until));
   }
@@ -79,7 +80,7 @@ RowLoop OnThreads(int jobs, std::int64_t grain) {
 }
 
 // Places without a peak are rows of the profile, never a failure of the run.
-void DrawProfile(const Event& event, int jobs, EventStudy& study) {
+void DrawProfile(const Event& event, int jobs, PlainRun& study) {
   const ProfilePlan& plan = *event.profile;
   study.profile = ComputeProfile(study.model, event.mode == EventMode::kRecorded, plan.request,
                                  OnThreads(jobs, kRowsAtATime));
@@ -92,8 +93,8 @@ void DrawProfile(const Event& event, int jobs, EventStudy& study) {
 
 }  // namespace
 
-EventStudy RunEventStudy(const Event& event, const EventRecords& records, int jobs) {
-  EventStudy study;
+PlainRun RunPlain(const Event& event, const EventRecords& records, int jobs) {
+  PlainRun study;
   try {
     if (event.mode == EventMode::kRecorded) {
       Calibrate(event, records, study);
@@ -106,7 +107,7 @@ EventStudy RunEventStudy(const Event& event, const EventRecords& records, int jo
       study.correctedB = CorrectedStationB(study.model, records.stationB);
     if (event.profile) DrawProfile(event, jobs, study);
   } catch (const ModelFailure& failure) {
-    throw RunFailure(failure.what());
+    throw RunFailure(FailureText(failure.fault()));
   }
   return study;
 }

@@ -1,14 +1,16 @@
 #include "run/record_file.h"
 
-#include "errors/basic_error.h"
+#include <sys/stat.h>
+
 #include "errors/error_codes.h"
-#include "errors/error_state.h"
+#include "records/station_file.h"
 #include "run/run_failure.h"
-#include "textio/channel_table.h"
 #include "textio/visible_text.h"
 
 namespace vardel::run {
 namespace {
+
+constexpr off_t kLargestRecord = 16 << 20;
 
 std::string Why(int errorNumber) {
   switch (errorNumber) {
@@ -25,35 +27,47 @@ std::string Why(int errorNumber) {
 }
 
 std::string UnreadableText(const std::string& path, const UnreadableRecord& unreadable) {
-  if (unreadable.errorNumber == kSubscriptOutOfRange) return VisibleText(path) + ": " + Why(9);
+  if (unreadable.errorNumber == kSubscriptOutOfRange) {
+    return VisibleText(path) + ": " + Why(kSubscriptOutOfRange);
+  }
   return VisibleText(path) + ": pair " + std::to_string(unreadable.pair) + ", its " +
          (unreadable.inHeight ? "height" : "time") + " (byte " + std::to_string(unreadable.offset) +
          "): " + Why(unreadable.errorNumber);
 }
 
+// A station file of 100 pairs is a few kilobytes even with wide margins of
+// blanks; the reader skips zero bytes, so a device or an endless FIFO would
+// be read for ever.
+void RefuseNoStationFile(const std::string& path) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0) return;  // the reader says why
+  if (!S_ISREG(info.st_mode)) {
+    throw RunFailure(VisibleText(path) + ": not a regular file: a record is a station file");
+  }
+  if (info.st_size > kLargestRecord) {
+    throw RunFailure(VisibleText(path) +
+                     ": larger than 16 MiB: no station file (a record holds at most 100 pairs)");
+  }
+}
+
 }  // namespace
 
 RecordedSeries ReadRecordFile(const std::string& path) {
-  // The printer is never opened here.
-  ChannelTable channels(PrinterSettings{"/dev/null", false});
-  ErrorState errors;
-  RecordedSeries series;
+  RefuseNoStationFile(path);
   // With a directory in front, a name such as "lpt1:" is a file, never a device.
   const std::string opened = path.find('/') == std::string::npos ? "./" + path : path;
-  try {
-    ReadRecordedPairs(channels, errors, opened, series);
-  } catch (const UnreadableRecord& unreadable) {
-    throw RunFailure(UnreadableText(path, unreadable));
-  } catch (const BasicError& error) {
-    std::string what = std::string(ErrorText(error.code));
-    if (error.code == kBadFileName) {
+  StationFileReading reading = ReadStationFile(opened);
+  if (reading.unreadable) throw RunFailure(UnreadableText(path, *reading.unreadable));
+  if (reading.error != 0) {
+    std::string what = std::string(ErrorText(reading.error));
+    if (reading.error == kBadFileName) {
       what +=
           " (the record reader takes no control characters, and none of \"+,:;<=>[]|\\ "
           "in the file's own name)";
     }
     throw RunFailure(VisibleText(path) + ": cannot be read: " + what);
   }
-  return series;
+  return reading.series;
 }
 
 }  // namespace vardel::run

@@ -35,7 +35,7 @@ std::string InputsJson(const Event& event) {
   return inputs.Close();
 }
 
-std::string CalibrationJson(const EventStudy& study) {
+std::string CalibrationJson(const PlainRun& study) {
   JsonObject calibration(1);
   calibration.Integer("passes", study.outcome.passes)
       .Boolean("settled", study.outcome.settled)
@@ -146,7 +146,7 @@ void AddPlace(JsonObject& item, const HydrographPlace& place) {
   }
 }
 
-std::string SummaryJson(std::string_view eventName, const Event& event, const EventStudy& study,
+std::string SummaryJson(std::string_view eventName, const Event& event, const PlainRun& study,
                         const EventStudies* studies) {
   const ModelState& m = study.model;
   JsonObject summary;
@@ -155,7 +155,8 @@ std::string SummaryJson(std::string_view eventName, const Event& event, const Ev
   if (event.timeOrigin) {
     JsonObject origin(1);
     origin.Text("clock_time", ClockText(event.timeOrigin->clock))
-        .Text("at", event.timeOrigin->at == TimeOrigin::At::kPeakA ? "a_peak" : "inception");
+        .Text("at", event.timeOrigin->at == TimeOrigin::At::kPeakA ? "a_peak" : "inception")
+        .Text("inception_clock_time", ClockText(ClockOfModelTime(*event.timeOrigin, m, 0)));
     summary.Raw("time_origin", origin.Close());
   }
   summary.Raw("inputs", InputsJson(event));

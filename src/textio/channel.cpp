@@ -12,12 +12,12 @@
 #include "errors/error_codes.h"
 #include "errors/interruption.h"
 #include "textio/ascii.h"
+#include "textio/file_reading.h"
 #include "textio/host_errors.h"
 
 namespace vardel {
 namespace {
 
-constexpr unsigned char kEndOfFileMark = 26;
 constexpr off_t kMarkSearchLength = 128;  // an end-of-file mark is looked for this far back
 
 int OpenFlags(OpenMode mode) {
@@ -37,32 +37,18 @@ int OpenFlags(OpenMode mode) {
 // The open of a FIFO waits for the other end, a device's for the device. The
 // handlers are installed without SA_RESTART, so a signal makes the wait
 // return, and a break or a termination then ends it.
-int OpenInterruptibly(const std::string& path, int flags) {
-  for (;;) {
-    int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY, 0666);
-    if (fd >= 0 || errno != EINTR) return fd;
-    BreakCheck();
-  }
-}
-
 // The first byte 26 among the last 128 bytes of the file, if there is one.
 std::optional<off_t> FindEndOfFileMark(int fd, off_t size) {
   off_t start = std::max<off_t>(0, size - kMarkSearchLength);
   char tail[kMarkSearchLength];
   ssize_t got = pread(fd, tail, static_cast<std::size_t>(size - start), start);
   if (got < 0) RaiseError(ErrorForErrno(errno));
-  const void* mark = std::memchr(tail, kEndOfFileMark, static_cast<std::size_t>(got));
+  const void* mark = std::memchr(tail, ascii::kEndOfData, static_cast<std::size_t>(got));
   if (mark == nullptr) return std::nullopt;
   return start + (static_cast<const char*>(mark) - tail);
 }
 
 }  // namespace
-
-std::optional<FileIdentity> IdentityOf(const std::string& completeName) {
-  struct stat info {};
-  if (stat(completeName.c_str(), &info) != 0) return std::nullopt;
-  return FileIdentity{info.st_dev, info.st_ino};
-}
 
 Channel::Channel(FileDescriptor fd, OpenMode mode, std::string completeName)
     : fd_(std::move(fd)), mode_(mode), completeName_(std::move(completeName)) {}
@@ -79,8 +65,9 @@ Channel Channel::OpenFile(const std::string& completeName, OpenMode mode) {
       S_ISFIFO(named.st_mode)) {
     flags = OpenFlags(OpenMode::kWrite);
   }
-  FileDescriptor fd(OpenInterruptibly(completeName, flags));
-  if (fd.get() < 0) RaiseFileError(errno, completeName);
+  OpenedFile opened = vardel::OpenFile(completeName, flags, Interruptions::kChecked);
+  if (opened.error != 0) RaiseFileError(opened.error, completeName);
+  FileDescriptor fd = std::move(opened.fd);
   struct stat info {};
   if (fstat(fd.get(), &info) != 0) RaiseError(ErrorForErrno(errno));
   if (S_ISDIR(info.st_mode)) RaiseError(kPathFileAccessError);
@@ -108,10 +95,18 @@ Channel Channel::OpenFile(const std::string& completeName, OpenMode mode) {
 Channel Channel::OpenPrinter(const PrinterSettings& printer) {
   // Each print job starts on a fresh page: a file standing for the printer is
   // written from its start.
+  if (!printer.spooler.empty()) {
+    std::optional<SpoolerJob> job = SpoolerJob::Start(printer.spooler);
+    if (!job) RaiseError(kDeviceUnavailable);
+    Channel channel(job->TakeInput(), OpenMode::kWrite, printer.spooler);
+    channel.printer_ = true;
+    channel.spooler_ = std::move(job);
+    return channel;
+  }
   int flags = O_WRONLY | O_TRUNC | (printer.createFile ? O_CREAT : 0);
-  FileDescriptor fd(OpenInterruptibly(printer.device, flags));
-  if (fd.get() < 0) RaiseError(kDeviceUnavailable);
-  Channel channel(std::move(fd), OpenMode::kWrite, printer.device);
+  OpenedFile opened = vardel::OpenFile(printer.device, flags, Interruptions::kChecked);
+  if (opened.error != 0) RaiseError(kDeviceUnavailable);
+  Channel channel(std::move(opened.fd), OpenMode::kWrite, printer.device);
   channel.printer_ = true;
   return channel;
 }
@@ -130,7 +125,7 @@ int Channel::Peek() {
     fill_ = Refill();
     position_ = 0;
   }
-  if (fill_ == 0 || static_cast<unsigned char>(buffer_[position_]) == kEndOfFileMark) {
+  if (fill_ == 0 || buffer_[position_] == ascii::kEndOfData) {
     dataFlag_ = false;
     return -1;
   }
@@ -210,6 +205,19 @@ void Channel::Close() {
   if (mode_ == OpenMode::kWrite) CutPending();
   int err = fd_.Close();
   if (err != 0 && err != EINTR) RaiseError(ErrorForErrno(err, Place()));
+  if (spooler_) {
+    // A break or a termination while the spooler takes the job cancels it:
+    // the close at the end of the run must not wait for it again.
+    bool taken = false;
+    try {
+      taken = spooler_->Finish();
+    } catch (...) {
+      spooler_.reset();
+      throw;
+    }
+    spooler_.reset();
+    if (!taken) RaiseError(kDeviceUnavailable);
+  }
 }
 
 // A failed write drops the buffer: what reached the file stays, the rest of

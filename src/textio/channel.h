@@ -9,23 +9,15 @@
 #include <string_view>
 
 #include "textio/file_descriptor.h"
+#include "textio/file_identity.h"
 #include "textio/host_errors.h"
 #include "textio/number_item.h"
+#include "textio/print_spooler.h"
 #include "textio/printer.h"
 
 namespace vardel {
 
 enum class OpenMode { kRead, kWrite, kAppend };
-
-/// The identity of a host file, so that two names of one file are one file.
-struct FileIdentity {
-  dev_t device = 0;
-  ino_t inode = 0;
-  bool operator==(const FileIdentity&) const = default;
-};
-
-/// The identity of the file `completeName` names, if it exists.
-std::optional<FileIdentity> IdentityOf(const std::string& completeName);
 
 /// One open channel: a disk file read or written through a 512-byte buffer,
 /// or the unbuffered printer.
@@ -34,7 +26,8 @@ class Channel final : public ItemSource {
   /// Opens a disk file; raises the host's error for it. A file opened for
   /// writing is emptied only when data first reaches it or at the close.
   static Channel OpenFile(const std::string& completeName, OpenMode mode);
-  /// Opens the printer device for writing; raises 68 when it cannot.
+  /// Opens the printer device for writing, or starts a job of the print
+  /// spooler; raises 68 when it cannot.
   static Channel OpenPrinter(const PrinterSettings& printer);
 
   Channel(Channel&&) noexcept = default;
@@ -59,7 +52,8 @@ class Channel final : public ItemSource {
 
   /// Sends the text and, when `lineEnd` is set, CR LF.
   void Write(std::string_view text, bool lineEnd);
-  /// Writes what is buffered, empties a file not yet emptied, and closes. The
+  /// Writes what is buffered, empties a file not yet emptied, and closes;
+  /// hands a spooler's job over and raises 68 when the spooler refuses it. The
   /// descriptor is released even when that raises; a break or a termination
   /// while the data waits for the file leaves the channel open instead.
   void Close();
@@ -91,6 +85,7 @@ class Channel final : public ItemSource {
   std::optional<off_t> cutAt_;  // length the file takes when data first reaches it
   bool cutShort_ = false;       // a write waited and was ended by a break or a termination
   PrinterLine line_;
+  std::optional<SpoolerJob> spooler_;  // the print job, while the printer is the spooler
 };
 
 }  // namespace vardel

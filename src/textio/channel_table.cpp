@@ -29,6 +29,9 @@ void ChannelTable::OpenChannel(std::string_view name, int channel, OpenMode mode
   switch (examined.kind) {
     case NameKind::kPrinter:
       if (mode == OpenMode::kRead) RaiseError(kBadFileMode);
+      // A file that stands for the printer and is a record of the run would
+      // lose the record to the print job: that printer is not available.
+      if (IsRunInput(IdentityOf(printer_.device))) RaiseError(kDeviceUnavailable);
       channels_.emplace(channel, Channel::OpenPrinter(printer_));
       return;
     case NameKind::kOtherDevice:
@@ -144,7 +147,10 @@ void ChannelTable::NoteRunInput(std::string_view name) {
 
 bool ChannelTable::NamesRunInput(std::string_view name) const {
   std::optional<std::string> file = DiskFileName(name);
-  std::optional<FileIdentity> identity = file ? IdentityOf(*file) : std::nullopt;
+  return file && IsRunInput(IdentityOf(*file));
+}
+
+bool ChannelTable::IsRunInput(const std::optional<FileIdentity>& identity) const {
   if (!identity) return false;
   for (const std::string& input : runInputs_) {
     if (IdentityOf(input) == identity) return true;

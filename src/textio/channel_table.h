@@ -76,6 +76,7 @@ class ChannelTable final {
   Channel& WriteEntry(int channel);
   void CheckOneWriter(const std::string& completeName, OpenMode mode) const;
   bool IsFileOpen(const std::string& completeName) const;
+  bool IsRunInput(const std::optional<FileIdentity>& identity) const;
   template <typename Numbers>
   void CloseListed(const Numbers& numbers);
 

@@ -3,12 +3,15 @@
 #include <cstdlib>
 
 #include "textio/ascii.h"
+#include "textio/print_spooler.h"
 
 namespace vardel {
 PrinterSettings PrinterSettings::FromEnvironment() {
   const char* device = std::getenv("VARDEL_PRINTER");
-  if (device == nullptr || *device == '\0') return {};
-  return {.device = device, .createFile = true};
+  if (device != nullptr && *device != '\0') return PrinterSettings(device, true);
+  PrinterSettings port;
+  if (std::optional<std::string> spooler = FindPrintSpooler()) port.spooler = std::move(*spooler);
+  return port;
 }
 
 std::string PrinterLine::Render(std::string_view text, bool lineEnd) {

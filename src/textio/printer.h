@@ -2,17 +2,28 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace vardel {
 
 /// Which host device stands for the printer "lpt1:".
 struct PrinterSettings {
-  /// The device, or a plain file that stands for the printer.
-  std::string device = "/dev/lp0";
-  /// A plain file is created when missing; the real device never is.
-  bool createFile = false;
+  explicit PrinterSettings(std::string printerDevice = "/dev/lp0", bool createMissing = false,
+                           std::string printSpooler = {})
+      : device(std::move(printerDevice)),
+        createFile(createMissing),
+        spooler(std::move(printSpooler)) {}
 
-  /// The first parallel port, or the device or file that VARDEL_PRINTER names.
+  /// The device, or a plain file that stands for the printer.
+  std::string device;
+  /// A plain file is created when missing; the real device never is.
+  bool createFile;
+  /// The system's print spooler, which takes each job in place of the
+  /// device; empty for none.
+  std::string spooler;
+
+  /// The device or file that VARDEL_PRINTER names; else the print spooler
+  /// `lp` where PATH has one; else the first parallel port.
   static PrinterSettings FromEnvironment();
 };
 

@@ -3,13 +3,16 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "support/temp_directory.h"
 
@@ -87,6 +90,42 @@ TEST_F(OutputSetTest, AnOutputNamedTwiceOrADirectoryIsRefused) {
   EXPECT_THROW(outputs.Open("./a.dat"), OutputError);
   EXPECT_THROW(outputs.Open(directory_.path().string()), OutputError);
   EXPECT_THROW(outputs.Open("missing/b.dat"), OutputError);
+}
+
+// Without --force every name that exists is refused, a link that leads
+// nowhere too, in one message before anything is written; an input is
+// named as such first.
+TEST_F(OutputSetTest, ExistingNamesAreRefusedUnlessReplacing) {
+  directory_.Write("old.dat", "old");
+  fs::create_symlink(directory_.path() / "gone.dat", directory_.path() / "dangling.dat");
+  directory_.Write("input.dat", "in");
+  const std::vector<std::string> targets = {Path("old.dat"), Path("new.dat"), Path("dangling.dat")};
+  const auto messageOf = [](const std::function<void()>& step) {
+    try {
+      step();
+    } catch (const OutputError& error) {
+      return std::string(error.what());
+    }
+    return std::string("(accepted)");
+  };
+  OutputSet refusing(ExistingOutputs::kRefused);
+  refusing.ProtectInput(Path("input.dat"));
+  EXPECT_EQ(Path("old.dat") + ", " + Path("dangling.dat") + " exist: give --force to replace",
+            messageOf([&] { refusing.CheckTargets(targets); }));
+  EXPECT_EQ(Path("old.dat") + " exists: give --force to replace",
+            messageOf([&] { refusing.Open(Path("old.dat")); }));
+  const std::vector<std::string> withInput = {Path("old.dat"), Path("input.dat")};
+  EXPECT_EQ(Path("input.dat") + ": is an input of this run; not overwritten",
+            messageOf([&] { refusing.CheckTargets(withInput); }));
+  EXPECT_EQ("(accepted)", messageOf([&] { refusing.Add(Path("new.dat"), "new"); }));
+  refusing.Commit();
+  EXPECT_EQ("old", ReadFile(Path("old.dat")));
+
+  OutputSet replacing(ExistingOutputs::kReplaced);
+  EXPECT_EQ("(accepted)", messageOf([&] { replacing.CheckTargets(targets); }));
+  replacing.Add(Path("old.dat"), "replaced");
+  replacing.Commit();
+  EXPECT_EQ("replaced", ReadFile(Path("old.dat")));
 }
 
 TEST_F(OutputSetTest, AReplacedFileKeepsItsModeAndALinkStays) {
@@ -176,6 +215,98 @@ TEST_F(OutputSetTest, ASignalLeavesNoTemporaryFileAndKeepsWhatWasIgnored) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 7) << strsignal(signal);
     EXPECT_EQ(0u, EntryCount(directory_.path())) << strsignal(signal);
   }
+}
+
+// A commit that fails on a later output puts back the ones it had already
+// put in place: a replaced file gets its old contents, a new one goes.
+TEST_F(OutputSetTest, AFailedCommitUndoesWhatItPutInPlace) {
+  directory_.Write("old.dat", "old\n");
+  OutputSet outputs;
+  outputs.Add(Path("old.dat"), "replaced\n");
+  outputs.Add(Path("new.dat"), "new\n");
+  outputs.Add(Path("late.dat"), "late\n");
+  // Something that no file may be renamed over takes the last name meanwhile.
+  fs::create_directory(directory_.path() / "late.dat");
+  EXPECT_THROW(outputs.Commit(), OutputError);
+  EXPECT_EQ("old\n", directory_.Read("old.dat"));
+  EXPECT_FALSE(directory_.Exists("new.dat"));
+  EXPECT_EQ(2u, EntryCount(directory_.path()));
+}
+
+// Without leave to replace, a file that appears under an output's name
+// after the output was opened is kept, and the commit fails whole.
+TEST_F(OutputSetTest, AFileThatAppearsMeanwhileIsKeptUnlessReplacing) {
+  OutputSet outputs(ExistingOutputs::kRefused);
+  outputs.Add(Path("first.dat"), "mine\n");
+  outputs.Add(Path("second.dat"), "mine\n");
+  directory_.Write("second.dat", "another run's\n");
+  try {
+    outputs.Commit();
+    ADD_FAILURE() << "the commit replaced a file that appeared meanwhile";
+  } catch (const OutputError& error) {
+    EXPECT_EQ(Path("second.dat") + ": was written by another program meanwhile; not replaced",
+              std::string(error.what()));
+  }
+  EXPECT_EQ("another run's\n", directory_.Read("second.dat"));
+  EXPECT_FALSE(directory_.Exists("first.dat"));
+  EXPECT_EQ(1u, EntryCount(directory_.path()));
+}
+
+// A run of many outputs holds no descriptor for each until the commit.
+TEST_F(OutputSetTest, ManyOutputsNeedFewDescriptors) {
+  struct rlimit saved {};
+  ASSERT_EQ(0, getrlimit(RLIMIT_NOFILE, &saved));
+  struct rlimit low = saved;
+  low.rlim_cur = 64;
+  ASSERT_EQ(0, setrlimit(RLIMIT_NOFILE, &low));
+  {
+    OutputSet outputs;
+    try {
+      for (int i = 0; i < 200; ++i) {
+        outputs.Add(Path("out-" + std::to_string(i) + ".dat"), std::to_string(i));
+      }
+      outputs.Commit();
+    } catch (const OutputError& error) {
+      ADD_FAILURE() << error.what();
+    }
+  }
+  ASSERT_EQ(0, setrlimit(RLIMIT_NOFILE, &saved));
+  EXPECT_EQ("199", directory_.Read("out-199.dat"));
+  EXPECT_EQ(200u, EntryCount(directory_.path()));
+}
+
+// An output that is the file standard output writes, under any name, is
+// written into it after what went there before; its name is never replaced.
+TEST_F(OutputSetTest, StandardOutputsFileIsWrittenIntoNotReplaced) {
+  directory_.Write("all.txt", "");
+  const int saved = dup(STDOUT_FILENO);
+  const int file = open(Path("all.txt").c_str(), O_WRONLY | O_APPEND);
+  ASSERT_GE(file, 0);
+  dup2(file, STDOUT_FILENO);
+  close(file);
+  const struct stat before = [&] {
+    struct stat info {};
+    stat(Path("all.txt").c_str(), &info);
+    return info;
+  }();
+  ASSERT_EQ(6, write(STDOUT_FILENO, "table\n", 6));
+  std::string failure;
+  for (const std::string& name : {std::string("/dev/stdout"), Path("all.txt")}) {
+    try {
+      OutputSet outputs;
+      outputs.Add(name, "summary\n");
+      outputs.Commit();
+    } catch (const OutputError& error) {
+      failure = error.what();
+    }
+  }
+  dup2(saved, STDOUT_FILENO);
+  close(saved);
+  EXPECT_EQ("", failure);
+  EXPECT_EQ("table\nsummary\nsummary\n", directory_.Read("all.txt"));
+  struct stat after {};
+  stat(Path("all.txt").c_str(), &after);
+  EXPECT_EQ(before.st_ino, after.st_ino);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/import_run.h"
@@ -296,12 +297,304 @@ TEST_F(FastRecordsTest, SurgesAreListedAndTheSecondCanBeTaken) {
   ASSERT_EQ(0, list.status) << list.errors;
   EXPECT_NE(std::string::npos, list.output.find(": 2 surges\n")) << list.output;
   EXPECT_NE(std::string::npos, list.output.find("\n      2  2026-06-12T14:07:00.")) << list.output;
+  // The peaks are heights above the bed (0.5 m), not the stage.
+  for (const auto& [row, peak] : {std::pair{"\n      1  ", 3.12}, std::pair{"\n      2  ", 0.72}}) {
+    const std::size_t at = list.output.find(row);
+    ASSERT_NE(std::string::npos, at) << list.output;
+    std::istringstream fields(list.output.substr(at));
+    std::string surge, time;
+    double height = 0;
+    fields >> surge >> time >> height;
+    EXPECT_NEAR(peak, height, 0.01) << row;
+  }
   const PipedResult second = RunImportProgram(
       {"logger-a.csv", "--surge", "2", "--smooth", "1", "--force", "-o", "second.dat"},
       directory().path());
   ASSERT_EQ(0, second.status) << second.errors;
   // The second surge: 0.60 m on the first one's tail of 0.12 m.
   EXPECT_NEAR(0.72, PeakOf(directory().Read("second.dat")), 0.01);
+}
+
+// The three gauges' records of make-logger-records.py --gauges and their
+// truth: a radar looking down at station A (1 Hz, lost and false echoes, a
+// NAN gap), a 50 Hz TOA5 of station B (a precursor, a surge in the limb) and
+// a noisy 10 Hz record of station A.
+class GaugeRecordsTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    directory_ = new TempDirectory;
+    const PipedResult made =
+        RunPiped("", directory_->path(), {},
+                 {"python3", (kSource / "examples/make-logger-records.py").string(), "--gauges",
+                  directory_->path().string()});
+    ASSERT_EQ(0, made.status) << made.errors;
+  }
+  static void TearDownTestSuite() {
+    delete directory_;
+    directory_ = nullptr;
+  }
+  void SetUp() override { ASSERT_TRUE(directory_->Exists("gauges-truth.toml")); }
+
+  static PipedResult Import(std::vector<std::string> arguments) {
+    arguments.push_back("--force");
+    return RunImportProgram(arguments, directory_->path());
+  }
+  // Both stations, station A's record first: the radar's with its height.
+  static PipedResult ImportEvent(const std::string& recordA, const std::string& name) {
+    std::vector<std::string> arguments{
+        recordA,   "stage-b.dat",  "--utc-offset", "+02:00",        "--distance",  "450",
+        "--cut",   "0.25",         "-o",           name + "-a.dat", "-O",          name + "-b.dat",
+        "--event", name + ".toml", "--slope",      "0.2",           "--attempt-k", "0.5"};
+    if (recordA == "radar-a.csv") {
+      arguments.insert(arguments.end(), {"--sensor-height", "6", "--sensor-height", "none"});
+    }
+    return Import(arguments);
+  }
+  // A time of the truth file, "HH:MM:SS" and as many decimals as `decimals`.
+  static std::string TruthClock(const std::string& key, int decimals = 0) {
+    const std::string truth = directory_->Read("gauges-truth.toml");
+    const std::size_t at = truth.find(key + " = \"");
+    if (at == std::string::npos) return "no " + key;
+    const std::size_t clock = truth.find('T', at) + 1;
+    return truth.substr(clock, decimals == 0 ? 8 : 9 + static_cast<std::size_t>(decimals));
+  }
+  static std::vector<std::string> TruthClocks(const std::string& key) {
+    const std::string truth = directory_->Read("gauges-truth.toml");
+    const std::size_t from = truth.find(key + " = [");
+    const std::size_t to = truth.find(']', from);
+    std::vector<std::string> clocks;
+    for (std::size_t at = truth.find('T', from); at < to; at = truth.find('T', at + 1)) {
+      clocks.push_back(truth.substr(at + 1, 8));
+    }
+    return clocks;
+  }
+  static const TempDirectory& directory() { return *directory_; }
+
+ private:
+  static TempDirectory* directory_;
+};
+
+TempDirectory* GaugeRecordsTest::directory_ = nullptr;
+
+// The line of `text` that holds `needle`, or "".
+std::string LineWith(const std::string& text, const std::string& needle) {
+  const std::size_t at = text.find(needle);
+  if (at == std::string::npos) return "";
+  const std::size_t begin = text.rfind('\n', at) + 1;
+  return text.substr(begin, text.find('\n', at) - begin);
+}
+
+TEST_F(GaugeRecordsTest, ARadarsDistancesReadAsHeightsAreToldToGiveTheSensorHeight) {
+  const PipedResult run = Import({"radar-a.csv", "-o", "as-read.dat"});
+  EXPECT_EQ(1, run.status);
+  EXPECT_NE(std::string::npos,
+            run.errors.find("looks like a distance to the surface: give --sensor-height"))
+      << run.errors;
+  EXPECT_FALSE(directory().Exists("as-read.dat"));
+}
+
+TEST_F(GaugeRecordsTest, EachGaugesEventComesOutAtTheTruth) {
+  TempDirectory run;
+  fs::copy(kSource / "examples/station-a.dat", run.path() / "station-a.dat");
+  const double exampleK = KOfDialogue(run.path(), "station-a.dat", 3.12, 1.93, 6.7);
+  const fs::path runner = fs::path(VARDEL_BINARY).parent_path() / "vardel-run";
+  for (const std::string recordA : {"radar-a.csv", "noisy-a.csv"}) {
+    SCOPED_TRACE(recordA);
+    const std::string name = recordA.substr(0, 5);
+    const PipedResult imported = ImportEvent(recordA, name);
+    ASSERT_EQ(0, imported.status) << imported.errors;
+    const std::string event = directory().Read(name + ".toml");
+    // Within the centimetre, the centimetre itself included.
+    constexpr double kCentimetre = 0.01 + 1e-9;
+    EXPECT_NEAR(3.12, PeakOf(directory().Read(name + "-a.dat")), kCentimetre) << imported.output;
+    EXPECT_NEAR(1.93, PeakOf(directory().Read(name + "-b.dat")), kCentimetre) << imported.output;
+    EXPECT_NEAR(3.12, NumberAfter(event, "[stations.a]\npeak_height = "), kCentimetre);
+    EXPECT_NEAR(6.7, NumberAfter(event, "mean_velocity = "), 0.003 * 6.7) << imported.output;
+    if (!fs::exists(runner)) continue;
+    fs::create_directories(run.path() / name);
+    const PipedResult calibrated =
+        RunPiped("", directory().path(), {},
+                 {runner.string(), "--force", "-o", (run.path() / name).string(), name + ".toml"});
+    ASSERT_EQ(0, calibrated.status) << calibrated.errors;
+    EXPECT_NEAR(exampleK, CalibratedK(calibrated.output), 0.01 * exampleK);
+  }
+}
+
+TEST_F(GaugeRecordsTest, TheReportNamesTheSpikesThePrecursorAndTheLimbsRise) {
+  const PipedResult run = ImportEvent("radar-a.csv", "traps");
+  ASSERT_EQ(0, run.status) << run.errors;
+  const std::string stationB = run.output.substr(run.output.find("station B: "));
+  for (const std::string& clock : TruthClocks("radar_spikes")) {
+    EXPECT_NE("", LineWith(run.output.substr(0, run.output.size() - stationB.size()),
+                           "spike at 2026-06-12T" + clock))
+        << clock << " in\n"
+        << run.output;
+  }
+  EXPECT_NE("", LineWith(stationB, "surge 1: peak 0.34")) << TruthClock("precursor_b") << " in\n"
+                                                          << stationB;
+  EXPECT_NE(
+      std::string::npos,
+      LineWith(stationB, "surge 1: peak 0.34").find("T" + TruthClock("precursor_b").substr(0, 5)))
+      << stationB;
+  const std::string rise = LineWith(stationB, "the falling limb rises again");
+  EXPECT_NE(std::string::npos, rise.find("T" + TruthClock("limb_rise_b").substr(0, 5))) << stationB;
+}
+
+TEST_F(GaugeRecordsTest, NoiseOnTheTailMakesNoSurges) {
+  const PipedResult list = Import({"--list-surges", "noisy-a.csv", "--threshold", "0.03"});
+  ASSERT_EQ(0, list.status) << list.errors;
+  EXPECT_NE(std::string::npos, list.output.find(": 1 surge\n")) << list.output;
+}
+
+// A record at 1 Hz: quiet for 150 s, then a surge of 2 m falling by 1 cm a
+// second to 0 at 350 s; with `glitch`, one row of 9.999 m (a logger's
+// over-range code) at that second.
+std::string LinearSurge(int glitch = -1) {
+  std::string text = "time,h (m)\n";
+  for (int t = 0; t < 400; ++t) {
+    double height = t < 150 ? 0 : std::max(0.0, 2.0 - 0.01 * (t - 150));
+    if (t == glitch) height = 9.999;
+    text += std::to_string(t) + "," + std::to_string(height) + "\n";
+  }
+  return text;
+}
+
+TEST(ImportSpikesTest, AGlitchRowIsNamedAndReplacedAndTheSurgeIsTheTrueOne) {
+  TempDirectory directory;
+  directory.Write("clean.csv", LinearSurge());
+  const struct {
+    int second;  // of the glitch: in the limb, or alone after the surge
+    const char* named;
+  } glitches[] = {
+      {200, "spike at 200 s, line 202: 9.999 m replaced by 1.500 m"},
+      {380, "spike at 380 s, line 382: 9.999 m replaced by 0.000 m"},
+  };
+  for (const auto& glitch : glitches) {
+    directory.Write("glitch.csv", LinearSurge(glitch.second));
+    for (const std::vector<std::string>& options :
+         std::vector<std::vector<std::string>>{{}, {"--smooth", "5"}}) {
+      std::vector<std::string> clean{"clean.csv", "-o", "clean.dat", "--force"};
+      std::vector<std::string> glitched{"glitch.csv", "-o", "glitch.dat", "--force"};
+      clean.insert(clean.end(), options.begin(), options.end());
+      glitched.insert(glitched.end(), options.begin(), options.end());
+      ASSERT_EQ(0, RunImportProgram(clean, directory.path()).status);
+      const PipedResult run = RunImportProgram(glitched, directory.path());
+      ASSERT_EQ(0, run.status) << run.errors;
+      EXPECT_EQ(directory.Read("clean.dat"), directory.Read("glitch.dat")) << run.output;
+      EXPECT_NE("", LineWith(run.output, glitch.named)) << run.output;
+    }
+  }
+}
+
+TEST(ImportSpikesTest, SpikesAreKeptWithAWarningOrRefusedWithTheirLine) {
+  TempDirectory directory;
+  directory.Write("glitch.csv", LinearSurge(200));
+  const PipedResult kept = RunImportProgram(
+      {"glitch.csv", "--spikes", "keep", "--cut", "1.4", "-o", "kept.dat"}, directory.path());
+  ASSERT_EQ(0, kept.status) << kept.errors;
+  EXPECT_NE("", LineWith(kept.output, "spike at 200 s, line 202: 9.999 m kept (--spikes keep)"))
+      << kept.output;
+  EXPECT_NE(std::string::npos, directory.Read("kept.dat").find(",10.00\r\n")) << kept.output;
+  const PipedResult refused =
+      RunImportProgram({"glitch.csv", "--spikes", "refuse", "-o", "refused.dat"}, directory.path());
+  EXPECT_EQ(1, refused.status);
+  EXPECT_EQ(
+      "vardel-import: glitch.csv: line 202, column 2 (\"h (m)\"): 9.999 m is a spike: "
+      "1.500 m is the median of its neighbours (--spikes replace replaces it, "
+      "--spikes keep keeps it)\n",
+      refused.errors);
+  EXPECT_FALSE(directory.Exists("refused.dat"));
+}
+
+TEST_F(GaugeRecordsTest, SurgeAtAndUntilTakeTheSurgeAndTheLimbAsked) {
+  // 2 s after the precursor's front, and the time the limb's surge rises.
+  const std::string precursor = "2026-06-12T14:03:09.5+02:00";
+  ASSERT_EQ("14:03:07.5", TruthClock("precursor_b", 1));
+  const std::string rise = "2026-06-12T" + TruthClock("limb_rise_b", 1) + "+02:00";
+  const PipedResult taken = Import({"stage-b.dat", "--utc-offset", "+02:00", "--threshold", "0.3",
+                                    "--surge-at", precursor, "-o", "precursor.dat"});
+  ASSERT_EQ(0, taken.status) << taken.errors;
+  EXPECT_NEAR(0.34, PeakOf(directory().Read("precursor.dat")), 0.01) << taken.output;
+  EXPECT_NE("", LineWith(taken.output, "surge 1 (--surge-at " + precursor + "): peak 0.34"))
+      << taken.output;
+
+  const PipedResult before = Import({"stage-b.dat", "--utc-offset", "+02:00", "--until", rise,
+                                     "--cut", "0.25", "-o", "until.dat"});
+  ASSERT_EQ(0, before.status) << before.errors;
+  EXPECT_EQ("", LineWith(before.output, "rises again")) << before.output;
+  EXPECT_NE("", LineWith(before.output, "before --until")) << before.output;
+
+  const PipedResult none =
+      Import({"stage-b.dat", "--utc-offset", "+02:00", "--surge-at", "14:00:30", "-o", "none.dat"});
+  EXPECT_EQ(1, none.status);
+  EXPECT_NE(std::string::npos, none.errors.find("--surge-at: \"14:00:30\" is not a clock time"))
+      << none.errors;
+  const PipedResult quiet = Import({"stage-b.dat", "--utc-offset", "+02:00", "--surge-at",
+                                    "2026-06-12T14:00:30+02:00", "-o", "none.dat"});
+  EXPECT_EQ(1, quiet.status);
+  EXPECT_NE(std::string::npos,
+            quiet.errors.find("--surge-at: no surge holds 2026-06-12T14:00:30+02:00"))
+      << quiet.errors;
+}
+
+TEST(ImportTimesTest, AEuropeanExportInAZonesTimeKeepsTheTrueSpacingAndRefusesGaps) {
+  TempDirectory directory;
+  // The clocks of Europe/Zurich go from 02:00 to 03:00 between two rows.
+  directory.Write("local.csv",
+                  "Zeit;Pegel (m)\n29.03.2026 01:59:55;0\n29.03.2026 01:59:58;3\n"
+                  "29.03.2026 03:00:01;2\n29.03.2026 03:00:04;1\n");
+  const PipedResult kept =
+      RunImportProgram({"local.csv", "--time-format", "%d.%m.%Y %H:%M:%S", "--time-zone",
+                        "Europe/Zurich", "--bed", "0", "-o", "kept.dat"},
+                       directory.path());
+  EXPECT_EQ(0, kept.status) << kept.errors;
+  EXPECT_EQ("0,3.00\r\n3,2.00\r\n6,1.00\r\n0,0\r\n", directory.Read("kept.dat"));
+  EXPECT_NE("", LineWith(kept.output,
+                         "rows from 2026-03-29T01:59:55+01:00 to "
+                         "2026-03-29T02:00:04+01:00"))
+      << kept.output;
+
+  // 02:30 on that day is a time the zone's clocks never show.
+  directory.Write("gap.csv", "Zeit;Pegel (m)\n29.03.2026 01:59:58;0\n29.03.2026 02:30:00;3\n");
+  const PipedResult refused =
+      RunImportProgram({"gap.csv", "--time-format", "%d.%m.%Y %H:%M:%S", "--time-zone",
+                        "Europe/Zurich", "--bed", "0", "-o", "gap.dat"},
+                       directory.path());
+  EXPECT_EQ(1, refused.status);
+  EXPECT_EQ(
+      "vardel-import: gap.csv: line 3, column 1 (\"Zeit\"): \"29.03.2026 02:30:00\" is a time "
+      "Europe/Zurich skips (its clocks go forward there): not a time the logger can have "
+      "written; give --utc-offset if its clock keeps one offset\n",
+      refused.errors);
+  EXPECT_FALSE(directory.Exists("gap.dat"));
+}
+
+TEST_F(GaugeRecordsTest, TheProposedUncertaintyStudyRunsWhenItsLinesAreUncommented) {
+  const PipedResult imported = ImportEvent("radar-a.csv", "study");
+  ASSERT_EQ(0, imported.status) << imported.errors;
+  std::string event = directory().Read("study.toml");
+  const std::size_t table = event.find("# [uncertainty]\n");
+  ASSERT_NE(std::string::npos, table) << event;
+  // Each key's line as a user takes it in: the first "# " removed.
+  std::string study = event.substr(0, table);
+  for (const std::string& line : Split(event.substr(table))) {
+    const bool key = line.starts_with("# [") || line.find(" = ") != std::string::npos;
+    study += (key ? line.substr(2) : line) + "\n";
+  }
+  EXPECT_NE(std::string::npos, study.find("\n\"stations.a.peak_height\" = { sd = ")) << study;
+  EXPECT_NE(std::string::npos, study.find("\n\"stations.mean_velocity\" = { sd = \"")) << study;
+  EXPECT_NE(std::string::npos, study.find("\nrecord = { resample = \"block\", block = ")) << study;
+  const std::size_t members = study.find("members = 1000");
+  ASSERT_NE(std::string::npos, members);
+  study.replace(members, 14, "members = 20");
+  directory().Write("study-run.toml", study);
+  const fs::path runner = fs::path(VARDEL_BINARY).parent_path() / "vardel-run";
+  if (!fs::exists(runner)) GTEST_SKIP() << "vardel-run is not built yet: " << runner;
+  TempDirectory out;
+  const PipedResult run =
+      RunPiped("", directory().path(), {},
+               {runner.string(), "-q", "--force", "-o", out.path().string(), "study-run.toml"});
+  EXPECT_EQ(0, run.status) << run.errors << study;
 }
 
 }  // namespace

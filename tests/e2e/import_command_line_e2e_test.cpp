@@ -178,6 +178,39 @@ TEST_F(ImportCommandLineTest, WritesOnlyWhatVardelAndVardelRunRead) {
   }
 }
 
+// Two imports to one name at once: without --force one of them fails and
+// the file is the other's, whole.
+TEST_F(ImportCommandLineTest, TwoImportsAtOnceNeverTakeEachOthersFile) {
+  directory.Write("other.csv", "time,h (m)\n0,0.01\n5,0.02\n10,2.00\n15,1.00\n20,0.01\n");
+  const std::string mine = "0,3.00\r\n5,2.00\r\n10,1.00\r\n15,0.20\r\n0,0\r\n";
+  const std::string other = "0,2.00\r\n5,1.00\r\n10,0.01\r\n0,0\r\n";
+  for (int pair = 0; pair < 20; ++pair) {
+    fs::remove(directory.path() / "st.dat");
+    PipedProcess a(directory.path(), {},
+                   {VARDEL_IMPORT_BINARY, "logger.csv", "--bed", "0", "-o", "st.dat"});
+    PipedProcess b(directory.path(), {},
+                   {VARDEL_IMPORT_BINARY, "other.csv", "--bed", "0", "-o", "st.dat"});
+    const int first = a.Finish().status;
+    const int second = b.Finish().status;
+    ASSERT_EQ(1, (first == 0) + (second == 0)) << "pair " << pair;
+    ASSERT_EQ(first == 0 ? mine : other, directory.Read("st.dat")) << "pair " << pair;
+    ASSERT_EQ(3u, FilesIn(directory.path()).size());
+  }
+}
+
+// A station file to standard output's own file goes after the report
+// printed there, which stays.
+TEST_F(ImportCommandLineTest, StandardOutputAsTheStationFileKeepsTheReport) {
+  const PipedResult shell =
+      RunPiped("", directory.path(), {},
+               {"/bin/sh", "-c",
+                std::string(VARDEL_IMPORT_BINARY) +
+                    " logger.csv --bed 0 --force -o /dev/stdout > x.txt && cat x.txt"});
+  ASSERT_EQ(0, shell.status) << shell.errors;
+  EXPECT_NE(std::string::npos, shell.output.find("0,3.00\r\n5,2.00\r\n")) << shell.output;
+  EXPECT_NE(std::string::npos, shell.output.find("/dev/stdout: written\n")) << shell.output;
+}
+
 TEST_F(ImportCommandLineTest, CheckFindsTheTrapsVardelFallsInto) {
   // Each of these ends vardel's calibration in an untrapped error or moves
   // its K: a header, lone line feeds, ';', the rising limb kept.

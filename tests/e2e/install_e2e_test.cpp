@@ -120,6 +120,22 @@ TEST_F(InstallTest, PutsTheProgramsInBinAndTheirPagesInManSection1) {
   }
 }
 
+// The guide beside the documentation, with the figures its pages show.
+TEST_F(InstallTest, PutsTheGuideWithItsFiguresInTheDocumentationFolder) {
+  const fs::path doc = prefix_->path() / "share/doc/vardel";
+  for (const fs::directory_entry& entry :
+       fs::directory_iterator(fs::path(VARDEL_SOURCE_DIR) / "docs/guide")) {
+    const fs::path installed = doc / "guide" / entry.path().filename();
+    EXPECT_EQ(ReadFile(entry.path()), ReadFile(installed)) << installed;
+    const std::string page = ReadFile(installed);
+    const std::regex figure(R"re(\]\((\.\./[^)]+\.png)\))re");
+    for (auto at = std::sregex_iterator(page.begin(), page.end(), figure);
+         at != std::sregex_iterator(); ++at) {
+      EXPECT_TRUE(fs::exists(doc / "guide" / (*at)[1].str())) << installed << ": " << (*at)[1];
+    }
+  }
+}
+
 // The example event, beside the documentation, for a first run from there.
 TEST_F(InstallTest, PutsTheExamplesInTheDocumentationFolder) {
   const fs::path examples = prefix_->path() / "share/doc/vardel/examples";
@@ -127,6 +143,41 @@ TEST_F(InstallTest, PutsTheExamplesInTheDocumentationFolder) {
     EXPECT_EQ(ReadFile(fs::path(VARDEL_SOURCE_DIR) / "examples" / name), ReadFile(examples / name))
         << name;
   }
+}
+
+// The package's long description as dpkg shows it: lines of text, not a
+// list of them joined with ';' before each continuation line.
+TEST_F(InstallTest, PackageDescriptionIsPlainText) {
+  const std::string config = ReadFile(fs::path(VARDEL_BINARY).parent_path() / "CPackConfig.cmake");
+  std::smatch match;
+  ASSERT_TRUE(std::regex_search(config, match,
+                                std::regex(R"re(set\(CPACK_PACKAGE_DESCRIPTION "([^"]*)"\))re")))
+      << config;
+  EXPECT_TRUE(match[1].str().starts_with("Calibrates a kinematic wave model")) << match[1];
+  EXPECT_EQ(std::string::npos, match[1].str().find("\n;")) << match[1];
+}
+
+// The example scripts as installed, away from any build: the coverage study
+// takes the vardel-run on PATH, and a folder that is not there is a message.
+TEST_F(InstallTest, InstalledExampleScriptsRunFromTheDocumentationFolder) {
+#ifdef VARDEL_RUN_BINARY
+  const fs::path examples = prefix_->path() / "share/doc/vardel/examples";
+  const std::string path = "PATH=" + ShellQuote((prefix_->path() / "bin").string()) + ":\"$PATH\" ";
+  const CommandResult study =
+      Run(path + "python3 " + ShellQuote((examples / "coverage-study.py").string()) +
+          " --seeds 1 --members 20 --jobs 1");
+  EXPECT_EQ(0, study.status) << study.errors;
+  EXPECT_NE(std::string::npos, study.output.find("| K |")) << study.output;
+#endif
+  const CommandResult loggers =
+      Run("python3 " +
+          ShellQuote(
+              (prefix_->path() / "share/doc/vardel/examples" / "make-logger-records.py").string()) +
+          " " + ShellQuote((prefix_->path() / "no-such-folder").string()));
+  EXPECT_EQ(2, loggers.status);
+  EXPECT_NE(std::string::npos, loggers.errors.find("no-such-folder: no such folder"))
+      << loggers.errors;
+  EXPECT_EQ(std::string::npos, loggers.errors.find("Traceback")) << loggers.errors;
 }
 
 TEST_F(InstallTest, InstalledBinaryAnswersVersionAndHelp) {
@@ -140,6 +191,45 @@ TEST_F(InstallTest, InstalledBinaryAnswersVersionAndHelp) {
     const CommandResult shown = Run(ShellQuote(Binary(program).string()) + " --version </dev/null");
     EXPECT_EQ(0, shown.status) << shown.errors;
     EXPECT_EQ(program + " " + ProjectVersion() + "\n", shown.output);
+  }
+}
+
+// Every option that a program's --help names is described in its page.
+TEST_F(InstallTest, EveryOptionOfTheHelpIsInThePage) {
+  for (const std::string& program : Programs()) {
+    SCOPED_TRACE(program);
+    const CommandResult help = Run(ShellQuote(Binary(program).string()) + " --help </dev/null");
+    ASSERT_EQ(0, help.status) << help.errors;
+    const std::string page =
+        std::regex_replace(ReadFile(fs::path(VARDEL_SOURCE_DIR) / "docs" / (program + ".1")),
+                           std::regex(R"(\\-)"), "-");
+    const std::regex option(R"((^|[\s,\[])(--[a-z][a-z-]*))");
+    for (auto at = std::sregex_iterator(help.output.begin(), help.output.end(), option);
+         at != std::sregex_iterator(); ++at) {
+      const std::string name = (*at)[2];
+      EXPECT_TRUE(std::regex_search(page, std::regex(name + "($|[^a-z-])")))
+          << name << " is not in " << program << ".1";
+    }
+  }
+}
+
+// Each page leads to the other three and to the guide.
+TEST_F(InstallTest, SeeAlsoNamesTheSiblingsAndTheGuide) {
+  const std::vector<std::string> programs{"vardel", "vardel-run", "vardel-compare",
+                                          "vardel-import"};
+  for (const std::string& program : programs) {
+    const std::string page =
+        std::regex_replace(ReadFile(fs::path(VARDEL_SOURCE_DIR) / "docs" / (program + ".1")),
+                           std::regex(R"(\\-)"), "-");
+    const std::size_t seeAlso = page.find(".SH SEE ALSO");
+    ASSERT_NE(std::string::npos, seeAlso) << program;
+    const std::string section = page.substr(seeAlso);
+    for (const std::string& other : programs) {
+      if (other == program) continue;
+      EXPECT_NE(std::string::npos, section.find(".BR " + other + " (1)"))
+          << program << ".1 does not name " << other;
+    }
+    EXPECT_NE(std::string::npos, section.find("docs/guide/README.md")) << program;
   }
 }
 

@@ -1,7 +1,11 @@
 // The recorded mode's ways out, driven through pipes.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <csignal>
+#include <cstdlib>
+#include <filesystem>
 #include <regex>
 
 #include "support/piped_run.h"
@@ -113,6 +117,66 @@ TEST(RecordedModePipeTest, DataThatCannotReachItsFileAtTheEndIsToldOf) {
                               ": not all data could be written: Disk full\n"))
         << run.errors;
   }
+}
+
+// Without VARDEL_PRINTER, Y at the printer question prints through the
+// spooler on PATH: the same bytes as a file standing for the printer gets,
+// and nothing of the spooler's own talk in the transcript.
+TEST(RecordedModePipeTest, TheSpoolerOnPathPrintsWhatAPrinterFileGets) {
+  const std::filesystem::path examples = std::filesystem::path(VARDEL_SOURCE_DIR) / "examples";
+  std::string answers = ReadFile(examples / "recorded-run.answers");
+  // The 13th answer is the printer question's.
+  std::size_t at = 0;
+  for (int line = 1; line < 13; ++line) at = answers.find('\n', at) + 1;
+  ASSERT_EQ("n\n", answers.substr(at, 2));
+  answers.replace(at, 1, "y");
+
+  TempDirectory spooler;
+  spooler.Write("lp",
+                "#!/bin/sh\necho 'request id is desk-1 (1 file(s))'\ncat > \"${0%/*}/job\"\n");
+  std::filesystem::permissions(spooler.path() / "lp", std::filesystem::perms::owner_all);
+  const char* path = std::getenv("PATH");
+  TempDirectory spooled, filed;
+  for (const TempDirectory* run : {&spooled, &filed}) {
+    for (const char* name : {"station-a.dat", "station-b.dat"}) {
+      std::filesystem::copy(examples / name, run->path() / name);
+    }
+  }
+  const PipedResult viaSpooler =
+      RunPiped(answers, spooled.path(),
+               {{"PATH", spooler.path().string() + ":" + (path ? path : "/usr/bin:/bin")}});
+  const PipedResult viaFile =
+      RunPiped(answers, filed.path(), {{"VARDEL_PRINTER", (filed.path() / "printed").string()}});
+  EXPECT_EQ(0, viaSpooler.status) << viaSpooler.errors;
+  EXPECT_EQ(0, viaFile.status) << viaFile.errors;
+  EXPECT_NE("", spooler.Read("job"));
+  EXPECT_EQ(filed.Read("printed"), spooler.Read("job"));
+  // The transcripts differ only in the working directory they name.
+  EXPECT_EQ(std::regex_replace(viaFile.output, std::regex(filed.path().string()), "DIR"),
+            std::regex_replace(viaSpooler.output, std::regex(spooled.path().string()), "DIR"));
+}
+
+// A spooler that never ends (and ignores SIGTERM) does not hold the run: a
+// break while the program waits for it cancels the job, and the run ends as
+// a break ends it.
+TEST(RecordedModePipeTest, BreakWhileTheSpoolerHangsEndsTheRun) {
+  TempDirectory spooler;
+  spooler.Write("lp", "#!/bin/sh\ntouch \"${0%/*}/started\"\ntrap '' TERM\nexec sleep 60\n");
+  std::filesystem::permissions(spooler.path() / "lp", std::filesystem::perms::owner_all);
+  const char* path = std::getenv("PATH");
+  TempDirectory directory;
+  directory.Write("sta.dat", StationARecord());
+  PipedProcess process(directory.path(),
+                       {{"PATH", spooler.path().string() + ":" + (path ? path : "/usr/bin:/bin")}});
+  process.Write(Lines(Then(StationAnswers(), {"", "sta.dat", "outa.txt", "y"})));
+  for (int tries = 0; tries < 500 && !spooler.Exists("started"); ++tries) usleep(10000);
+  ASSERT_TRUE(spooler.Exists("started"));
+  const auto signalled = std::chrono::steady_clock::now();
+  process.Signal(SIGINT);
+  PipedResult run = process.Finish(std::chrono::seconds(5));
+  EXPECT_LT(std::chrono::steady_clock::now() - signalled, std::chrono::seconds(4));
+  EXPECT_EQ(0, run.status) << run.errors;
+  EXPECT_TRUE(run.output.ends_with("*Break*\n")) << run.output;
 }
 
 }  // namespace

@@ -1,13 +1,19 @@
 // vardel-run as a user meets it: its command line, its messages and exit
 // statuses, and what it writes or leaves alone.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 
+#include <csignal>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "support/json_reader.h"
 #include "support/piped_run.h"
+#include "support/process_probe.h"
 #include "support/temp_directory.h"
 #include "support/vardel_run.h"
 
@@ -78,9 +84,9 @@ TEST_F(VardelRunTest, CommandLineFollowsGnuConventions) {
        2,
        "vardel-run: invalid number of jobs: '0' (a whole number from 1 to 1024)\n"
        "Try 'vardel-run --help' for more information.\n"},
-      {{"-o", "no-such-dir", "recorded-run.toml"},
+      {{"-o", "station-a.dat/out", "recorded-run.toml"},
        2,
-       "vardel-run: no-such-dir: No such file or directory\n"
+       "vardel-run: station-a.dat/out: cannot be made: Not a directory\n"
        "Try 'vardel-run --help' for more information.\n"},
       {{"missing.toml"},
        2,
@@ -115,11 +121,32 @@ TEST_F(VardelRunTest, WritesEachFileAndSaysSoFromTheOutputDirectory) {
       "out/corrected-b.dat: the station-B record, times from the inception (34 lines)\n"
       "out/summary.json: the summary (JSON)\n"))
       << run.output;
-  const std::string summary = ReadFile(path() / "out/summary.json");
-  EXPECT_NE(std::string::npos, summary.find("\"K\": {\"value\": 0.5818886, \"unit\": \"1\"}"))
-      << summary;
-  EXPECT_NE(std::string::npos, summary.find("\"passes\": 6,")) << summary;
+  const std::optional<JsonValue> summary = ReadJson(ReadFile(path() / "out/summary.json"));
+  ASSERT_TRUE(summary) << ReadFile(path() / "out/summary.json");
+  EXPECT_EQ("0.5818886", summary->At({"K", "value"})->text);
+  EXPECT_EQ("1", summary->At({"K", "unit"})->text);
+  EXPECT_EQ("6", summary->At({"calibration", "passes"})->text);
   EXPECT_TRUE(Written().empty());  // nothing beside the output directory
+
+  // A missing output directory is made, with the folders above it; one
+  // that the run leaves empty goes again.
+  EXPECT_EQ(0, Run({"-q", "-o", "new/deeper", "recorded-run.toml"}).status);
+  EXPECT_EQ(120u * 20, ReadFile(path() / "new/deeper/hydrograph-b.dat").size());
+  WriteEvent(Replaced(Event(), "peak_height = 1.93", "peak_height = 3.5"));
+  EXPECT_EQ(1, Run({"-q", "-o", "empty/deeper", "event.toml"}).status);
+  EXPECT_FALSE(fs::exists(path() / "empty"));
+  fs::remove_all(path() / "new");
+  // An event's name with control characters and DEL stays JSON text that
+  // reads back as the name.
+  const std::string odd = "odd\x01\x1f\x7f\"\\name.toml";
+  fs::copy_file(path() / "recorded-run.toml", path() / odd);
+  fs::remove_all(path() / "out");
+  fs::create_directories(path() / "out");
+  ASSERT_EQ(0, Run({"-q", "-o", "out", "--summary", "out/odd.json", odd}).status);
+  const std::optional<JsonValue> oddSummary = ReadJson(ReadFile(path() / "out/odd.json"));
+  ASSERT_TRUE(oddSummary) << ReadFile(path() / "out/odd.json");
+  EXPECT_EQ(odd, oddSummary->Find("event")->text);
+  fs::remove(path() / odd);
 
   // --quiet: the same files, nothing on standard output.
   fs::remove_all(path() / "out");
@@ -189,6 +216,28 @@ TEST_F(VardelRunTest, ModelFailureWritesNothing) {
   EXPECT_TRUE(Written().empty());
 }
 
+// A record that is no station file of the disk (a device, a FIFO, a file
+// far larger than 100 pairs) is refused before it is read.
+TEST_F(VardelRunTest, ARecordThatIsNoRegularFileIsRefused) {
+  fs::create_symlink("/dev/zero", path() / "zero.dat");
+  ASSERT_EQ(0, mkfifo((path() / "pipe.dat").c_str(), 0600));
+  fs::resize_file(path() / "station-b.dat", 17 << 20);
+  const struct {
+    std::string record;
+    std::string why;
+  } cases[] = {
+      {"zero.dat", "not a regular file: a record is a station file"},
+      {"pipe.dat", "not a regular file: a record is a station file"},
+      {"station-b.dat", "larger than 16 MiB: no station file (a record holds at most 100 pairs)"},
+  };
+  for (const auto& c : cases) {
+    WriteEvent(Replaced(Event(), "record = \"station-b.dat\"", "record = \"" + c.record + "\""));
+    const PipedResult run = Run({"event.toml"});
+    EXPECT_EQ(1, run.status) << c.record;
+    EXPECT_EQ("vardel-run: event.toml: " + c.record + ": " + c.why + "\n", run.errors);
+  }
+}
+
 // Runs on different events in one directory at the same time: each its own
 // temporary files, each its outputs.
 TEST_F(VardelRunTest, RunsSideBySideInOneDirectoryDoNotDisturbEachOther) {
@@ -215,8 +264,8 @@ TEST_F(VardelRunTest, OutputsThatExistAreRefusedUnlessForcedAndInputsAlways) {
   PipedResult run = Run({"recorded-run.toml"});
   EXPECT_EQ(1, run.status);
   EXPECT_EQ(
-      "vardel-run: recorded-run.toml: outputs exist already (--force replaces them): "
-      "corrected-a.dat, hydrograph-b.dat\n",
+      "vardel-run: recorded-run.toml: corrected-a.dat, hydrograph-b.dat exist: give --force to "
+      "replace\n",
       run.errors);
   EXPECT_EQ("old\r\n", ReadFile(path() / "corrected-a.dat"));
   EXPECT_EQ(2u, Written().size());
@@ -260,6 +309,125 @@ TEST_F(VardelRunTest, OutputsThatCanBeNoOutputNameTheirCause) {
       EXPECT_EQ(c.message, run.errors) << c.file;
       EXPECT_TRUE(Written().empty()) << c.file;
     }
+  }
+}
+
+// Two runs of different events writing the same names at the same time. The
+// folder must hold one run's set: without --force the run that comes second
+// fails and leaves nothing of its own, with --force both succeed and the
+// later set is whole.
+class ConcurrentRunsTest : public VardelRunTest {
+ protected:
+  static constexpr const char* kOutputs[] = {"corrected-a.dat", "hydrograph-a.dat",
+                                             "hydrograph-b.dat", "corrected-b.dat"};
+
+  void SetUp() override {
+    VardelRunTest::SetUp();
+    Write("b.toml",
+          Replaced(Replaced(Event(), "mean_velocity = 6.7", "mean_velocity = 6.8"),
+                   "points = 120\nfile = \"hydrograph-b", "points = 90\nfile = \"hydrograph-b"));
+    for (const char* event : {"recorded-run.toml", "b.toml"}) {
+      const fs::path reference = path() / (std::string("ref-") + event);
+      fs::create_directory(reference);
+      ASSERT_EQ(0, Run({"-q", "-o", reference.string(), event}).status);
+      std::vector<std::string> contents;
+      for (const char* name : kOutputs) contents.push_back(ReadFile(reference / name));
+      references_.push_back(contents);
+    }
+    ASSERT_NE(references_[0], references_[1]);
+  }
+
+  // Which run's files out/ holds: 0 or 1, or -1 for a mixture.
+  int Holder() const {
+    std::vector<std::string> contents;
+    for (const char* name : kOutputs) contents.push_back(ReadFile(path() / "out" / name));
+    for (int run = 0; run < 2; ++run) {
+      if (contents == references_[run]) return run;
+    }
+    return -1;
+  }
+
+  std::vector<std::vector<std::string>> references_;
+};
+
+TEST_F(ConcurrentRunsTest, WithoutForceTheSecondFailsAndTakesNothing) {
+  for (int pair = 0; pair < 20; ++pair) {
+    fs::remove_all(path() / "out");
+    fs::create_directory(path() / "out");
+    PipedProcess a(path(), {}, {kRunBinary, "-q", "-o", "out", "recorded-run.toml"});
+    PipedProcess b(path(), {}, {kRunBinary, "-q", "-o", "out", "b.toml"});
+    const PipedResult first = a.Finish();
+    const PipedResult second = b.Finish();
+    ASSERT_EQ(1, (first.status == 0) + (second.status == 0))
+        << "pair " << pair << ": " << first.errors << second.errors;
+    const int winner = first.status == 0 ? 0 : 1;
+    ASSERT_EQ(winner, Holder()) << "pair " << pair;
+    EXPECT_EQ(1, (winner == 0 ? second : first).status);
+    EXPECT_EQ(4, std::distance(fs::directory_iterator(path() / "out"), fs::directory_iterator()));
+  }
+}
+
+TEST_F(ConcurrentRunsTest, WithForceTheFolderHoldsOneRunsSet) {
+  fs::create_directory(path() / "out");
+  for (int pair = 0; pair < 20; ++pair) {
+    PipedProcess a(path(), {}, {kRunBinary, "-q", "-f", "-o", "out", "recorded-run.toml"});
+    PipedProcess b(path(), {}, {kRunBinary, "-q", "-f", "-o", "out", "b.toml"});
+    ASSERT_EQ(0, a.Finish().status);
+    ASSERT_EQ(0, b.Finish().status);
+    ASSERT_NE(-1, Holder()) << "pair " << pair;
+    EXPECT_EQ(4, std::distance(fs::directory_iterator(path() / "out"), fs::directory_iterator()));
+  }
+}
+
+// A target that is no regular file and cannot be written fails the run
+// before any other output is replaced.
+TEST_F(VardelRunTest, AnUnwritableDeviceChangesNoOtherOutput) {
+  ASSERT_EQ(0, Run({"-q", "recorded-run.toml"}).status);
+  for (const char* name : {"corrected-a.dat", "hydrograph-a.dat", "corrected-b.dat"}) {
+    Write(name, "old\r\n");
+  }
+  fs::remove(path() / "hydrograph-b.dat");
+  fs::create_symlink("/dev/full", path() / "hydrograph-b.dat");
+  const PipedResult run = Run({"-f", "-q", "recorded-run.toml"});
+  EXPECT_EQ(1, run.status);
+  EXPECT_EQ(
+      "vardel-run: recorded-run.toml: hydrograph-b.dat: cannot write: No space left on "
+      "device\n",
+      run.errors);
+  for (const char* name : {"corrected-a.dat", "hydrograph-a.dat", "corrected-b.dat"}) {
+    EXPECT_EQ("old\r\n", ReadFile(path() / name)) << name;
+  }
+  EXPECT_EQ(4u, Written().size());
+}
+
+// An output that is standard output's own file is written into it, after
+// what the run printed there before.
+TEST_F(VardelRunTest, StandardOutputAsAnOutputKeepsWhatWasPrinted) {
+  const PipedResult shell =
+      RunPiped("", path(), {},
+               {"/bin/sh", "-c",
+                std::string(kRunBinary) + " -f --summary /dev/stdout recorded-run.toml > all.txt"});
+  ASSERT_EQ(0, shell.status) << shell.errors;
+  const std::string all = ReadFile(path() / "all.txt");
+  EXPECT_NE(std::string::npos, all.find("  6.70     3.12      1.93      720.8")) << all;
+  EXPECT_NE(std::string::npos, all.find("\"passes\": 6,")) << all;
+}
+
+// A signal while the run waits for a FIFO's reader ends it by that signal.
+TEST_F(VardelRunTest, ASignalWhileAFifoWaitsEndsTheRunByIt) {
+  for (const int signal : {SIGINT, SIGTERM}) {
+    fs::remove(path() / "summary.fifo");
+    ASSERT_EQ(0, mkfifo((path() / "summary.fifo").c_str(), 0600));
+    PipedProcess run(path(), {},
+                     {kRunBinary, "-f", "-q", "--summary", "summary.fifo", "recorded-run.toml"});
+    // The outputs are in place only after the FIFO is written; wait for the
+    // run to be blocked in its open.
+    ASSERT_TRUE(WaitUntilBlockedIn(run.pid(), {SYS_openat, SYS_open}));
+    run.Signal(signal);
+    const PipedResult result = run.Finish();
+    EXPECT_EQ(128 + signal, result.status) << result.errors;
+    EXPECT_EQ("", result.errors);
+    EXPECT_FALSE(fs::exists(path() / "corrected-a.dat"));
   }
 }
 

@@ -1,13 +1,20 @@
 // vardel-run's sweeps: rows that are single runs, bytes that do not depend on
 // the threads, and an end at once at Ctrl+C with no table half written.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/piped_run.h"
+#include "support/process_probe.h"
+#include "support/sanitized.h"
 #include "support/split_text.h"
 #include "support/temp_directory.h"
 #include "support/tmux_session.h"
@@ -167,6 +174,100 @@ TEST_F(SweepTest, CtrlCEndsASweepAtOnceWithNoTable) {
   }
   // The progress line was taken away before the end.
   EXPECT_NE(std::string::npos, tmux.RawOutput().rfind("\r\x1b[K")) << tmux.RawOutput();
+}
+
+// Waits until the process `pid` runs the program `name` (after an exec).
+bool WaitUntilNamed(pid_t pid, const std::string& name) {
+  const fs::path comm = "/proc/" + std::to_string(pid) + "/comm";
+  for (int tries = 0; tries < 5000; ++tries) {
+    if (ReadFile(comm) == name + "\n") return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return false;
+}
+
+// Signals ignored when the sweep starts (nohup, a script's trap '') stay
+// ignored: the sweep runs to its end and writes its table.
+TEST_F(SweepTest, SignalsIgnoredAtTheStartStayIgnored) {
+  // A second or two of members, long enough for the signals to come first.
+  const int members = testing::kSanitized ? 2000 : 20000;
+  WriteSweep("method = \"lhs\"\nmembers = " + std::to_string(members) +
+             "\nslope = { from = 0.19, to = 0.21 }\n");
+  PipedProcess run(
+      directory().path(), {},
+      {"/bin/sh", "-c",
+       "trap '' HUP INT TERM; exec " + std::string(kRunBinary) + " -q -j 2 sweep.toml"});
+  ASSERT_TRUE(WaitUntilNamed(run.pid(), "vardel-run"));  // the shell's trap is set
+  for (const int signal : {SIGHUP, SIGINT, SIGTERM}) run.Signal(signal);
+  const PipedResult result = run.Finish();
+  EXPECT_EQ(0, result.status) << result.errors;
+  EXPECT_EQ(members + 1u, Split(Table(), '\n').size());
+}
+
+// The peak resident size (KiB) of one run of vardel-run in `directory`.
+long PeakKib(const fs::path& directory, const std::vector<std::string>& arguments) {
+  std::vector<std::string> words = {kRunBinary};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  const pid_t child = fork();
+  if (child == 0) {
+    if (chdir(directory.c_str()) != 0) _exit(126);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  rusage usage{};
+  wait4(child, &status, 0, &usage);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  return usage.ru_maxrss;
+}
+
+// The rows go out in the members' order as they are done: a sweep of many
+// members holds no copy of its table, whatever the threads.
+TEST_F(SweepTest, ATableIsNotHeldInMemory) {
+  // The sanitizer keeps freed memory aside: its resident size says nothing.
+  if (testing::kSanitized) GTEST_SKIP() << "no memory figures under the sanitizer";
+  std::string event = Base();
+  for (int i = 0; i < 100; ++i) {
+    event += "[[hydrograph]]\ndistance = " + std::to_string(800 + 10 * i) + "\npoints = 1\n";
+  }
+  const auto write = [&](int members) {
+    directory().Write("many.toml", event +
+                                       "[sweep]\ntable = \"sweep.tsv\"\nmethod = \"lhs\"\n"
+                                       "members = " +
+                                       std::to_string(members) +
+                                       "\nslope = { from = 0.19, to = 0.21 }\n");
+    fs::remove(directory().path() / "sweep.tsv");
+  };
+  write(100);
+  const long small = PeakKib(directory().path(), {"-q", "-j", "3", "many.toml"});
+  write(10000);
+  const long large = PeakKib(directory().path(), {"-q", "-j", "3", "many.toml"});
+  const auto tableKib = static_cast<long>(fs::file_size(directory().path() / "sweep.tsv") / 1024);
+  EXPECT_GT(tableKib, 15000);
+  EXPECT_LT(large - small, tableKib / 8)
+      << small << " KiB for 100 members, " << large << " KiB for 10000";
+  const std::string table = Table();
+  fs::remove(directory().path() / "sweep.tsv");
+  PeakKib(directory().path(), {"-q", "-j", "1", "many.toml"});
+  EXPECT_TRUE(table == Table());
+}
+
+// A sweep killed outright (SIGKILL, no handler runs) leaves no temporary:
+// its rows wait in a file of no name until the table is put in place.
+TEST_F(SweepTest, AKilledSweepLeavesNoTemporary) {
+  WriteSweep("method = \"lhs\"\nmembers = 1000000\nslope = { from = 0.19, to = 0.21 }\n");
+  PipedProcess run(directory().path(), {}, {kRunBinary, "-q", "-j", "2", "sweep.toml"});
+  ASSERT_TRUE(WaitUntilRead(run.pid(), 1));
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));  // rows are going out
+  run.Signal(SIGKILL);
+  EXPECT_EQ(128 + SIGKILL, run.Finish().status);
+  for (const fs::directory_entry& entry : fs::directory_iterator(directory().path())) {
+    EXPECT_FALSE(entry.path().filename().string().find("sweep.tsv") != std::string::npos)
+        << entry.path();
+  }
 }
 
 }  // namespace

@@ -35,7 +35,8 @@ TEST(SurgesTest, NoiseAroundTheThresholdMakesNoSurge) {
   // threshold of 1 m within the noise of 0.1 m.
   const std::vector<double> heights = {0,   2, 1.05, 0.95, 1.05, 0.96, 0,
                                        0.5, 3, 2.5,  0.97, 1.02, 0.2};
-  const std::vector<Surge> surges = FindSurges(heights, 1.0, 0.1);
+  const std::vector<Nanoseconds> times = Times(heights.size(), kNanosecondsPerSecond);
+  const std::vector<Surge> surges = FindSurges(times, heights, {1.0, 0.1, 0});
   ASSERT_EQ(2u, surges.size());
   EXPECT_EQ(1u, surges[0].begin);
   EXPECT_EQ(4u, surges[0].end);
@@ -43,7 +44,20 @@ TEST(SurgesTest, NoiseAroundTheThresholdMakesNoSurge) {
   EXPECT_EQ(8u, surges[1].begin);
   EXPECT_EQ(11u, surges[1].end);
   EXPECT_EQ(8u, surges[1].highest);
-  EXPECT_EQ(4u, FindSurges(heights, 1.0, 0).size());
+  EXPECT_EQ(4u, FindSurges(times, heights, {1.0, 0, 0}).size());
+}
+
+TEST(SurgesTest, ASurgeLastsAndEndsOnlyWhenTheHeightsStayBelow) {
+  // At 1 s a row: a single row above the threshold of 1 m, then a surge of
+  // 4 s with a dip of 1 s to 0 in it, then noise of 2 rows above it.
+  const std::vector<double> heights = {0, 5, 0, 0, 0, 2, 2, 0, 2, 2, 0, 0, 0, 0, 1.2, 1.2, 0, 0};
+  const std::vector<Nanoseconds> times = Times(heights.size(), kNanosecondsPerSecond);
+  const std::vector<Surge> surges = FindSurges(times, heights, {1.0, 0.1, 2});
+  ASSERT_EQ(1u, surges.size());
+  EXPECT_EQ(5u, surges[0].begin);
+  EXPECT_EQ(9u, surges[0].end);
+  // Without a least duration, the dip parts the surge and the single rows count.
+  EXPECT_EQ(4u, FindSurges(times, heights, {1.0, 0.1, 0}).size());
 }
 
 TEST(FallingLimbTest, EndsAtTheCutTheNextSurgeOrTheRecord) {
@@ -53,16 +67,19 @@ TEST(FallingLimbTest, EndsAtTheCutTheNextSurgeOrTheRecord) {
   const struct {
     std::optional<double> cut;
     std::optional<std::size_t> next;
+    std::optional<std::size_t> until;
     std::size_t end;
     FallingLimb::End endedBy;
   } cases[] = {
-      {std::nullopt, 7, 5, FallingLimb::End::kCut},  // below 0.3, a tenth of the peak
-      {1.5, 7, 3, FallingLimb::End::kCut},           // the first row below the cut
-      {0.1, 7, 5, FallingLimb::End::kNextSurge},     // the lowest row before the next surge
-      {0.1, std::nullopt, 8, FallingLimb::End::kRecordEnd},
+      {std::nullopt, 7, std::nullopt, 5, FallingLimb::End::kCut},  // below a tenth of the peak
+      {1.5, 7, std::nullopt, 3, FallingLimb::End::kCut},           // the first row below the cut
+      {0.1, 7, std::nullopt, 5, FallingLimb::End::kNextSurge},     // the lowest before the next
+      {0.1, std::nullopt, std::nullopt, 8, FallingLimb::End::kRecordEnd},
+      {0.1, 7, 5, 4, FallingLimb::End::kUntil},  // --until the time of row 5
+      {0.1, 4, 6, 3, FallingLimb::End::kNextSurge},
   };
   for (const auto& c : cases) {
-    const FallingLimb limb = TakeFallingLimb(times, heights, first, c.next, {0, c.cut});
+    const FallingLimb limb = TakeFallingLimb(times, heights, first, c.next, {0, c.cut, c.until});
     EXPECT_EQ(1u, limb.peak);
     EXPECT_EQ(c.end, limb.end) << c.cut.value_or(-1);
     EXPECT_EQ(c.endedBy, limb.endedBy) << c.cut.value_or(-1);
@@ -87,9 +104,10 @@ TEST(FallingLimbTest, SmoothingFindsASteepFrontUnderNoise) {
     exact.push_back(h);
     heights.push_back(h + noise(0.01));
   }
-  const Surge surge = FindSurges(heights, 0.3, 0.03).front();
+  const Surge surge = FindSurges(times, heights, {0.3, 0.03, 0}).front();
   EXPECT_NE(1000u, surge.highest);
-  const FallingLimb limb = TakeFallingLimb(times, heights, surge, std::nullopt, {1.0, 1.0});
+  const FallingLimb limb =
+      TakeFallingLimb(times, heights, surge, std::nullopt, {1.0, 1.0, std::nullopt});
   EXPECT_NEAR(1000.0, static_cast<double>(limb.peak), 1.0);
   EXPECT_NEAR(3.0, limb.height.front(), 0.003);
   double largest = 0;

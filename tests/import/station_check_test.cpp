@@ -72,6 +72,9 @@ TEST_F(StationCheckTest, EachTrapAtItsLine) {
       {"0,3\r\n5,2\r\nend,40\r\n",
        "3: no 0,0 ends the data before this line: vardel reads what "
        "follows as 1 more pair"},
+      {"0,3\r\n5,1\r\n10,0.6\r\n15,1.2\r\n20,0.5\r\n0,0\r\n",
+       "4: the limb rises again by 0.6 m (20 % of the peak), from 0.6 m at line 3: another "
+       "surge in the record?"},
   };
   for (const auto& c : cases) {
     const std::vector<std::string> traps = Traps(c.bytes);

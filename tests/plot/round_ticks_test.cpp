@@ -114,5 +114,37 @@ TEST(RoundTicksTest, EveryRangeIsCoveredByABoundedNumberOfTicks) {
   }
 }
 
+TEST(RoundTicksTest, ClockAxesStandAtRoundTimesOfDay) {
+  struct Case {
+    double min, max, atZero;
+    std::vector<std::string> labels;
+  };
+  // Seconds 100 to 290 of an event whose time 0 is 16:37:11.6: minutes.
+  const Case cases[] = {
+      {100,
+       290,
+       16 * 3600 + 37 * 60 + 11.6,
+       {"16:38", "16:39", "16:40", "16:41", "16:42", "16:43"}},
+      {0,
+       40,
+       16 * 3600 + 37 * 60 + 11.6,
+       {"16:37:10", "16:37:20", "16:37:30", "16:37:40", "16:37:50", "16:38:00"}},
+      // Across midnight.
+      {-120, 120, 0, {"23:58", "23:59", "00:00", "00:01", "00:02"}},
+  };
+  for (const Case& c : cases) {
+    const RoundAxis axis = MakeClockAxis(c.min, c.max, 6, c.atZero, false);
+    std::vector<std::string> labels;
+    for (const double tick : axis.ticks) labels.push_back(axis.Label(tick));
+    EXPECT_EQ(c.labels, labels) << c.min;
+    EXPECT_LE(axis.low, c.min);
+    EXPECT_GE(axis.high, c.max);
+  }
+  const RoundAxis exact = MakeClockAxis(100, 290, 6, 16 * 3600 + 37 * 60 + 11.6, true);
+  EXPECT_EQ(100, exact.low);
+  EXPECT_EQ(290, exact.high);
+  EXPECT_EQ("16:39", exact.Label(exact.ticks.front()));
+}
+
 }  // namespace
 }  // namespace vardel::plot

@@ -130,6 +130,15 @@ TEST(ExportReaderTest, HydrographTableAloneTakesMorePoints) {
       MessageOf(study));
 }
 
+TEST(ExportReaderTest, StudyOrSweepWithoutHydrographsIsRead) {
+  // The check of long tables in studies reads [[hydrograph]] only when the
+  // event has some.
+  const std::string base = With(kEvent, "[[export]]", "");
+  const std::string cut = base.substr(0, base.find("below_a"));
+  EXPECT_EQ("(read)", MessageOf(cut + "[sweep]\ntable = \"s.tsv\"\nslope = [0.2, 0.3]\n"));
+  EXPECT_EQ("(read)", MessageOf(cut + "[uncertainty]\nmembers = 10\nslope = { sd = 0.005 }\n"));
+}
+
 TEST(ExportReaderTest, TimeOriginIsAnOffsetDateTime) {
   const std::string timed = "time_origin = 2025-08-14T16:38:10.4+02:00\n" + kEvent;
   const Event event = ReadEvent(timed, "event.toml");

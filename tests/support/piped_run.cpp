@@ -110,9 +110,9 @@ bool PipedProcess::WaitForOutput(std::string_view text, std::chrono::millisecond
 
 void PipedProcess::Signal(int signal) { kill(pid_, signal); }
 
-PipedResult PipedProcess::Finish() {
+PipedResult PipedProcess::Finish(std::chrono::seconds deadline) {
   CloseInput();
-  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  auto end = std::chrono::steady_clock::now() + deadline;
   while ((output_ >= 0 || errors_ >= 0) && std::chrono::steady_clock::now() < end) Pump(100);
   int status = 0;
   pid_t reaped = 0;
@@ -132,10 +132,11 @@ PipedResult PipedProcess::Finish() {
 }
 
 PipedResult RunPiped(const std::string& input, const std::filesystem::path& directory,
-                     const Environment& environment, const Command& command) {
+                     const Environment& environment, const Command& command,
+                     std::chrono::seconds deadline) {
   PipedProcess process(directory, environment, command);
   process.Write(input);
-  return process.Finish();
+  return process.Finish(deadline);
 }
 
 std::string Lines(const std::vector<std::string>& answers) {

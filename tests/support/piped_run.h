@@ -46,8 +46,8 @@ class PipedProcess {
   void Signal(int signal);
   pid_t pid() const { return pid_; }
   /// Closes the input, collects the rest of the output and waits for the end
-  /// (a program still running after 10 s is killed).
-  PipedResult Finish();
+  /// (a program still running after `deadline`, and 10 s more, is killed).
+  PipedResult Finish(std::chrono::seconds deadline = std::chrono::seconds(10));
 
  private:
   bool Pump(int timeoutMs);
@@ -59,9 +59,10 @@ class PipedProcess {
 };
 
 /// Runs the program (or `command`) with `input` on its standard input, then
-/// the input's end.
+/// the input's end; `deadline` as for Finish.
 PipedResult RunPiped(const std::string& input, const std::filesystem::path& directory,
-                     const Environment& environment = {}, const Command& command = {});
+                     const Environment& environment = {}, const Command& command = {},
+                     std::chrono::seconds deadline = std::chrono::seconds(10));
 
 /// The answers of a scripted run, one per line, joined with LF.
 std::string Lines(const std::vector<std::string>& answers);

@@ -1,4 +1,6 @@
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -43,6 +45,82 @@ TEST_F(ChannelPrinterTest, AMissingPrinterGives68) {
   EXPECT_EQ(kDeviceUnavailable, ErrorOf([&] { run.OpenChannel("lpt1:", 10, OpenMode::kWrite); }));
   EXPECT_FALSE(run.IsOpen(10));
   EXPECT_EQ("/dev/lp0", PrinterSettings::FromEnvironment().device);
+}
+
+// A printer that stands for one of the run's records, under any name, is
+// not available: the record is a measurement that cannot be made again.
+TEST_F(ChannelPrinterTest, APrinterThatIsARecordOfTheRunGives68) {
+  WriteFile("station.dat", "10,0.15\r\n");
+  ASSERT_EQ(0, symlink("station.dat", "printer-link"));
+  for (const char* device : {"station.dat", "./station.dat", "printer-link"}) {
+    SCOPED_TRACE(device);
+    ChannelTable run(PrinterSettings(device, true));
+    run.NoteRunInput("station.dat");
+    EXPECT_EQ(kDeviceUnavailable, ErrorOf([&] { run.OpenChannel("lpt1:", 10, OpenMode::kWrite); }));
+    EXPECT_FALSE(run.IsOpen(10));
+  }
+  EXPECT_EQ("10,0.15\r\n", ReadFile("station.dat"));
+}
+
+// A print spooler `lp` first on PATH for the life of the object, written as
+// `body`; VARDEL_PRINTER unset meanwhile.
+class SpoolerOnPath {
+ public:
+  explicit SpoolerOnPath(const std::string& body) {
+    folder_.Write("lp", "#!/bin/sh\n" + body + "\n");
+    chmod((folder_.path() / "lp").c_str(), 0755);
+    const char* path = getenv("PATH");
+    oldPath_ = path ? path : "/usr/bin:/bin";
+    setenv("PATH", (folder_.path().string() + ":" + oldPath_).c_str(), 1);
+    unsetenv("VARDEL_PRINTER");
+  }
+  ~SpoolerOnPath() { setenv("PATH", oldPath_.c_str(), 1); }
+  SpoolerOnPath(const SpoolerOnPath&) = delete;
+  SpoolerOnPath& operator=(const SpoolerOnPath&) = delete;
+
+  /// What the spooler wrote into its folder.
+  std::string Read(std::string_view name) const { return folder_.Read(name); }
+
+ private:
+  testing::TempDirectory folder_;
+  std::string oldPath_;
+};
+
+// Without VARDEL_PRINTER, a system with a spooler prints through it: the
+// job's bytes on its standard input, with the printer's line rule, handed
+// over when the channel closes.
+TEST_F(ChannelPrinterTest, TheSpoolerOnPathPrintsTheJob) {
+  const SpoolerOnPath lp("cat > \"${0%/*}/job.txt\"");
+  ChannelTable run(PrinterSettings::FromEnvironment());
+  run.OpenChannel("lpt1:", 10, OpenMode::kWrite);
+  run.WriteLine(10, "RESULTS");
+  run.WriteLine(10, std::string(85, 'c'));
+  run.CloseChannels({10});
+  EXPECT_EQ("RESULTS\r\n" + std::string(80, 'c') + "\r\n" + std::string(5, 'c') + "\r\n",
+            lp.Read("job.txt"));
+
+  // VARDEL_PRINTER still names the printer.
+  setenv("VARDEL_PRINTER", Path("printer.txt").c_str(), 1);
+  ChannelTable named(PrinterSettings::FromEnvironment());
+  unsetenv("VARDEL_PRINTER");
+  named.OpenChannel("lpt1:", 10, OpenMode::kWrite);
+  named.WriteLine(10, "NAMED");
+  named.CloseChannels({10});
+  EXPECT_EQ("NAMED\r\n", ReadFile("printer.txt"));
+}
+
+// A spooler that refuses the job is a printer that is not there: 68, as the
+// dialogue has always reported it, and nothing of the spooler's own talk on
+// the program's screen.
+TEST_F(ChannelPrinterTest, ASpoolerThatRefusesTheJobGives68) {
+  const SpoolerOnPath lp("cat >/dev/null; echo 'lp: no default destination'; exit 1");
+  ChannelTable run(PrinterSettings::FromEnvironment());
+  ::testing::internal::CaptureStdout();
+  run.OpenChannel("lpt1:", 10, OpenMode::kWrite);
+  run.WriteLine(10, "RESULTS");
+  EXPECT_EQ(kDeviceUnavailable, ErrorOf([&] { run.CloseChannels({10}); }));
+  EXPECT_EQ("", ::testing::internal::GetCapturedStdout());
+  EXPECT_FALSE(run.IsOpen(10));
 }
 
 TEST_F(ChannelPrinterTest, LinesAreBrokenAtEightyColumns) {
