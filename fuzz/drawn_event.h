@@ -239,9 +239,9 @@ inline DrawnEvent DrawEvent(Draws& draws) {
     run::SweepPlan sweep;
     const unsigned first = event.mode == run::EventMode::kRecorded ? 0 : 6;
     const unsigned input = draws.Below(event.mode == run::EventMode::kRecorded ? 6 : 3) + first;
-    const std::string name(run::kSweepInputNames[input]);
+    const std::string name(run::kEventInputNames[input]);
     run::SweepAxis axis;
-    axis.input = static_cast<run::SweepInput>(input);
+    axis.input = static_cast<run::EventInput>(input);
     std::string values = "[";
     std::int64_t count = 1 + draws.Below(3);
     if (draws.Coin()) {
@@ -302,7 +302,7 @@ inline DrawnEvent DrawEvent(Draws& draws) {
     tables += "[uncertainty]\nmembers = " + std::to_string(plan.members) + "\nlevels = " + levels +
               "]\nslope = { sd = " + spread.text + " }\n";
     run::InputError error;
-    error.input = run::SweepInput::kSlope;
+    error.input = run::EventInput::kSlope;
     error.error.spread = std::strtod(spread.text.c_str(), nullptr);
     plan.errors.push_back(error);
     event.uncertainty = plan;

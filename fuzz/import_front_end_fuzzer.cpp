@@ -147,11 +147,11 @@ float CheckStationFile(const std::string& name, const std::string& report, const
 std::optional<double> ReportedVelocity(const std::string& report) {
   std::size_t at = report.find("\nmean velocity U = ");
   if (at == std::string::npos) return std::nullopt;
-  std::size_t end = report.find('\n', at + 1);
-  if (report.compare(end, 6, "\n  or ") == 0) {
-    at = end;
-    end = report.find('\n', at + 1);
+  // The alignment's line may follow a note on the rows' intervals.
+  if (const std::size_t alignment = report.find("\n  or ", at); alignment != std::string::npos) {
+    at = alignment;
   }
+  const std::size_t end = report.find('\n', at + 1);
   const std::string line = report.substr(at + 1, end - at - 1);
   const std::size_t colon = line.rfind(": ");
   if (colon == std::string::npos || !line.ends_with(" m/s")) return std::nullopt;

@@ -122,6 +122,8 @@ void CheckDrawnLogger(std::string_view bytes) {
   }
   StationOptions station;
   station.bed = bed;
+  // The rows as read: a spike kept, not replaced by its neighbours' median.
+  station.spikes.action = SpikeAction::kKeep;
   try {
     const StationEvent event = AnalyseStation(record, station, EventSettings{0, 100, 2});
     const std::size_t peak = event.limb.peak;
