@@ -151,6 +151,7 @@ void RunOnce(std::string_view input) {
   Check(status == 0 || status == 1 || status == 2, "the run ends with status 0, 1 or 2", input);
   // A print size is a usage error too when the figure, once read, does not fit it.
   const bool sizeRefused = options != nullptr && options->size &&
+                           errorText.starts_with("vardel-compare: --size ") &&
                            errorText.find(": too small for this figure; ") != std::string::npos;
   Check((status == 2) == (std::holds_alternative<cli::UsageError>(parsed) || sizeRefused),
         "status 2 for a usage error and for nothing else", input);

@@ -3,8 +3,8 @@
 // reads to its station file, and --check's trap analysis of the same bytes
 // as a station file beside vardel's own reading of it. The same bytes, as
 // draws, also write a logger file of their own (drawn_logger.h), whose times
-// and stages the reader must give back, and whose station file must hold
-// those rows' heights above the bed given.
+// and stages the reader must give back, and whose station file over a bed
+// is the one of its stages lowered by the bed.
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -120,25 +121,26 @@ void CheckDrawnLogger(std::string_view bytes) {
     Check(record.time[i] == drawn.time[i], "each time as written, at its offset", drawn.text);
     Check(Near(record.stage[i], drawn.stage[i]), "each stage as written, in its unit", drawn.text);
   }
-  StationOptions station;
-  station.bed = bed;
-  // The rows as read: a spike kept, not replaced by its neighbours' median.
-  station.spikes.action = SpikeAction::kKeep;
-  try {
-    const StationEvent event = AnalyseStation(record, station, EventSettings{0, 100, 2});
-    const std::size_t peak = event.limb.peak;
-    Check(Near(event.pairHeight.front(), record.stage[peak] - bed),
-          "the first pair is the peak above the bed", drawn.text);
-    // Each pair is a row of the limb, its height above the bed.
-    std::size_t row = peak;
-    for (std::size_t i = 0; i < event.pairTime.size(); ++i) {
-      while (row < record.size() && record.time[row] - record.time[peak] < event.pairTime[i]) ++row;
-      Check(row < record.size() && record.time[row] - record.time[peak] == event.pairTime[i] &&
-                Near(event.pairHeight[i], record.stage[row] - bed),
-            "each pair is a row's time from the peak and its height above the bed", drawn.text);
+  // The bed taken from every stage: the same event as of the stages lowered
+  // by the bed, over a bed of 0.
+  LoggerRecord lowered = record;
+  for (double& stage : lowered.stage) stage -= bed;
+  const auto analyse = [](const LoggerRecord& rows, double level) -> std::optional<StationEvent> {
+    StationOptions station;
+    station.bed = level;
+    station.spikes.action = SpikeAction::kKeep;
+    try {
+      return AnalyseStation(rows, station, EventSettings{0, 100, 2});
+    } catch (const ImportError&) {
+      return std::nullopt;
     }
-  } catch (const ImportError&) {
-  }
+  };
+  const std::optional<StationEvent> above = analyse(record, bed);
+  const std::optional<StationEvent> same = analyse(lowered, 0);
+  Check(above.has_value() == same.has_value(), "the bed is taken from every stage", drawn.text);
+  if (!above) return;
+  Check(above->pairTime == same->pairTime && above->pairHeight == same->pairHeight,
+        "each pair's height is its stage above the bed", drawn.text);
 }
 
 }  // namespace

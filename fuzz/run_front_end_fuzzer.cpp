@@ -16,7 +16,8 @@
 // reader refuses, else 0 or 1; a failure says why and leaves every file as
 // it was; an output that exists (a file, a link, a dangling link) is refused
 // without --force; a success writes exactly the outputs the event names (and the
-// summary; through a link to a file, that file), each read back: a hydrograph's lines are its
+// summary; through a link to a file, that file; the output folder made when
+// missing), each read back: a hydrograph's lines are its
 // points of two numbers, a profile's table has a row for each distance, place and station, a
 // sweep's a row for each member, the summary is JSON and holds the results
 // table's numbers; nothing else is new
@@ -24,6 +25,7 @@
 // visible text.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -243,6 +245,14 @@ void CheckSummaryAgainstTable(const std::string& json, const std::string& output
   }
 }
 
+// A folder that did not exist, made for an output within it.
+bool IsMadeFolder(const std::string& name, const std::string& contents,
+                  const std::map<std::string, long>& expected) {
+  if (contents != "/") return false;
+  return std::any_of(expected.begin(), expected.end(),
+                     [&name](const auto& output) { return output.first.starts_with(name + "/"); });
+}
+
 // A season of the sandbox's surges, a few members a study.
 bool IsSmallSeason(const run::SeasonPlan& season) {
   if (season.events.size() > 3 || !StaysInside(season.table) || !StaysInside(season.svg)) {
@@ -278,6 +288,7 @@ void CheckSeasonRun(const run::SeasonPlan& season, const run::RunOptions& option
   for (const auto& [name, contents] : after) {
     const auto found = before.find(name);
     if (found != before.end() && found->second == contents) continue;
+    if (IsMadeFolder(name, contents, expected)) continue;
     Check(expected.contains(name), "a season writes its table and figure alone", input);
   }
   for (const auto& [name, holds] : expected) {
@@ -405,6 +416,7 @@ void RunOnce(std::string_view input) {
   for (const auto& [name, contents] : after) {
     const auto found = before.find(name);
     if (found != before.end() && found->second == contents) continue;
+    if (IsMadeFolder(name, contents, expected)) continue;
     const auto named = expected.find(name);
     Check(named != expected.end(), "nothing is written but the outputs the event names", input);
     CheckOutput(name, contents, *event, named->second, input);
