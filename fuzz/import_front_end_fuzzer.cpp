@@ -36,7 +36,7 @@
 #include "fuzz_check.h"
 #include "import/command_line.h"
 #include "import/import_program.h"
-#include "import/vardel_reading.h"
+#include "records/vardel_reading.h"
 #include "run/event_reader.h"
 
 namespace vardel::fuzz {
@@ -123,7 +123,7 @@ float CheckStationFile(const std::string& name, const std::string& report, const
   // vardel takes names of its own rules: a copy under a plain name.
   const fs::path copy = Sandbox().parent_path() / (Sandbox().filename().string() + ".dat");
   fs::copy_file(Sandbox() / name, copy, fs::copy_options::overwrite_existing);
-  const import::VardelReading reading = import::ReadAsVardel(copy.string());
+  const VardelReading reading = ReadAsVardel(copy.string());
   fs::remove(copy);
   Check(reading.error == 0 && !reading.time.empty(), "vardel reads a station file whole", input);
   Check(reading.time.size() <= choices.points, "a station file has at most the pairs asked", input);
