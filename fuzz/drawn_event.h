@@ -126,7 +126,11 @@ struct DrawnEvent {
   std::string text;
   run::Event event;
   bool refused = false;  // steps out of their range
-  bool range = false;    // the sweep's values {from, to} in rangeSteps steps
+  // Inputs the reader may refuse as no channel's before the model runs: a
+  // slope of 1 or more (per cent typed), h2 not below h1, a reach too short
+  // or flat for the peak's fall, a hydrograph at or above the inception.
+  bool implausible = false;
+  bool range = false;  // the sweep's values {from, to} in rangeSteps steps
   std::int64_t rangeSteps = 0;
 };
 
@@ -137,6 +141,7 @@ inline DrawnEvent DrawEvent(Draws& draws) {
   std::string tables;
   const DrawnNumber slope = DrawNumber(draws);
   top += "slope = " + slope.text + "\n";
+  drawn.implausible = !(slope.value < 1);
   event.mode = draws.Coin() ? run::EventMode::kRecorded : run::EventMode::kOwnParameters;
   if (event.mode == run::EventMode::kOwnParameters) {
     TableText model("model", draws.Below(4));
@@ -197,6 +202,9 @@ inline DrawnEvent DrawEvent(Draws& draws) {
     }
     top += stations.TopLevel();
     tables += stations.Tables() + stationText[0] + stationText[1];
+    const RecordedInputs& in = event.recorded;
+    const double fall = (1.0 - in.K) / (2.0 * in.K) * (static_cast<double>(in.h1) - in.h2);
+    if (!(in.h2 < in.h1) || !(static_cast<double>(in.D) * in.S > fall)) drawn.implausible = true;
     if (draws.Coin()) {
       const DrawnName results = DrawName(draws, "results");
       top += "results = " + results.text + "\n";
@@ -218,6 +226,7 @@ inline DrawnEvent DrawEvent(Draws& draws) {
           place == 0 ? HydrographPlace::Kind::kDistance : HydrographPlace::Kind::kBelowStationA;
       entry.place.distance = distance.value;
       tables += (place == 0 ? "distance = " : "below_a = ") + distance.text + "\n";
+      if (place == 0 && !(distance.value > 0)) drawn.implausible = true;
     }
     entry.points = static_cast<std::int16_t>(1 + draws.Below(150));
     tables += "points = " + std::to_string(entry.points) + "\n";
@@ -262,6 +271,9 @@ inline DrawnEvent DrawEvent(Draws& draws) {
         values += (v > 0 ? ", " : "") + value.text;
         axis.values.push_back(value.value);
       }
+    }
+    if (axis.input == run::EventInput::kSlope) {
+      for (const float value : axis.values) drawn.implausible |= !(value < 1);
     }
     const bool quoted = draws.Coin() || name == "slope";
     tables += "[sweep]\ntable = \"sweep.tsv\"\n" + (quoted ? "\"" + name + "\"" : name) + " = " +

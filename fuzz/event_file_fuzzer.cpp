@@ -200,7 +200,8 @@ void CheckDrawn(std::string_view bytes) {
   try {
     event = run::ReadEvent(drawn.text, kName);
   } catch (const run::EventError& error) {
-    Check(drawn.refused, "a drawn event reads", std::string(error.what()) + "\n" + drawn.text);
+    Check(drawn.refused || drawn.implausible, "a drawn event reads",
+          std::string(error.what()) + "\n" + drawn.text);
     return;
   }
   Check(!drawn.refused, "steps beyond their range are refused", drawn.text);
