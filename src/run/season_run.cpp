@@ -147,9 +147,14 @@ SeasonSummary RunSeason(const SeasonPlan& plan, int jobs, bool progress) {
   }
   summary.ran = ran.size();
   if (ran.size() < 2) {
+    // No table is written, so the message is the only place that says why.
+    std::string failures;
+    for (const SurgeResult& surge : summary.surges) {
+      if (!surge.failure.empty()) failures += "; " + VisibleText(surge.file) + ": " + surge.failure;
+    }
     throw RunFailure("a season needs at least 2 surges that ran; " +
                      std::to_string(summary.surges.size() - ran.size()) + " of " +
-                     std::to_string(summary.surges.size()) + " failed");
+                     std::to_string(summary.surges.size()) + " failed: " + failures.substr(2));
   }
   const double levels[] = {0.95};
   summary.k = uncertainty::SummariseMembers(Values(ran, kK), levels);

@@ -82,6 +82,17 @@ TEST_F(VardelRunSeasonTest, FailedSurgeIsARowAndTheSeasonStands) {
   const std::size_t row = table.find("surge-02/event.toml");
   const std::string line = table.substr(row, table.find('\n', row) - row);
   EXPECT_NE(std::string::npos, line.find("\tno\tthe two-station derivation failed")) << line;
+  // With one surge left that ran there is no season, and the message says why the others failed.
+  directory_.Write("two.toml",
+                   "[season]\nevents = [\"surge-01/event.toml\", \"surge-02/event.toml\"]\n"
+                   "table = \"two.tsv\"\n");
+  const PipedResult two = Run({"two.toml"});
+  EXPECT_EQ(1, two.status);
+  EXPECT_NE(std::string::npos,
+            two.errors.find("a season needs at least 2 surges that ran; 1 of 2 failed: "
+                            "surge-02/event.toml: the two-station derivation failed"))
+      << two.errors;
+  EXPECT_FALSE(fs::exists(directory_.path() / "two.tsv"));
 }
 
 TEST_F(VardelRunSeasonTest, MistakesAreNamedAndNothingWritten) {
@@ -99,6 +110,13 @@ TEST_F(VardelRunSeasonTest, MistakesAreNamedAndNothingWritten) {
        "surges\n"},
       {"[season]\nevents = [\"surge-0*/event.toml\"]\ntabel = \"s.tsv\"\n",
        "vardel-run: s.toml:3:1: unknown key 'tabel' in [season]; did you mean 'table'?\n"},
+      // One event by two names would count one surge twice.
+      {"[season]\nevents = [\"surge-01/event.toml\", \"surge-02/../surge-01/event.toml\"]\n"
+       "table = \"s.tsv\"\n",
+       "vardel-run: s.toml:2:10: events in [season] names \"surge-02/../surge-01/event.toml\", "
+       "the file of \"surge-01/event.toml\", again\n"},
+      {"[season]\nevents = [\"s.toml\", \"surge-01/event.toml\"]\ntable = \"s.tsv\"\n",
+       "vardel-run: s.toml:2:11: events in [season]: \"s.toml\" is the season file itself\n"},
   };
   for (const Case& c : cases) {
     directory_.Write("s.toml", c.season);
@@ -107,6 +125,14 @@ TEST_F(VardelRunSeasonTest, MistakesAreNamedAndNothingWritten) {
     EXPECT_EQ(c.message, run.errors);
     EXPECT_FALSE(fs::exists(directory_.path() / "s.tsv"));
   }
+  // A glob that matches the season file itself leaves it out.
+  directory_.Write("surge-01/s.toml",
+                   "[season]\nevents = [\"[es]*.toml\", \"../surge-02/event.toml\"]\n"
+                   "table = \"s.tsv\"\n");
+  const PipedResult glob = Run({"surge-01/s.toml"});
+  EXPECT_EQ(0, glob.status) << glob.errors;
+  EXPECT_NE(std::string::npos, glob.output.find("Season of 2 surges\n")) << glob.output;
+  fs::remove(directory_.path() / "surge-01/s.toml");
   // Events of two sites: a warning, and the season still runs.
   std::string event = directory_.Read("surge-04/event.toml");
   const std::size_t at = event.find("distance = ");
