@@ -32,12 +32,17 @@ ExportFormat ReadFormat(const EventTable& entry) {
                           VisibleText(name) + "\"");
 }
 
-double PositiveNumber(const EventTable& entry, std::string_view key, std::string_view expected) {
+// `most` keeps the rows' times and discharges where a file's numbers and
+// clock times can say them.
+double PositiveNumber(const EventTable& entry, std::string_view key, std::string_view expected,
+                      double most, std::string_view mostText) {
   const toml::node& node = entry.Need(key, expected);
   if (!node.is_number()) entry.WrongType(key, node, "a number");
   const double value = NumberOf(node);
-  if (!(value > 0) || !std::isfinite(value)) {
-    entry.source().Fail(node, std::string(key) + entry.In() + " must be a finite number above 0");
+  if (!(value > 0 && value <= most)) {
+    entry.source().Fail(node, std::string(key) + entry.In() +
+                                  " must be a finite number above 0 and at most " +
+                                  std::string(mostText));
   }
   return value;
 }
@@ -149,8 +154,9 @@ ExportEntry ReadExport(const EventTable& entry, EventMode mode) {
   out.file = entry.Text("file", "the export's file, relative to the output folder");
   out.width = PositiveNumber(entry, "width",
                              "m: the discharge is the width times the unit "
-                             "discharge");
-  out.step = PositiveNumber(entry, "step", "s between the rows");
+                             "discharge",
+                             1e6, "1000000 (m)");
+  out.step = PositiveNumber(entry, "step", "s between the rows", 86400, "86400 (s: one day)");
   out.until = ReadUntil(entry);
   if (out.format == ExportFormat::kFlo2dInflow) ReadFlo2dKeys(entry, out);
   if (out.format == ExportFormat::kHecRasFlow) ReadHecRasKeys(entry, out);

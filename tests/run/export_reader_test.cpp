@@ -60,7 +60,15 @@ TEST(ExportReaderTest, EachMistakeIsNamedWithItsLineAndColumn) {
        "event.toml:13:10: format in [[export]] must be \"csv\", \"flo2d-inflow\", \"hecras-u\", "
        "\"debrisframe-csv\" or \"ravaflow\", not \"flo2d\""},
       {With(kEvent, "width", "width = 0"),
-       "event.toml:17:9: width in [[export]] must be a finite number above 0"},
+       "event.toml:17:9: width in [[export]] must be a finite number above 0 and at most "
+       "1000000 (m)"},
+      // Beyond these the rows' times and discharges leave what a file's numbers can say.
+      {With(kEvent, "step", "step = 1e300"),
+       "event.toml:18:8: step in [[export]] must be a finite number above 0 and at most "
+       "86400 (s: one day)"},
+      {With(kEvent, "width", "width = 1e307"),
+       "event.toml:17:9: width in [[export]] must be a finite number above 0 and at most "
+       "1000000 (m)"},
       {With(kEvent, "step", "step = 7"),
        "event.toml:18:8: step in [[export]] with format = \"hecras-u\" must be one of HEC-RAS's "
        "intervals: 1, 2, 3, 4, 5, 6, 10, 15, 20, 30 s, 1, 2, 3, 4, 5, 6, 10, 12, 15, 20, 30 min, "
