@@ -1,5 +1,6 @@
 #include "run/export_reader.h"
 
+#include <algorithm>
 #include <string>
 
 #include "run/event_reader.h"
@@ -119,16 +120,19 @@ void ReadFlo2dKeys(const EventTable& entry, ExportEntry& out) {
   }
 }
 
-// A HEC-RAS boundary's name: its field's width at the most, and no comma,
-// which ends a field.
+// A HEC-RAS boundary's name: its field's width at the most, in printable
+// ASCII (the field's width is bytes, and the model's own names are in its
+// code page), and no comma, which ends a field.
 std::string BoundaryName(const EventTable& entry, std::string_view key, std::size_t width) {
   const toml::node& node = entry.Need(key, "the boundary's " + std::string(key) + " name");
   std::string name = entry.TextOf(key, node);
-  if (name.size() > width || name.find_first_of(",\r\n") != std::string::npos) {
+  const bool printable = std::all_of(name.begin(), name.end(),
+                                     [](char c) { return c >= ' ' && c <= '~' && c != ','; });
+  if (name.size() > width || !printable) {
     entry.source().Fail(node, std::string(key) + " in [[export]] must be at most " +
                                   std::to_string(width) +
-                                  " characters without a comma or a line end: HEC-RAS reads it "
-                                  "from a field of that width");
+                                  " characters of printable ASCII without a comma: HEC-RAS "
+                                  "reads it from a field of that width");
   }
   return name;
 }
