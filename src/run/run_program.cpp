@@ -240,8 +240,16 @@ int RunSeasonFile(const RunOptions& options, const SeasonPlan& plan) {
   const std::string figureTarget = inOutput(plan.svg);
   std::vector<PlannedOutput> planned = {{OutputKind::kSweepTable, 0, 0, target}};
   if (!figureTarget.empty()) planned.push_back({OutputKind::kProfileSvg, 0, 0, figureTarget});
+  std::vector<SurgeResult> surges = ReadSurges(plan);
+  // The surges' records are inputs as much as their event files.
   std::vector<std::string> inputs = plan.events;
   inputs.push_back(options.event);
+  for (const SurgeResult& surge : surges) {
+    const EventPaths paths = PathsOf(surge.event, surge.file, ".");
+    for (const std::string* record : {&paths.recordA, &paths.recordB}) {
+      if (!record->empty()) inputs.push_back(*record);
+    }
+  }
   RefuseExistingOutputs(planned, inputs, options.force);
   cli::OutputSet set(options.force ? cli::ExistingFiles::kReplaced : cli::ExistingFiles::kKept);
   for (const std::string& input : inputs) set.ProtectInput(input);
@@ -253,7 +261,8 @@ int RunSeasonFile(const RunOptions& options, const SeasonPlan& plan) {
   } catch (const cli::OutputError& error) {
     throw RunFailure(error.what());
   }
-  const SeasonSummary summary = RunSeason(plan, JobsOf(options), ShowsProgress(options));
+  const SeasonSummary summary =
+      RunSeason(plan, std::move(surges), JobsOf(options), ShowsProgress(options));
   for (const std::string& warning : summary.warnings) Complain("warning: " + warning);
   try {
     file->Write(SeasonTable(summary, plan));

@@ -129,14 +129,21 @@ double SurgeVolume(const SurgeResult& surge, double width) {
   return width > 0 ? width * volume : volume;
 }
 
-SeasonSummary RunSeason(const SeasonPlan& plan, int jobs, bool progress) {
-  SeasonSummary summary;
+std::vector<SurgeResult> ReadSurges(const SeasonPlan& plan) {
+  std::vector<SurgeResult> surges;
   for (const std::string& file : plan.events) {
     SurgeResult surge;
     surge.file = file;
     surge.event = ReadSurge(plan, file);
-    summary.surges.push_back(std::move(surge));
+    surges.push_back(std::move(surge));
   }
+  return surges;
+}
+
+SeasonSummary RunSeason(const SeasonPlan& plan, std::vector<SurgeResult> surges, int jobs,
+                        bool progress) {
+  SeasonSummary summary;
+  summary.surges = std::move(surges);
   WarnOfDifferentReaches(summary);
   RunInParallel(
       static_cast<std::int64_t>(summary.surges.size()), jobs, 1, progress,

@@ -125,6 +125,20 @@ TEST_F(VardelRunSeasonTest, MistakesAreNamedAndNothingWritten) {
     EXPECT_EQ(c.message, run.errors);
     EXPECT_FALSE(fs::exists(directory_.path() / "s.tsv"));
   }
+  // A surge's record is an input: no table or figure replaces it, not even with --force.
+  const std::string record = directory_.Read("surge-03/station-b.dat");
+  for (const char* key : {"table", "svg"}) {
+    directory_.Write("s.toml", std::string("[season]\nevents = [\"surge-0*/event.toml\"]\n") +
+                                   (key == std::string("svg") ? "table = \"s.tsv\"\n" : "") + key +
+                                   " = \"surge-03/station-b.dat\"\n");
+    const PipedResult run = Run({"--force", "s.toml"});
+    EXPECT_EQ(1, run.status) << key;
+    EXPECT_EQ(
+        "vardel-run: s.toml: surge-03/station-b.dat: is an input of this run; not overwritten\n",
+        run.errors);
+    EXPECT_EQ(record, directory_.Read("surge-03/station-b.dat"));
+    EXPECT_FALSE(fs::exists(directory_.path() / "s.tsv"));
+  }
   // A glob that matches the season file itself leaves it out.
   directory_.Write("surge-01/s.toml",
                    "[season]\nevents = [\"[es]*.toml\", \"../surge-02/event.toml\"]\n"
