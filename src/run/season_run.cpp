@@ -29,6 +29,10 @@ Event ReadSurge(const SeasonPlan& plan, const std::string& file) {
   if (event.sweep) {
     throw EventError(VisibleText(file) + ": a season's event has no [sweep]");
   }
+  // The season writes none of the surge's own files: its exports and its
+  // profile are neither worked out nor a reason for the surge to fail.
+  event.exports.clear();
+  event.profile.reset();
   if (!event.uncertainty && plan.HasUncertainty()) {
     event.uncertainty = plan.UncertaintyFor(event.mode, event.hydrographs);
   }

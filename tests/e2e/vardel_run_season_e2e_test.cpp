@@ -95,6 +95,22 @@ TEST_F(VardelRunSeasonTest, FailedSurgeIsARowAndTheSeasonStands) {
   EXPECT_FALSE(fs::exists(directory_.path() / "two.tsv"));
 }
 
+// The season writes none of a surge's own files: an export that its own run
+// would refuse neither fails the surge nor changes its row.
+TEST_F(VardelRunSeasonTest, ASurgesOwnExportsAreNotItsConcern) {
+  const PipedResult plain = Run({"season-run.toml"});
+  ASSERT_EQ(0, plain.status) << plain.errors;
+  const std::string table = directory_.Read("season.tsv");
+  directory_.Write("surge-02/event.toml",
+                   directory_.Read("surge-02/event.toml") +
+                       "[[export]]\ndistance = 10\nformat = \"csv\"\nwidth = 10\nstep = 5\n"
+                       "file = \"inside-the-mass.csv\"\n");
+  const PipedResult run = Run({"--force", "season-run.toml"});
+  ASSERT_EQ(0, run.status) << run.errors;
+  EXPECT_EQ(plain.output, run.output);
+  EXPECT_EQ(table, directory_.Read("season.tsv"));
+}
+
 TEST_F(VardelRunSeasonTest, MistakesAreNamedAndNothingWritten) {
   struct Case {
     std::string season;
