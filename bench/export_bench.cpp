@@ -58,7 +58,7 @@ void BM_ExportAgainstProfile(benchmark::State& state) {
     exports.push_back(bench::SecondsSince(start));
     steps = h.unitDischarge.size();
     start = Clock::now();
-    const run::EventStudy study = run::RunEventStudy(profileEvent, records, 1);
+    const run::PlainRun study = run::RunPlain(profileEvent, records, 1);
     benchmark::DoNotOptimize(study.profileTable);
     profiles.push_back(bench::SecondsSince(start));
     state.SetIterationTime(exports.back());

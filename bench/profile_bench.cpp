@@ -81,7 +81,7 @@ struct LongProfile {
 // threads, the table), and the table saved.
 double WrittenProfile(const LongProfile& profile, int jobs, const fs::path& file) {
   const Clock::time_point start = Clock::now();
-  const run::EventStudy study = run::RunEventStudy(profile.event, profile.records, jobs);
+  const run::PlainRun study = run::RunPlain(profile.event, profile.records, jobs);
   std::ofstream(file, std::ios::binary) << study.profileTable;
   return bench::SecondsSince(start);
 }

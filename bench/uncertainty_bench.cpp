@@ -106,7 +106,7 @@ void BM_HydrographBand(benchmark::State& state) {
   const double probabilities[] = {0.5, 0.25, 0.75, 0.05, 0.95, 0.025, 0.975};
   for (auto _ : state) {
     benchmark::DoNotOptimize(
-        PointwiseQuantiles(members, BandGrid(members, 120), probabilities).height);
+        PointwiseQuantiles(members, BandGrid(members, 120, probabilities), probabilities).height);
   }
 }
 BENCHMARK(BM_HydrographBand)->Arg(10000)->Unit(benchmark::kMillisecond);

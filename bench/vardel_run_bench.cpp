@@ -11,7 +11,9 @@
 //      hydrographs with their points kept for the bands; then the summaries
 //      and the bands) against 10,000 in-process calls of the engine for the
 //      same members' inputs and records, drawn beforehand;
-//   5. the same study on 4 threads against 1.
+//   5. the same study on 4 threads against 1;
+//   6. the same study with its predictive band against its parameter band,
+//      on one thread.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -172,7 +174,11 @@ BENCHMARK(BM_SweepOnFourThreadsAgainstOne)
 struct Study {
   run::Event event = Read();
   run::EventRecords records{run::ReadRecordFile((kExamples / "station-a.dat").string()), {}};
-  run::EventStudy plain = run::RunEventStudy(event, records);
+  run::PlainRun plain = run::RunPlain(event, records);
+
+  explicit Study(run::BandKind kind = run::BandKind::kParameters) {
+    event.uncertainty->bands = {kind};
+  }
 
   static run::Event Read() {
     std::string text = bench::FileText(kExamples / "uncertainty-run.toml");
@@ -239,6 +245,26 @@ void BM_StudyOnFourThreadsAgainstOne(benchmark::State& state) {
   state.counters["speed_up"] = bench::Median(one) / bench::Median(four);
 }
 BENCHMARK(BM_StudyOnFourThreadsAgainstOne)
+    ->Iterations(9)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
+
+// Bands of one kind against the other, taking turns in every iteration.
+void BM_PredictiveBandAgainstParameterBand(benchmark::State& state) {
+  const Study parameters(run::BandKind::kParameters);
+  const Study predictive(run::BandKind::kPredictive);
+  std::vector<double> predictives, parameterBands;
+  for (auto _ : state) {
+    parameterBands.push_back(StudyOn(parameters, 1));
+    predictives.push_back(StudyOn(predictive, 1));
+    state.SetIterationTime(predictives.back());
+  }
+  state.counters["predictive_s"] = bench::Median(predictives);
+  state.counters["parameters_s"] = bench::Median(parameterBands);
+  state.counters["ratio_to_parameters"] =
+      bench::Median(predictives) / bench::Median(parameterBands);
+}
+BENCHMARK(BM_PredictiveBandAgainstParameterBand)
     ->Iterations(9)
     ->UseManualTime()
     ->Unit(benchmark::kSecond);

@@ -75,6 +75,10 @@ EXAMPLE_ERRORS = {
 }
 
 
+# The correlation of the structural error between neighbouring readings.
+STRUCTURAL_CORRELATION = 0.9
+
+
 class Scatter:
     """A 64-bit linear congruential generator: the same numbers everywhere."""
 
@@ -159,6 +163,18 @@ def station_record(exact, scatter):
     return [(time, round(height * scatter.factor(), 2)) for time, height in exact]
 
 
+def with_structural_error(exact, share, draw, correlation=STRUCTURAL_CORRELATION):
+    """The heights multiplied by an error the model does not have: exp of an
+    autoregressive series of standard deviation `share` whose neighbours
+    correlate by `correlation`."""
+    error = share * draw.normal()
+    moved = []
+    for time, height in exact:
+        moved.append((time, height * math.exp(error)))
+        error = correlation * error + math.sqrt(1 - correlation**2) * share * draw.normal()
+    return moved
+
+
 def readings_until(event, distance, share):
     """The readings every INTERVAL s while the height is above `share` of the
     peak, at most 99 (the reader's limit is 100 pairs with the closing 0,0)."""
@@ -199,8 +215,11 @@ def example_study():
     return event, exact, records, typed, EXAMPLE_ERRORS
 
 
-def seeded_study(seed):
-    """An event of the example's kind drawn from `seed`, measured with SEEDED_ERRORS."""
+def seeded_study(seed, structural=0.0):
+    """An event of the example's kind drawn from `seed`, measured with
+    SEEDED_ERRORS; with `structural`, both records carry an error of that
+    share that the model does not have (drawn from a stream of its own, so
+    the event and its other errors stay those of the seed)."""
     draw = Scatter(spread_mixed(seed))
     event = Event(slope=draw.between(0.15, 0.25), k=draw.between(0.5, 0.75),
                   coefficient=draw.between(7.0, 11.0), debris_height=draw.between(14.0, 22.0),
@@ -218,7 +237,13 @@ def seeded_study(seed):
         measured = true_value + share_of(error["sd"], true_value) * draw.normal()
         step = error["rounding"]
         typed[name] = f"{rounded(measured, step):.{max(0, -round(math.log10(step)))}f}"
-    records = {"a": station_record(exact["a"], draw), "b": station_record(exact["b"], draw)}
+    if structural > 0:
+        shape = Scatter(spread_mixed(seed) ^ 0x5354525543545552)
+        measured = {station: with_structural_error(exact[station], structural, shape)
+                    for station in ("a", "b")}
+    else:
+        measured = exact
+    records = {"a": station_record(measured["a"], draw), "b": station_record(measured["b"], draw)}
     return event, exact, records, typed, errors
 
 
@@ -408,6 +433,10 @@ def main():
         description="Writes a synthetic event: station records, the answers of a piped run and, "
                     "for a seeded event or with --truth, its truth and its exact records.")
     parser.add_argument("--seed", type=int, help="another event of the example's kind")
+    parser.add_argument("--structural", type=float, default=0.0, metavar="SHARE",
+                        help="with --seed: both records carry a multiplicative, autocorrelated "
+                             "error of this standard deviation (0.05 for 5 %%) that the model "
+                             "does not have")
     parser.add_argument("--truth", action="store_true",
                         help="also write the README's example's truth and exact records")
     parser.add_argument("--season", type=int, metavar="N",
@@ -429,11 +458,16 @@ def main():
         write_season(folder, arguments.seed if arguments.seed is not None else 1,
                      arguments.season, arguments.spread_k, arguments.members)
         return
+    if arguments.structural and arguments.seed is None:
+        parser.error("--structural needs --seed: the README's example stays as it is")
+    if not 0 <= arguments.structural < 1:
+        parser.error("--structural must be a share from 0 to below 1, not "
+                     f"{arguments.structural:g}")
 
     if arguments.seed is None:
         event, exact, records, typed, errors = example_study()
     else:
-        event, exact, records, typed, errors = seeded_study(arguments.seed)
+        event, exact, records, typed, errors = seeded_study(arguments.seed, arguments.structural)
     for station in ("a", "b"):
         typed[f"stations.{station}.peak_height"] = f"{records[station][0][1]:.2f}"
         write_record(os.path.join(folder, f"station-{station}.dat"), records[station], ".2f")

@@ -148,7 +148,7 @@ void CheckStudies(const run::Event& event) {
   for (std::size_t i = 0; i < plan.errors.size(); ++i) {
     const run::InputError& input = plan.errors[i];
     if (i > 0) Check(plan.errors[i - 1].input < input.input, "errors in order, once each");
-    Check(input.input != run::SweepInput::kAttemptK, "the attempt value has no error");
+    Check(input.input != run::EventInput::kAttemptK, "the attempt value has no error");
     Check(std::isfinite(input.error.spread) && input.error.spread >= 0, "a spread is 0 or above");
   }
   Check(!plan.errors.empty() || plan.recordBlock > 0, "a study varies something");

@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "cli/file_identity.h"
 #include "cli/retried_call.h"
+#include "textio/file_identity.h"
 
 namespace vardel::cli {
 

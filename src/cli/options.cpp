@@ -183,4 +183,25 @@ std::string UsageErrorText(std::string_view program, std::string_view message) {
   return text;
 }
 
+std::string OptionHelp(std::span<const OptionRule> options, std::size_t docColumn) {
+  std::string text;
+  for (const OptionRule& rule : options) {
+    if (!rule.heading.empty()) text.append(rule.heading).append("\n");
+    std::string line =
+        rule.shortName != 0 ? std::string("  -") + rule.shortName + ", --" : "      --";
+    line.append(rule.longName);
+    if (!rule.valueName.empty()) line.append(" ").append(rule.valueName);
+    line.append(line.size() + 2 <= docColumn ? docColumn - line.size() : 2, ' ');
+    std::string_view doc = rule.doc;
+    for (;;) {
+      const std::size_t end = doc.find('\n');
+      text.append(line).append(doc.substr(0, end)).append("\n");
+      if (end == std::string_view::npos) break;
+      doc.remove_prefix(end + 1);
+      line.assign(docColumn, ' ');
+    }
+  }
+  return text;
+}
+
 }  // namespace vardel::cli

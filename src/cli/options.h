@@ -12,12 +12,16 @@ namespace vardel::cli {
 /// second is always the next argument).
 enum class Value { kNone, kRequired, kTwo };
 
-/// One option a program knows. `shortName` is 0 for a long option alone.
+/// One option a program knows, and what --help says of it. `shortName` is 0
+/// for a long option alone.
 struct OptionRule {
   std::string_view longName;
   char shortName;
   Value value;
-  int id;  // the program's own name for the option; kHelpId and kVersionId are taken
+  int id;                        // the program's own name; kHelpId and kVersionId are taken
+  std::string_view valueName{};  // in --help: "FILE", "LOW HIGH"
+  std::string_view doc{};        // the lines of --help, '\n' between them
+  std::string_view heading{};    // a line of --help before the option ("Two stations:")
 };
 
 /// The ids of the two options that every program answers.
@@ -26,8 +30,10 @@ inline constexpr int kVersionId = -2;
 
 /// --help and --version, long only; a program adds `-h` by listing its own
 /// rule with id kHelpId.
-inline constexpr OptionRule kHelpOption{"help", 0, Value::kNone, kHelpId};
-inline constexpr OptionRule kVersionOption{"version", 0, Value::kNone, kVersionId};
+inline constexpr OptionRule kHelpOption{"help",  0,  Value::kNone,
+                                        kHelpId, "", "show this text and end"};
+inline constexpr OptionRule kVersionOption{"version",  0,  Value::kNone,
+                                           kVersionId, "", "show the version and end"};
 
 /// One option as it was given, in the order given.
 struct GivenOption {
@@ -64,6 +70,12 @@ using ParseResult = std::variant<Arguments, Special, UsageError>;
 /// short options may be grouped ("-ab", "-ovalue", "-o value"). The options
 /// are read in order; the first --help, --version or mistake decides.
 ParseResult ParseArguments(std::span<const OptionRule> options, int argc, const char* const* argv);
+
+/// The option block of --help, one option after another as `options` lists
+/// them: its heading, then "  -o, --output FILE" (or "      --name VALUE")
+/// and its doc from column `docColumn`, each further line of the doc as far
+/// in.
+std::string OptionHelp(std::span<const OptionRule> options, std::size_t docColumn);
 
 /// The two lines a program writes to standard error for a usage error:
 /// "PROGRAM: MESSAGE" and "Try 'PROGRAM --help' for more information.".

@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "cli/directory_locks.h"
+#include "cli/output_name.h"
 #include "cli/retried_call.h"
 #include "cli/temporary_guard.h"
 #include "textio/file_descriptor.h"
@@ -253,14 +254,14 @@ void OutputFile::WriteInto() {
 // Puts the staged file at its place: never over a file when they are kept;
 // over one by exchanging the two, so that an undo can put it back. False
 // when a file that is kept has the name.
-bool OutputFile::PutInPlace(ExistingFiles existing) {
+bool OutputFile::PutInPlace(ExistingOutputs existing) {
   Staging& s = *staging_;
   const char* from = s.temporary.c_str();
   const char* to = s.place.c_str();
   struct stat info {};
   const bool present = lstat(to, &info) == 0;
   if (present && S_ISDIR(info.st_mode)) Fail(target_, EISDIR);
-  if (present && existing == ExistingFiles::kReplaced) {
+  if (present && existing == ExistingOutputs::kReplaced) {
     if (renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_EXCHANGE) == 0) {
       s.done = Staging::Done::kExchanged;
       return true;
@@ -276,12 +277,12 @@ bool OutputFile::PutInPlace(ExistingFiles existing) {
   }
   if (renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) != 0) {
     if (errno == EEXIST) {
-      if (existing == ExistingFiles::kKept) return false;
+      if (existing == ExistingOutputs::kRefused) return false;
       return PutInPlace(existing);  // it came meanwhile: replaced as any other
     }
     if (!RenameRefused(errno)) Fail(target_, errno);
     if (link(from, to) != 0) {
-      if (errno == EEXIST && existing == ExistingFiles::kKept) return false;
+      if (errno == EEXIST && existing == ExistingOutputs::kRefused) return false;
       if (errno == EEXIST) return PutInPlace(existing);
       Fail(target_, errno);
     }
@@ -324,11 +325,46 @@ std::size_t OutputSet::IdentityHash::operator()(const FileIdentity& identity) co
   return std::hash<dev_t>()(identity.device) * 31 + std::hash<ino_t>()(identity.inode);
 }
 
-OutputSet::OutputSet(ExistingFiles existing) : existing_(existing) {}
+OutputSet::OutputSet(ExistingOutputs existing) : existing_(existing) {}
 OutputSet::~OutputSet() = default;
 
 void OutputSet::ProtectInput(const std::string& path) {
   if (std::optional<FileIdentity> identity = IdentityOf(path)) inputs_.insert(*identity);
+}
+
+void OutputSet::RefuseInput(const std::string& target,
+                            const std::optional<FileIdentity>& identity) const {
+  if (identity && inputs_.contains(*identity)) {
+    throw OutputError(VisibleText(target) + ": is an input of this run; not overwritten");
+  }
+}
+
+void OutputSet::RefuseUnwritable(std::span<const std::string> targets) const {
+  for (const std::string& target : targets) {
+    if (const std::optional<std::string> fault = OutputNameFault(target)) throw OutputError(*fault);
+    RefuseInput(target, IdentityOf(target));
+  }
+}
+
+void OutputSet::RefuseExisting(std::span<const std::string> targets) const {
+  if (existing_ == ExistingOutputs::kReplaced) return;
+  std::string found;
+  int count = 0;
+  for (const std::string& target : targets) {
+    // Standard output's file is written into, never replaced.
+    const std::optional<FileIdentity> identity = IdentityOf(target);
+    if (!NameExists(target) || (identity && identity == StandardOutputIdentity())) continue;
+    found += (found.empty() ? "" : ", ") + VisibleText(target);
+    ++count;
+  }
+  if (count > 0) {
+    throw OutputError(found + (count == 1 ? " exists" : " exist") + ": give --force to replace");
+  }
+}
+
+void OutputSet::CheckTargets(std::span<const std::string> targets) const {
+  RefuseUnwritable(targets);
+  RefuseExisting(targets);
 }
 
 OutputFile& OutputSet::Open(const std::string& target) {
@@ -336,9 +372,8 @@ OutputFile& OutputSet::Open(const std::string& target) {
   const bool exists = stat(target.c_str(), &info) == 0;
   const std::optional<FileIdentity> identity =
       exists ? std::optional(FileIdentity{info.st_dev, info.st_ino}) : std::nullopt;
-  if (identity && inputs_.contains(*identity)) {
-    throw OutputError(VisibleText(target) + ": is an input of this run; not overwritten");
-  }
+  RefuseInput(target, identity);
+  RefuseExisting(std::span(&target, 1));
   if (exists && S_ISDIR(info.st_mode)) Fail(target, EISDIR);
   // Two names of one file, or one new name spelled two ways.
   std::string place = CanonicalName(target);

@@ -2,15 +2,18 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <memory>
+#include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <unordered_set>
 #include <vector>
 
-#include "cli/file_identity.h"
 #include "textio/file_descriptor.h"
+#include "textio/file_identity.h"
 
 namespace vardel::cli {
 
@@ -20,10 +23,12 @@ class OutputError final : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-/// What a commit does with a regular file that has an output's name.
-enum class ExistingFiles {
-  kKept,      // the commit fails and undoes itself (a run without --force)
-  kReplaced,  // the output replaces it
+/// Whether the outputs of a run may replace files that exist (--force). A
+/// run without it refuses the names that exist before it writes anything,
+/// and a file that appears meanwhile makes its commit fail and undo itself.
+enum class ExistingOutputs : std::uint8_t {
+  kRefused,
+  kReplaced,
 };
 
 class OutputFile;
@@ -46,7 +51,7 @@ class OutputFile;
 /// turns (a lock on the directory), so that a directory holds one set whole.
 class OutputSet final {
  public:
-  explicit OutputSet(ExistingFiles existing = ExistingFiles::kReplaced);
+  explicit OutputSet(ExistingOutputs existing = ExistingOutputs::kReplaced);
   ~OutputSet();
   OutputSet(const OutputSet&) = delete;
   OutputSet& operator=(const OutputSet&) = delete;
@@ -55,8 +60,19 @@ class OutputSet final {
   /// nothing).
   void ProtectInput(const std::string& path);
 
+  /// The check of a run's outputs before it reads anything: raises
+  /// OutputError when one of `targets` is an input of the run or, where
+  /// existing outputs are refused, naming every one of them that exists
+  /// ("a.dat, b.dat exist: give --force to replace").
+  void CheckTargets(std::span<const std::string> targets) const;
+  /// Its two halves: names that no file can be or that are inputs, then
+  /// names that exist.
+  void RefuseUnwritable(std::span<const std::string> targets) const;
+  void RefuseExisting(std::span<const std::string> targets) const;
+
   /// Starts the output `target`. Raises OutputError when it is an input of
-  /// the run, an output already started, a directory, or cannot be created.
+  /// the run, a name that exists where existing outputs are refused, an
+  /// output already started, a directory, or cannot be created.
   OutputFile& Open(const std::string& target);
 
   /// Opens `target` and writes `contents` to it.
@@ -72,12 +88,13 @@ class OutputSet final {
 
  private:
   void CommitAll();
+  void RefuseInput(const std::string& target, const std::optional<FileIdentity>& identity) const;
 
   struct IdentityHash {
     std::size_t operator()(const FileIdentity& identity) const noexcept;
   };
 
-  ExistingFiles existing_;
+  ExistingOutputs existing_;
   std::unordered_set<FileIdentity, IdentityHash> inputs_;
   std::unordered_set<FileIdentity, IdentityHash> targets_;  // of the outputs that exist
   std::unordered_set<std::string> places_;                  // the outputs' absolute names
@@ -106,7 +123,7 @@ class OutputFile final {
   void Stage();
   void Seal(FileDescriptor& fd);
   void WriteInto();
-  bool PutInPlace(ExistingFiles existing);
+  bool PutInPlace(ExistingOutputs existing);
   void Undo();
   void Settle();
 

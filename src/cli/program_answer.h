@@ -5,6 +5,7 @@
 #include <string_view>
 #include <variant>
 
+#include "cli/exit_status.h"
 #include "cli/options.h"
 
 namespace vardel::cli {
@@ -18,9 +19,9 @@ struct ProgramTexts {
 };
 
 /// The exit status of a command line that cannot be run.
-inline constexpr int kUsageStatus = 2;
+inline constexpr int kUsageStatus = StatusCode(ExitStatus::kUsage);
 /// The exit status when standard output cannot be written.
-inline constexpr int kOutputFailedStatus = 1;
+inline constexpr int kOutputFailedStatus = StatusCode(ExitStatus::kFailed);
 
 /// "PROGRAM: MESSAGE" on standard error.
 void Complain(std::string_view program, std::string_view message);

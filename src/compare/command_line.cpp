@@ -14,6 +14,7 @@ namespace {
 enum OptionId {
   kRecorded,
   kSvg,
+  kForce,
   kTitle,
   kNoChart,
   kAscii,
@@ -25,27 +26,55 @@ enum OptionId {
   kLog,
   kResiduals,
   kBand,
-  kClock
+  kClock,
+  kPeak
 };
 
 constexpr std::array kOptions = {
-    cli::OptionRule{"recorded", 'r', cli::Value::kRequired, kRecorded},
-    cli::OptionRule{"svg", 0, cli::Value::kRequired, kSvg},
-    cli::OptionRule{"title", 0, cli::Value::kRequired, kTitle},
-    cli::OptionRule{"no-chart", 0, cli::Value::kNone, kNoChart},
-    cli::OptionRule{"ascii", 0, cli::Value::kNone, kAscii},
-    cli::OptionRule{"tsv", 0, cli::Value::kNone, kTsv},
-    cli::OptionRule{"stats", 0, cli::Value::kNone, kStats},
-    cli::OptionRule{"label", 0, cli::Value::kRequired, kLabel},
-    cli::OptionRule{"time-range", 0, cli::Value::kRequired, kTimeRange},
-    cli::OptionRule{"size", 0, cli::Value::kRequired, kSize},
-    cli::OptionRule{"log", 0, cli::Value::kNone, kLog},
-    cli::OptionRule{"residuals", 0, cli::Value::kNone, kResiduals},
-    cli::OptionRule{"band", 0, cli::Value::kTwo, kBand},
-    cli::OptionRule{"clock", 0, cli::Value::kRequired, kClock},
-    cli::OptionRule{"help", 'h', cli::Value::kNone, cli::kHelpId},
+    cli::OptionRule{"recorded", 'r', cli::Value::kRequired, kRecorded, "FILE",
+                    "a recorded series (a station file, best the\n"
+                    "corrected one that vardel wrote)"},
+    cli::OptionRule{"svg", 0, cli::Value::kRequired, kSvg, "FILE", "also write the figure as SVG"},
+    cli::OptionRule{"force", 'f', cli::Value::kNone, kForce, "", "replace a figure that exists"},
+    cli::OptionRule{"title", 0, cli::Value::kRequired, kTitle, "TEXT",
+                    "the figure's and the chart's title (none without it)"},
+    cli::OptionRule{"label", 0, cli::Value::kRequired, kLabel, "FILE=TEXT",
+                    "the name of a curve, the record or the band (by\n"
+                    "either file) in the legend and the table; repeatable"},
+    cli::OptionRule{"stats", 0, cli::Value::kNone, kStats, "",
+                    "the fit's statistics in a box inside the figure"},
+    cli::OptionRule{"time-range", 0, cli::Value::kRequired, kTimeRange, "RANGE",
+                    "fit (the default: the record with a little room),\n"
+                    "full (every point), or FROM:TO in seconds"},
+    cli::OptionRule{"size", 0, cli::Value::kRequired, kSize, "WxH",
+                    "the figure's print size in mm (default 90x60,\n"
+                    "90x80 with --residuals); its fonts are in points"},
+    cli::OptionRule{"log", 0, cli::Value::kNone, kLog, "", "the height axis logarithmic"},
+    cli::OptionRule{"residuals", 0, cli::Value::kNone, kResiduals, "",
+                    "a panel of record minus model below the hydrographs"},
+    cli::OptionRule{"band", 0, cli::Value::kTwo, kBand, "LOW HIGH",
+                    "a band between two series, shaded; with a record\n"
+                    "its P-factor and R-factor"},
+    cli::OptionRule{"clock", 0, cli::Value::kRequired, kClock, "TIME",
+                    "the time axis in clock times: TIME is the clock\n"
+                    "time of the files' time 0, as ISO 8601 with its\n"
+                    "offset (vardel-run's summary gives the inception's)"},
+    cli::OptionRule{"peak", 0, cli::Value::kRequired, kPeak, "FILE",
+                    "an interval of the peak's time and height, drawn as\n"
+                    "an error bar: the low ends, the medians and the\n"
+                    "high ends, a line each (vardel-run's peak files)"},
+    cli::OptionRule{"no-chart", 0, cli::Value::kNone, kNoChart, "", "the statistics alone"},
+    cli::OptionRule{"ascii", 0, cli::Value::kNone, kAscii, "",
+                    "the chart in ASCII characters only"},
+    cli::OptionRule{"tsv", 0, cli::Value::kNone, kTsv, "",
+                    "the statistics as tab-separated values, one header\n"
+                    "line"},
+    cli::OptionRule{"help", 'h', cli::Value::kNone, cli::kHelpId, "", "show this text and end"},
     cli::kVersionOption,
 };
+
+// The column where --help's docs of the options start.
+constexpr std::size_t kDocColumn = 27;
 
 // The print sizes a figure may have, in millimetres.
 constexpr double kSmallestSizeMm = 20;
@@ -106,7 +135,8 @@ std::optional<cli::UsageError> Mismatch(const CompareOptions& options) {
 std::optional<cli::UsageError> ResolveLabels(const std::vector<std::string>& given,
                                              CompareOptions& options) {
   auto isGiven = [&](std::string_view name) {
-    bool named = options.recorded == name || options.bandLow == name || options.bandHigh == name;
+    bool named = options.recorded == name || options.bandLow == name || options.bandHigh == name ||
+                 options.peak == name;
     for (const std::string& file : options.theoretical) named = named || file == name;
     return named;
   };
@@ -132,52 +162,36 @@ std::optional<cli::UsageError> ResolveLabels(const std::vector<std::string>& giv
 
 }  // namespace
 
-const char* const kCompareUsage =
-    "Usage: vardel-compare [OPTION]... THEORETICAL...\n"
-    "Show theoretical hydrographs written by vardel against a recorded series,\n"
-    "as a chart in the terminal, as fit statistics and, on request, as an SVG\n"
-    "figure.\n"
-    "\n"
-    "  -r, --recorded FILE      a recorded series (a station file, best the\n"
-    "                           corrected one that vardel wrote)\n"
-    "      --svg FILE           also write the figure as SVG\n"
-    "      --title TEXT         the figure's and the chart's title (none without it)\n"
-    "      --label FILE=TEXT    the name of a curve, the record or the band (by\n"
-    "                           either file) in the legend and the table; repeatable\n"
-    "      --stats              the fit's statistics in a box inside the figure\n"
-    "      --time-range RANGE   fit (the default: the record with a little room),\n"
-    "                           full (every point), or FROM:TO in seconds\n"
-    "      --size WxH           the figure's print size in mm (default 90x60,\n"
-    "                           90x80 with --residuals); its fonts are in points\n"
-    "      --log                the height axis logarithmic\n"
-    "      --residuals          a panel of record minus model below the hydrographs\n"
-    "      --band LOW HIGH      a band between two series, shaded; with a record\n"
-    "                           its P-factor and R-factor\n"
-    "      --clock TIME         the time axis in clock times: TIME is the clock\n"
-    "                           time of the files' time 0, as ISO 8601 with its\n"
-    "                           offset (vardel-run's summary gives the inception's)\n"
-    "      --no-chart           the statistics alone\n"
-    "      --ascii              the chart in ASCII characters only\n"
-    "      --tsv                the statistics as tab-separated values, one header\n"
-    "                           line\n"
-    "  -h, --help               show this text and end\n"
-    "      --version            show the version and end\n"
-    "\n"
-    "The fit is taken over the recorded points inside a curve's time range, with\n"
-    "the curve interpolated linearly at their times; those before the curve's\n"
-    "front and after its end are counted. o recorded, s theoretical height:\n"
-    "NSE = 1 - sum (o-s)^2 / sum (o-mean o)^2, RMSE, RSR = RMSE / sd o,\n"
-    "PBIAS = 100 sum (o-s) / sum o (positive when the model is low), KGE from r,\n"
-    "alpha = sd s / sd o and beta = mean s / mean o. The peaks compare each\n"
-    "series' own highest point, the front its first time (model minus record:\n"
-    "positive when the model is late). The areas under the curves (trapezoids)\n"
-    "over the compared points and over the record's span, with their errors (%).\n"
-    "P-factor: the share of recorded points inside the band; R-factor: the band's\n"
-    "mean width at the recorded times over sd o. n/a marks an undefined statistic.\n"
-    "\n"
-    "Exit status: 0 on success, 1 for a file that cannot be read or holds no\n"
-    "usable data, for fewer than 2 recorded points in a curve's time range, or for\n"
-    "an output that cannot be written, 2 for a usage error.\n";
+const std::string& CompareUsage() {
+  static const std::string usage =
+      std::string(
+          "Usage: vardel-compare [OPTION]... THEORETICAL...\n"
+          "Show theoretical hydrographs written by vardel against a recorded series,\n"
+          "as a chart in the terminal, as fit statistics and, on request, as an SVG\n"
+          "figure.\n"
+          "\n") +
+      cli::OptionHelp(kOptions, kDocColumn) +
+      "\n"
+      "The fit is taken over the recorded points inside a curve's time range, with\n"
+      "the curve interpolated linearly at their times; those before the curve's\n"
+      "front and after its end are counted. o recorded, s theoretical height:\n"
+      "NSE = 1 - sum (o-s)^2 / sum (o-mean o)^2, RMSE, RSR = RMSE / sd o,\n"
+      "PBIAS = 100 sum (o-s) / sum o (positive when the model is low), KGE from r,\n"
+      "alpha = sd s / sd o and beta = mean s / mean o. The peaks compare each\n"
+      "series' own highest point, the front its first time (model minus record:\n"
+      "positive when the model is late). The areas under the curves (trapezoids)\n"
+      "over the compared points and over the record's span, with their errors (%).\n"
+      "P-factor: the share of recorded points inside the band; R-factor: the band's\n"
+      "mean width at the recorded times over sd o. n/a marks an undefined statistic.\n"
+      "\n"
+      "Exit status: 0 on success, 1 for a file that cannot be read or holds no\n"
+      "usable data, for fewer than 2 recorded points in a curve's time range, or for\n"
+      "an output that exists (without --force) or cannot be written, 2 for a usage\n"
+      "error.\n";
+  return usage;
+}
+
+std::span<const cli::OptionRule> CompareOptionRules() { return kOptions; }
 
 CompareCommandLine ParseCommandLine(int argc, const char* const* argv) {
   cli::ParseResult parsed = cli::ParseArguments(kOptions, argc, argv);
@@ -196,6 +210,9 @@ CompareCommandLine ParseCommandLine(int argc, const char* const* argv) {
         break;
       case kSvg:
         options.svg = std::move(given.value);
+        break;
+      case kForce:
+        options.force = true;
         break;
       case kTitle:
         options.title = std::move(given.value);
@@ -243,6 +260,10 @@ CompareCommandLine ParseCommandLine(int argc, const char* const* argv) {
                                  ": a date and time with its offset, as "
                                  "2025-08-14T16:37:11.6+02:00"};
         }
+        break;
+      case kPeak:
+        if (options.peak) return cli::UsageError{"only one peak interval may be given"};
+        options.peak = std::move(given.value);
         break;
       case kBand:
         if (options.bandLow) return cli::UsageError{"only one band may be given"};

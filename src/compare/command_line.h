@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <variant>
 #include <vector>
@@ -39,6 +40,7 @@ struct CompareOptions {
   std::vector<std::string> theoretical;
   std::optional<std::string> recorded;
   std::optional<std::string> svg;
+  bool force = false;  // the figure may replace a file that exists
   std::string title;
   bool chart = true;
   bool ascii = false;
@@ -50,7 +52,8 @@ struct CompareOptions {
   bool logarithmic = false;       // the height axis
   bool residuals = false;         // a panel of record minus model
   std::optional<std::string> bandLow, bandHigh;
-  std::optional<ClockTime> clock;  // the clock time of the files' time 0
+  std::optional<ClockTime> clock;   // the clock time of the files' time 0
+  std::optional<std::string> peak;  // an interval of the peak: a file of three points
 };
 
 /// The options, --help or --version, or a usage error.
@@ -61,6 +64,9 @@ using CompareCommandLine = std::variant<CompareOptions, cli::Special, cli::Usage
 CompareCommandLine ParseCommandLine(int argc, const char* const* argv);
 
 /// The text of --help.
-extern const char* const kCompareUsage;
+const std::string& CompareUsage();
+
+/// The options, as --help lists them.
+std::span<const cli::OptionRule> CompareOptionRules();
 
 }  // namespace vardel::compare

@@ -1,20 +1,19 @@
 #include "compare/compare_program.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
-#include "cli/file_identity.h"
-#include "cli/output_name.h"
 #include "cli/output_set.h"
 #include "cli/program_answer.h"
+#include "cli/program_shell.h"
 #include "compare/command_line.h"
 #include "compare/hydrograph_figure.h"
 #include "compare/series_reader.h"
@@ -23,13 +22,13 @@
 #include "plot/figure_svg.h"
 #include "plot/locale_charset.h"
 #include "plot/terminal_colours.h"
+#include "textio/file_identity.h"
 
 namespace vardel::compare {
 namespace {
 
-constexpr int kSuccess = 0;
-constexpr int kDataFault = 1;
-constexpr int kUsageError = 2;
+constexpr cli::ExitStatus kSuccess = cli::ExitStatus::kDone;
+constexpr cli::ExitStatus kDataFault = cli::ExitStatus::kFailed;
 
 // A print size the figure does not fit in: a mistake of the command line.
 class SizeTooSmall final : public std::runtime_error {
@@ -48,8 +47,6 @@ constexpr double kHeightWithResidualsMm = 80;
 
 constexpr std::string_view kProgram = "vardel-compare";
 
-void Complain(const std::string& message) { cli::Complain(kProgram, message); }
-
 // Standard output, all of it, or the reason why not: a failed write is an
 // error of the run, not a silent loss.
 bool WriteOutput(std::string_view text) { return cli::WriteStandardOutput(kProgram, text); }
@@ -58,6 +55,7 @@ struct Inputs {
   std::vector<Series> curves;
   std::optional<Series> recorded;
   std::optional<Series> bandLow, bandHigh;
+  std::optional<Series> peak;
 
   FigureData Data() const {
     FigureData data;
@@ -67,6 +65,7 @@ struct Inputs {
       data.bandLow = &*bandLow;
       data.bandHigh = &*bandHigh;
     }
+    if (peak) data.peak = &*peak;
     return data;
   }
 };
@@ -81,6 +80,7 @@ Inputs ReadInputs(const CompareOptions& options) {
     inputs.bandLow = ReadSeriesFile(*options.bandLow, SeriesKind::kTheoretical);
     inputs.bandHigh = ReadSeriesFile(*options.bandHigh, SeriesKind::kTheoretical);
   }
+  if (options.peak) inputs.peak = ReadPeakInterval(*options.peak);
   return inputs;
 }
 
@@ -136,17 +136,15 @@ std::string OutputText(const CompareOptions& options, const Inputs& inputs,
   return text + StatisticsTable(results, band, charset);
 }
 
-int Compare(const CompareOptions& options) {
-  cli::OutputSet outputs;
+cli::ExitStatus Compare(const CompareOptions& options) {
+  cli::OutputSet outputs(options.force ? cli::ExistingOutputs::kReplaced
+                                       : cli::ExistingOutputs::kRefused);
   for (const std::string& name : options.theoretical) outputs.ProtectInput(name);
   for (const auto& name : {options.recorded, options.bandLow, options.bandHigh}) {
     if (name) outputs.ProtectInput(*name);
   }
-  if (options.svg) {
-    if (const std::optional<std::string> fault = cli::OutputNameFault(*options.svg)) {
-      throw cli::OutputError(*fault);
-    }
-  }
+  // A figure on standard output's file follows the text there (OutputSet).
+  if (options.svg) outputs.CheckTargets(std::span<const std::string>(&*options.svg, 1));
   const Inputs inputs = ReadInputs(options);
   const std::vector<CurveResult> results = ResultsOf(inputs, options);
   const std::optional<BandResult> band = BandOf(inputs, options);
@@ -168,27 +166,26 @@ int Compare(const CompareOptions& options) {
   return kSuccess;
 }
 
+std::optional<cli::ProgramFailure> OwnErrors(const CompareOptions&) {
+  try {
+    throw;
+  } catch (const SizeTooSmall& error) {
+    return cli::ProgramFailure{error.what(), cli::ExitStatus::kUsage};
+  } catch (const InputError& error) {
+    return cli::ProgramFailure{error.what()};
+  } catch (...) {
+    return std::nullopt;
+  }
+}
+
 }  // namespace
 
 int RunCompare(int argc, char** argv) {
-  const CompareCommandLine parsed = ParseCommandLine(argc, argv);
   const std::string version = std::string(kProgram) + " " + VARDEL_VERSION;
-  if (const std::optional<int> answered =
-          cli::AnswerCommandLine(parsed, {kProgram, kCompareUsage, version})) {
-    return *answered;
-  }
-  try {
-    return Compare(std::get<CompareOptions>(parsed));
-  } catch (const SizeTooSmall& error) {
-    Complain(error.what());
-    return kUsageError;
-  } catch (const InputError& error) {
-    Complain(error.what());
-    return kDataFault;
-  } catch (const cli::OutputError& error) {
-    Complain(error.what());
-    return kDataFault;
-  }
+  return cli::Main(
+      ParseCommandLine(argc, argv),
+      cli::Program<CompareOptions>{
+          .texts = {kProgram, CompareUsage(), version}, .run = Compare, .ownErrors = OwnErrors});
 }
 
 }  // namespace vardel::compare

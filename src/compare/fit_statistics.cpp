@@ -8,6 +8,7 @@
 #include "plot/interpolation.h"
 #include "textio/visible_text.h"
 #include "uncertainty/band_scores.h"
+#include "uncertainty/fit_criteria.h"
 
 namespace vardel::compare {
 namespace {
@@ -16,22 +17,6 @@ struct Point {
   double time = 0;
   double height = 0;
 };
-
-double Mean(const std::vector<double>& values) {
-  double sum = 0;
-  for (double value : values) sum += value;
-  return sum / static_cast<double>(values.size());
-}
-
-// The population standard deviation; exactly 0 for equal values, whatever
-// the rounding of their mean.
-double Spread(const std::vector<double>& values, double mean) {
-  auto [low, high] = std::minmax_element(values.begin(), values.end());
-  if (*low == *high) return 0;
-  double sum = 0;
-  for (double value : values) sum += (value - mean) * (value - mean);
-  return std::sqrt(sum / static_cast<double>(values.size()));
-}
 
 std::optional<double> Ratio(double numerator, double denominator) {
   if (denominator == 0) return std::nullopt;
@@ -109,28 +94,7 @@ FitStatistics CompareWithRecord(const Series& curve, const Series& recorded) {
                      VisibleText(curve.name) + " (" + Seconds(curve.time.front()) + " to " +
                      Seconds(curve.time.back()) + "); at least 2 are needed");
   }
-  const double count = static_cast<double>(n);
-  const double meanO = Mean(o), meanS = Mean(s);
-  const double sigmaO = Spread(o, meanO), sigmaS = Spread(s, meanS);
-  double squares = 0, deviations = 0, differences = 0, sumO = 0, covariance = 0;
-  for (std::size_t i = 0; i < o.size(); ++i) {
-    squares += (o[i] - s[i]) * (o[i] - s[i]);
-    deviations += (o[i] - meanO) * (o[i] - meanO);
-    differences += o[i] - s[i];
-    sumO += o[i];
-    covariance += (o[i] - meanO) * (s[i] - meanS);
-  }
-  fit.nse = sigmaO == 0 ? std::nullopt : std::optional<double>(1 - squares / deviations);
-  fit.rmse = std::sqrt(squares / count);
-  fit.rsr = Ratio(fit.rmse, sigmaO);
-  fit.pbias = Ratio(100 * differences, sumO);
-  if (sigmaO != 0 && sigmaS != 0) fit.r = covariance / count / (sigmaO * sigmaS);
-  fit.alpha = Ratio(sigmaS, sigmaO);
-  fit.beta = Ratio(meanS, meanO);
-  if (fit.r && fit.alpha && fit.beta) {
-    fit.kge = 1 - std::sqrt((*fit.r - 1) * (*fit.r - 1) + (*fit.alpha - 1) * (*fit.alpha - 1) +
-                            (*fit.beta - 1) * (*fit.beta - 1));
-  }
+  static_cast<uncertainty::FitCriteria&>(fit) = uncertainty::FitOf(o, s);
   // Peaks and fronts: each series whole, so that a recorded peak before the
   // model's front still counts against it.
   const CurveSummary peakS = SummariseCurve(curve), peakO = SummariseCurve(recorded);

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "compare/series.h"
+#include "uncertainty/fit_criteria.h"
 
 namespace vardel::compare {
 
@@ -26,23 +27,15 @@ struct Interval {
   double to = 0;    // s
 };
 
-/// How a theoretical curve fits a recorded series. The goodness of fit is
-/// taken over the recorded points inside the curve's time range (o recorded,
-/// s theoretical heights, the curve interpolated at the recorded times); the
-/// peaks and fronts compare each series whole. An undefined statistic (a zero
-/// spread or mean) is empty.
-struct FitStatistics {
+/// How a theoretical curve fits a recorded series. The criteria of the fit
+/// (RMSE in m) are taken over the recorded points inside the curve's time
+/// range (o recorded, s theoretical heights, the curve interpolated at the
+/// recorded times); the peaks and fronts compare each series whole. An
+/// undefined statistic (a zero spread or mean) is empty.
+struct FitStatistics : uncertainty::FitCriteria {
   std::size_t compared = 0;               // n
   std::size_t beforeFront = 0;            // recorded points before the curve's first time
   std::size_t afterEnd = 0;               // recorded points after its last time
-  std::optional<double> nse;              // 1 - sum (o - s)^2 / sum (o - mean o)^2
-  double rmse = 0;                        // m
-  std::optional<double> rsr;              // RMSE / sigma o
-  std::optional<double> pbias;            // 100 sum (o - s) / sum o, positive when the model is low
-  std::optional<double> kge;              // 1 - sqrt((r - 1)^2 + (alpha - 1)^2 + (beta - 1)^2)
-  std::optional<double> r;                // correlation of o and s
-  std::optional<double> alpha;            // sigma s / sigma o
-  std::optional<double> beta;             // mean s / mean o
   std::optional<double> peakHeightError;  // %, the curve's highest point against the record's
   double peakTimeError = 0;               // s, the curve's peak time minus the record's
   double frontTimeError = 0;              // s, the curve's first time minus the record's

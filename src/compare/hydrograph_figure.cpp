@@ -91,7 +91,7 @@ std::string BandLabel(const std::vector<Label>& labels, const std::string& low,
 plot::Range TimesShown(const FigureData& data, const TimeRange& range) {
   if (range.kind == TimeRange::Kind::kGiven) return {range.from, range.to};
   std::vector<const Series*> all = data.curves;
-  for (const Series* series : {data.recorded, data.bandLow, data.bandHigh}) {
+  for (const Series* series : {data.recorded, data.bandLow, data.bandHigh, data.peak}) {
     if (series != nullptr) all.push_back(series);
   }
   if (range.kind == TimeRange::Kind::kFull || data.recorded == nullptr) {
@@ -132,6 +132,10 @@ plot::Series BandSeries(const Series& low, const Series& high, const std::string
     band.yHigh.push_back(std::max(a, b));
   }
   return band;
+}
+
+plot::Series PeakBar(const Series& peak, const std::string& label) {
+  return {label, plot::Mark::kErrorBar, plot::kNeutralSlot, peak.time, peak.height, {}, true};
 }
 
 plot::Figure HydrographFigure(const FigureData& data, const FigureChoices& choices,
@@ -178,6 +182,9 @@ plot::Figure HydrographFigure(const FigureData& data, const FigureChoices& choic
                             data.recorded->height,
                             {},
                             true});
+  }
+  if (data.peak != nullptr) {
+    panel.series.push_back(PeakBar(*data.peak, LabelOf(choices.labels, data.peak->name)));
   }
   if (choices.stats) panel.note = StatsNote(results);
   if (choices.residuals && data.recorded != nullptr) figure.panels.push_back(ResidualsPanel(data));

@@ -18,6 +18,7 @@ struct FigureData {
   const Series* recorded = nullptr;
   const Series* bandLow = nullptr;
   const Series* bandHigh = nullptr;
+  const Series* peak = nullptr;  // three points: the low ends, the medians, the high ends
 };
 
 /// How it shows them, as the command line chose.
@@ -52,6 +53,9 @@ plot::Range TimesShown(const FigureData& data, const TimeRange& range);
 /// curves' statistics, in their order.
 plot::Figure HydrographFigure(const FigureData& data, const FigureChoices& choices,
                               const std::vector<CurveResult>& results);
+
+/// The peak's interval as an error bar, both ways about the medians.
+plot::Series PeakBar(const Series& peak, const std::string& label);
 
 /// The band as one series on the times of both files where both hold.
 plot::Series BandSeries(const Series& low, const Series& high, const std::string& label);

@@ -1,9 +1,5 @@
 #include "compare/series_reader.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -14,7 +10,8 @@
 
 #include "errors/basic_error.h"
 #include "errors/error_codes.h"
-#include "textio/file_descriptor.h"
+#include "textio/ascii.h"
+#include "textio/file_reading.h"
 #include "textio/number_item.h"
 #include "textio/number_text.h"
 #include "textio/visible_text.h"
@@ -22,11 +19,9 @@
 namespace vardel::compare {
 namespace {
 
-constexpr char kEndOfFileMark = 26;  // ends the data of a file, as the program reads files
-
 // The data of a file ends at its first byte 26.
 std::string_view DataOf(std::string_view text) {
-  return text.substr(0, std::min(text.size(), text.find(kEndOfFileMark)));
+  return text.substr(0, std::min(text.size(), text.find(ascii::kEndOfData)));
 }
 
 // Control bytes other than tab, line feed and carriage return stand in no
@@ -218,30 +213,33 @@ Series ParseRecorded(std::string_view text, const std::string& name) {
 
 Series ReadSeriesFile(const std::string& name, SeriesKind kind) {
   const std::string shown = VisibleText(name);
-  auto fail = [&](int err) { throw InputError(shown + ": cannot read: " + std::strerror(err)); };
-  int opened = -1;
-  do {
-    opened = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-  } while (opened < 0 && errno == EINTR);
-  if (opened < 0) fail(errno);
-  const FileDescriptor fd(opened);
-  struct stat info {};
-  if (fstat(fd.get(), &info) != 0) fail(errno);
-  if (S_ISDIR(info.st_mode)) throw InputError(shown + ": is a directory, not a file");
-  std::string text;
-  char buffer[65536];
-  for (;;) {
-    ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) fail(errno);
-    if (got == 0) break;
-    text.append(buffer, static_cast<std::size_t>(got));
-    if (text.size() > kLargestSeriesFile)
+  const WholeFile file = ReadWholeFile(name, kLargestSeriesFile);
+  switch (file.outcome) {
+    case WholeFile::Outcome::kRead:
+      break;
+    case WholeFile::Outcome::kFailed:
+      throw InputError(shown + ": cannot read: " + std::strerror(file.error));
+    case WholeFile::Outcome::kDirectory:
+      throw InputError(shown + ": is a directory, not a file");
+    case WholeFile::Outcome::kTooLarge:
       throw InputError(shown + ": larger than 64 MiB: not a series file");
   }
+  const std::string& text = file.bytes;
   if (text.empty()) throw InputError(shown + ": is empty");
   return kind == SeriesKind::kTheoretical ? ParseTheoretical(text, name)
                                           : ParseRecorded(text, name);
+}
+
+Series ReadPeakInterval(const std::string& name) {
+  Series peak = ReadSeriesFile(name, SeriesKind::kTheoretical);
+  const bool ordered =
+      peak.size() == 3 && peak.height[0] <= peak.height[1] && peak.height[1] <= peak.height[2];
+  if (!ordered) {
+    throw InputError(VisibleText(name) +
+                     ": a peak interval is three lines of time and height: the low ends, the "
+                     "medians and the high ends, each at or above the one before");
+  }
+  return peak;
 }
 
 }  // namespace vardel::compare

@@ -29,6 +29,11 @@ enum class SeriesKind { kTheoretical, kRecorded };
 /// endless device such as /dev/zero ends in a message, not in all memory.
 inline constexpr std::size_t kLargestSeriesFile = std::size_t{64} << 20;
 
+/// A peak interval file: three lines of time and height, the low ends, the
+/// medians and the high ends, each at or above the one before. Raises
+/// InputError for anything else, as ReadSeriesFile does for what it cannot read.
+Series ReadPeakInterval(const std::string& name);
+
 /// Reads and parses the file `name`; raises InputError when it cannot be
 /// read or is larger than kLargestSeriesFile. Messages show names as visible
 /// text.

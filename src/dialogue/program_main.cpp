@@ -8,6 +8,7 @@
 #include <string_view>
 #include <variant>
 
+#include "cli/exit_status.h"
 #include "cli/options.h"
 #include "console/console.h"
 #include "console/stream_backend.h"
@@ -23,8 +24,8 @@
 namespace vardel {
 namespace {
 
-constexpr int kOutputFailed = 1;
-constexpr int kUsageFailed = 2;
+constexpr int kOutputFailed = cli::StatusCode(cli::ExitStatus::kFailed);
+constexpr int kUsageFailed = cli::StatusCode(cli::ExitStatus::kUsage);
 
 constexpr std::string_view kUsage =
     "Usage: vardel\n"

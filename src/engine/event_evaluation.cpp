@@ -21,7 +21,7 @@ void BuildPeaks(EventEvaluation& evaluation, std::span<const HydrographRequest> 
                              std::move(hydrograph.time),
                              std::move(hydrograph.height)};
     } catch (const ModelFailure& failure) {
-      if (evaluation.error.empty()) evaluation.error = failure.what();
+      if (!evaluation.fault) evaluation.fault = failure.fault();
     }
   }
 }
@@ -37,13 +37,13 @@ EventEvaluation EvaluateRecordedEvent(const RecordedInputs& inputs, const Record
     evaluation.fit = event.fit;
     evaluation.outcome = event.outcome;
   } catch (const ModelFailure& failure) {
-    evaluation.error = failure.what();
+    evaluation.fault = failure.fault();
     evaluation.peaks.resize(requests.size());
     return evaluation;
   }
   evaluation.modelKnown = true;
   if (!evaluation.outcome.settled) {
-    evaluation.error = UnsettledCalibrationText(evaluation.outcome);
+    evaluation.unsettled = true;
     evaluation.peaks.resize(requests.size());
     return evaluation;
   }
@@ -57,7 +57,7 @@ EventEvaluation EvaluateOwnEvent(const OwnInputs& inputs,
   try {
     evaluation.model = OwnParameterModel(inputs);
   } catch (const ModelFailure& failure) {
-    evaluation.error = failure.what();
+    evaluation.fault = failure.fault();
     evaluation.peaks.resize(requests.size());
     return evaluation;
   }

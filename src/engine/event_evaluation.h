@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "engine/event_hydrograph.h"
 #include "engine/event_model.h"
+#include "engine/model_failure.h"
 #include "engine/study_inputs.h"
 
 namespace vardel {
@@ -41,7 +43,11 @@ struct EventEvaluation {
   CalibrationOutcome outcome;  // recorded events
   bool modelKnown = false;     // the calibration ran to its end, settled or not (own: derived)
   std::vector<HydrographPeak> peaks;  // one per request, in order
-  std::string error;  // the first failure or the unsettled calibration; empty when none
+  bool unsettled = false;             // the calibration ran to its end without settling
+  std::optional<ModelFault> fault;    // the first failure; none when none
+
+  /// Whether the hydrographs were built: no fault, the calibration settled.
+  bool Complete() const { return !fault && !unsettled; }
 };
 
 /// Calibrates a recorded event on `recordA` and builds each requested

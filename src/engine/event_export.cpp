@@ -81,7 +81,11 @@ class PlaceWave final {
 };
 
 [[noreturn]] void Refuse(const HydrographPlace& place, const std::string& why) {
-  throw ModelFailure("the export at " + PlaceName(place) + ": " + why);
+  ModelFault fault;
+  fault.point.step = FailedStep::kExport;
+  fault.point.place = PlaceName(place);
+  fault.detail = why;
+  throw ModelFailure(std::move(fault));
 }
 
 ModelState Targeted(const ModelState& model, const HydrographPlace& place) {

@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <string_view>
+#include <utility>
 
 #include "errors/error_codes.h"
 #include "model/model_state.h"
@@ -50,7 +51,7 @@ std::string Number(float value) { return ShortestDecimal(value); }
 std::string Number(const Single& value) { return ShortestDecimal(value.value()); }
 
 // What went wrong, from the error number and the step that raised it.
-std::string Problem(const BasicError& error) {
+std::string_view Problem(const BasicError& error) {
   const std::string_view function = error.function;
   switch (error.code) {
     case kDivisionByZero:
@@ -64,14 +65,18 @@ std::string Problem(const BasicError& error) {
       if (function == "SumLogarithms") return "logarithm of a number that is not above 0";
       return "a power of a negative number (or of 0 to a negative power)";
     default:
-      return std::string(ErrorText(error.code));
+      return ErrorText(error.code);
   }
 }
 
-// "<problem> in <formula>".
-std::string WhatFailed(const BasicError& error) {
-  const StepFormula* step = StepOf(error);
-  return Problem(error) + " in " + (step ? std::string(step->formula) : "the model");
+ModelFault FaultOf(FailedStep step, const BasicError& error, std::string detail) {
+  const StepFormula* formula = StepOf(error);
+  ModelFault fault;
+  fault.point.step = step;
+  fault.point.formula = formula ? formula->formula : "the model";
+  fault.point.cause = Problem(error);
+  fault.detail = std::move(detail);
+  return fault;
 }
 
 std::string StationInputs(const ModelState& m) {
@@ -178,52 +183,57 @@ bool RaisedByDerivation(const BasicError& error) {
   return step != nullptr && step->derivation;
 }
 
-std::string DerivationFailure(const BasicError& error, const ModelState& model, int pass) {
-  const std::string step =
-      pass > 0 ? " with the estimate of K of calibration pass " + std::to_string(pass) : "";
-  return "the two-station derivation" + step + " failed: " + WhatFailed(error) + "; " +
-         DerivationReason(error, model);
+ModelFault DerivationFailure(const BasicError& error, const ModelState& model, int pass) {
+  ModelFault fault = FaultOf(pass > 0 ? FailedStep::kNewEstimate : FailedStep::kDerivation, error,
+                             DerivationReason(error, model));
+  fault.pass = pass;
+  return fault;
 }
 
-std::string CalibrationFailure(const BasicError& error, const ModelState& model,
-                               const RecordedSeries& shifted, int pass) {
-  return "the calibration failed in pass " + std::to_string(pass) + ": " + WhatFailed(error) +
-         "; " + FitReason(error, model, shifted);
+ModelFault CalibrationFailure(const BasicError& error, const ModelState& model,
+                              const RecordedSeries& shifted, int pass) {
+  ModelFault fault = FaultOf(FailedStep::kCalibration, error, FitReason(error, model, shifted));
+  fault.pass = pass;
+  return fault;
 }
 
-std::string OwnParametersFailure(const BasicError& error, const ModelState& model) {
-  return "the derivation of L and uH failed: " + WhatFailed(error) +
-         "; with S = " + Number(model.S) + ", K = " + Number(model.K) + ", C = " + Number(model.C) +
-         ", H = " + Number(model.H) + " m";
+ModelFault OwnParametersFailure(const BasicError& error, const ModelState& model) {
+  return FaultOf(FailedStep::kOwnParameters, error,
+                 "with S = " + Number(model.S) + ", K = " + Number(model.K) +
+                     ", C = " + Number(model.C) + ", H = " + Number(model.H) + " m");
 }
 
-std::string HydrographFailure(const BasicError& error, const ModelState& model,
-                              std::string_view place) {
-  return "the hydrograph at " + std::string(place) + " failed: " + WhatFailed(error) + "; " +
-         PeakReason(error, model);
+ModelFault HydrographFailure(const BasicError& error, const ModelState& model,
+                             std::string_view place) {
+  ModelFault fault = FaultOf(FailedStep::kHydrograph, error, PeakReason(error, model));
+  fault.point.place = place;
+  return fault;
 }
 
 std::string ProfilePeakFailure(const BasicError& error, const ModelState& targeted) {
-  return "no peak: " + WhatFailed(error) + "; " + PeakReason(error, targeted);
+  const ModelFault fault = FaultOf(FailedStep::kHydrograph, error, PeakReason(error, targeted));
+  return "no peak: " + std::string(fault.point.cause) + " in " + std::string(fault.point.formula) +
+         "; " + fault.detail;
 }
 
 std::string ProfileQuantityFailure(const BasicError& error, const ModelState& targeted,
                                    std::string_view quantity) {
-  return "no values: " + Problem(error) + " in " + std::string(quantity) +
+  return "no values: " + std::string(Problem(error)) + " in " + std::string(quantity) +
          "; with hp = " + Number(targeted.hp) + " m, K = " + Number(targeted.K) +
          ", C = " + Number(targeted.C) + ", S = " + Number(targeted.S);
 }
 
 std::string ReachFailure(const BasicError& error, const ModelState& model, std::string_view what) {
-  return std::string(what) + " failed: " + Problem(error) + "; with H = " + Number(model.H) +
-         " m, K = " + Number(model.K) + ", C = " + Number(model.C) + ", S = " + Number(model.S);
+  return std::string(what) + " failed: " + std::string(Problem(error)) +
+         "; with H = " + Number(model.H) + " m, K = " + Number(model.K) +
+         ", C = " + Number(model.C) + ", S = " + Number(model.S);
 }
 
-std::string StationBFailure(const BasicError& error, const ModelState& model,
-                            const RecordedSeries& seriesB) {
-  return "the station-B correction failed: " + WhatFailed(error) + "; with t = " + Number(model.t) +
-         " s, D / U = " + Number(model.D) + " m / " + Number(model.U) + " m/s, " +
-         std::to_string(seriesB.count) + " pairs";
+ModelFault StationBFailure(const BasicError& error, const ModelState& model,
+                           const RecordedSeries& seriesB) {
+  return FaultOf(FailedStep::kStationB, error,
+                 "with t = " + Number(model.t) + " s, D / U = " + Number(model.D) + " m / " +
+                     Number(model.U) + " m/s, " + std::to_string(seriesB.count) + " pairs");
 }
 
 }  // namespace vardel

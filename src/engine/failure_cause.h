@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/model_failure.h"
 #include "errors/basic_error.h"
 
 namespace vardel {
@@ -10,24 +11,24 @@ namespace vardel {
 struct ModelState;
 struct RecordedSeries;
 
-// The messages of ModelFailure: what failed, where and why, from the error
+// The faults of ModelFailure: what failed, where and why, from the error
 // the model raised and the values it was working on.
 
 /// The two-station derivation, the first one (`pass` 0) or the one after a
 /// new estimate of K in calibration pass `pass`.
-std::string DerivationFailure(const BasicError& error, const ModelState& model, int pass);
+ModelFault DerivationFailure(const BasicError& error, const ModelState& model, int pass);
 
 /// Calibration pass `pass`, on the station-A record `shifted` (times shifted
 /// by the model's t as far as they got).
-std::string CalibrationFailure(const BasicError& error, const ModelState& model,
-                               const RecordedSeries& shifted, int pass);
+ModelFault CalibrationFailure(const BasicError& error, const ModelState& model,
+                              const RecordedSeries& shifted, int pass);
 
 /// L and uH from the own parameters.
-std::string OwnParametersFailure(const BasicError& error, const ModelState& model);
+ModelFault OwnParametersFailure(const BasicError& error, const ModelState& model);
 
 /// The hydrograph at `place` ("station A", "1000 m"): its peak, or its points.
-std::string HydrographFailure(const BasicError& error, const ModelState& model,
-                              std::string_view place);
+ModelFault HydrographFailure(const BasicError& error, const ModelState& model,
+                             std::string_view place);
 
 /// A place of a profile without a peak: its targeting or its peak point.
 std::string ProfilePeakFailure(const BasicError& error, const ModelState& targeted);
@@ -42,8 +43,8 @@ std::string ProfileQuantityFailure(const BasicError& error, const ModelState& ta
 std::string ReachFailure(const BasicError& error, const ModelState& model, std::string_view what);
 
 /// The station-B correction of `seriesB` (times moved as far as they got).
-std::string StationBFailure(const BasicError& error, const ModelState& model,
-                            const RecordedSeries& seriesB);
+ModelFault StationBFailure(const BasicError& error, const ModelState& model,
+                           const RecordedSeries& seriesB);
 
 /// Whether the function that raised `error` belongs to the two-station
 /// derivation (rather than to the fit of a calibration pass).

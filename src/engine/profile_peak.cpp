@@ -45,19 +45,13 @@ Single Difference(Single later, Single earlier) {
   return difference;
 }
 
-Single Stored(float value) {
-  Single single;
-  single = value;
-  return single;
-}
-
 // The time at which the falling limb at the target passes `height`: the
 // generator's point of that height, which is the peak point of a
 // hydrograph whose peak were `height`.
 Single LimbTime(const ModelState& targeted, Single height) {
   ModelState limb = targeted;
   limb.hp = height;
-  return Stored(PeakPointTime(limb));
+  return Single(PeakPointTime(limb));
 }
 
 // The formula of each step after the peak, for the notes.
@@ -78,20 +72,20 @@ void ComputeQuantities(const ModelState& m, const ProfileQuantities& wanted, Pro
   peak.unitDischarge = q.value();
   if (wanted.width) {
     step = kDischarge;
-    peak.discharge = Product(Stored(*wanted.width), q).value();
+    peak.discharge = Product(Single(*wanted.width), q).value();
   }
-  const Single peakTime = Stored(peak.peakTime);
+  const Single peakTime = Single(peak.peakTime);
   if (wanted.stationATime) {
     step = kLeadTime;
-    peak.leadTime = Difference(peakTime, Stored(*wanted.stationATime)).value();
+    peak.leadTime = Difference(peakTime, Single(*wanted.stationATime)).value();
   }
   if (wanted.thresholdHeight && *wanted.thresholdHeight < peak.hp) {
     step = kDuration;
-    peak.durationAbove = Difference(LimbTime(m, Stored(*wanted.thresholdHeight)), peakTime).value();
+    peak.durationAbove = Difference(LimbTime(m, Single(*wanted.thresholdHeight)), peakTime).value();
   }
   if (wanted.density) {
     step = kPressure;
-    peak.pressure = DynamicPressure(Stored(*wanted.density), u).value();
+    peak.pressure = DynamicPressure(Single(*wanted.density), u).value();
   }
 }
 

@@ -38,12 +38,6 @@ Single HalfWedge(const ModelState& m) {
   return volume;
 }
 
-Single Stored(float value) {
-  Single single;
-  single = value;
-  return single;
-}
-
 ProfileReach ReachOfHeight(const ModelState& model, Single height, const std::string& what) {
   ModelState m = model;
   m.h1 = height;
@@ -63,14 +57,14 @@ ProfileReach ReachOfHeight(const ModelState& model, Single height, const std::st
 }  // namespace
 
 ProfileReach HeightReach(const ModelState& model, float threshold) {
-  return ReachOfHeight(model, Stored(threshold),
+  return ReachOfHeight(model, Single(threshold),
                        "the peak relation solved for x at threshold_height");
 }
 
 ProfileReach PressureReach(const ModelState& model, float density, float threshold) {
   Single height;
   try {
-    height = HeightOfPressure(model, Stored(density), Stored(threshold));
+    height = HeightOfPressure(model, Single(density), Single(threshold));
   } catch (const BasicError& error) {
     return {std::nullopt,
             ReachFailure(error, model, "the velocity law solved for h at threshold_pressure")};

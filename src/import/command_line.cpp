@@ -54,44 +54,86 @@ enum OptionId {
 };
 
 constexpr std::array kOptions = {
-    cli::OptionRule{"output", 'o', cli::Value::kRequired, kOutput},
-    cli::OptionRule{"output-b", 'O', cli::Value::kRequired, kOutputB},
-    cli::OptionRule{"station-b", 0, cli::Value::kRequired, kStationB},
-    cli::OptionRule{"distance", 0, cli::Value::kRequired, kDistance},
-    cli::OptionRule{"event", 0, cli::Value::kRequired, kEvent},
-    cli::OptionRule{"slope", 0, cli::Value::kRequired, kSlope},
-    cli::OptionRule{"attempt-k", 0, cli::Value::kRequired, kAttemptK},
-    cli::OptionRule{"list-surges", 0, cli::Value::kNone, kListSurges},
-    cli::OptionRule{"check", 0, cli::Value::kNone, kCheck},
-    cli::OptionRule{"time-column", 0, cli::Value::kRequired, kTimeColumn},
-    cli::OptionRule{"height-column", 0, cli::Value::kRequired, kHeightColumn},
-    cli::OptionRule{"delimiter", 0, cli::Value::kRequired, kDelimiter},
-    cli::OptionRule{"decimal-comma", 0, cli::Value::kNone, kDecimalComma},
-    cli::OptionRule{"unit", 0, cli::Value::kRequired, kUnit},
-    cli::OptionRule{"utc-offset", 0, cli::Value::kRequired, kUtcOffset},
-    cli::OptionRule{"time-zone", 0, cli::Value::kRequired, kTimeZone},
-    cli::OptionRule{"time-format", 0, cli::Value::kRequired, kTimeFormat},
-    cli::OptionRule{"bed", 0, cli::Value::kRequired, kBed},
-    cli::OptionRule{"bed-window", 0, cli::Value::kRequired, kBedWindow},
-    cli::OptionRule{"threshold", 0, cli::Value::kRequired, kThreshold},
-    cli::OptionRule{"surge", 0, cli::Value::kRequired, kSurge},
-    cli::OptionRule{"cut", 0, cli::Value::kRequired, kCut},
-    cli::OptionRule{"until", 0, cli::Value::kRequired, kUntil},
-    cli::OptionRule{"surge-at", 0, cli::Value::kRequired, kSurgeAt},
-    cli::OptionRule{"min-duration", 0, cli::Value::kRequired, kMinDuration},
-    cli::OptionRule{"hysteresis", 0, cli::Value::kRequired, kHysteresis},
-    cli::OptionRule{"sensor-height", 0, cli::Value::kRequired, kSensorHeight},
-    cli::OptionRule{"spikes", 0, cli::Value::kRequired, kSpikes},
-    cli::OptionRule{"spike-window", 0, cli::Value::kRequired, kSpikeWindow},
-    cli::OptionRule{"spike-threshold", 0, cli::Value::kRequired, kSpikeThreshold},
-    cli::OptionRule{"smooth", 0, cli::Value::kRequired, kSmooth},
-    cli::OptionRule{"points", 0, cli::Value::kRequired, kPoints},
-    cli::OptionRule{"decimals", 0, cli::Value::kRequired, kDecimals},
-    cli::OptionRule{"cross-correlate", 0, cli::Value::kNone, kCrossCorrelate},
-    cli::OptionRule{"force", 0, cli::Value::kNone, kForce},
-    cli::OptionRule{"help", 'h', cli::Value::kNone, cli::kHelpId},
+    cli::OptionRule{"time-column", 0, cli::Value::kRequired, kTimeColumn, "NAME|N",
+                    "the times (default: TOA5's TIMESTAMP, else column 1)", "The logger file:"},
+    cli::OptionRule{"height-column", 0, cli::Value::kRequired, kHeightColumn, "NAME|N",
+                    "the heights (default: the one other column)"},
+    cli::OptionRule{"delimiter", 0, cli::Value::kRequired, kDelimiter, "C",
+                    "',', ';', '|', tab or blank (default: detected)"},
+    cli::OptionRule{"decimal-comma", 0, cli::Value::kNone, kDecimalComma, "",
+                    "numbers with a decimal comma"},
+    cli::OptionRule{"unit", 0, cli::Value::kRequired, kUnit, "U",
+                    "mm, cm, m or ft (default: the header's unit)"},
+    cli::OptionRule{"utc-offset", 0, cli::Value::kRequired, kUtcOffset, "+HH:MM",
+                    "the offset of clock times written without one"},
+    cli::OptionRule{"time-zone", 0, cli::Value::kRequired, kTimeZone, "NAME",
+                    "or the zone whose clocks they follow (Europe/Zurich)"},
+    cli::OptionRule{"time-format", 0, cli::Value::kRequired, kTimeFormat, "FORMAT",
+                    "the times as strftime writes them ('%d.%m.%Y %T')"},
+    cli::OptionRule{"bed", 0, cli::Value::kRequired, kBed, "LEVEL",
+                    "the stage of the bed, taken from every height",
+                    "The event (heights in metres):"},
+    cli::OptionRule{"bed-window", 0, cli::Value::kRequired, kBedWindow, "FROM/TO",
+                    "the bed as the median stage between two times\n"
+                    "(default: of the first 2 minutes, which must be quiet)"},
+    cli::OptionRule{"threshold", 0, cli::Value::kRequired, kThreshold, "H",
+                    "surges rise above H (default: a tenth of the highest)"},
+    cli::OptionRule{"sensor-height", 0, cli::Value::kRequired, kSensorHeight, "M",
+                    "the sensor looks down from M above the bed: the\n"
+                    "height is M less the reading (none: a stage)"},
+    cli::OptionRule{"spikes", 0, cli::Value::kRequired, kSpikes, "ACTION",
+                    "replace (default), keep or refuse the spikes"},
+    cli::OptionRule{"spike-window", 0, cli::Value::kRequired, kSpikeWindow, "N",
+                    "rows on each side of a row it is tested against (3)"},
+    cli::OptionRule{"spike-threshold", 0, cli::Value::kRequired, kSpikeThreshold, "K",
+                    "a spike lies K spreads from their median (5)"},
+    cli::OptionRule{"min-duration", 0, cli::Value::kRequired, kMinDuration, "SECONDS",
+                    "a surge lasts this long (2 rows, 1 s or more)"},
+    cli::OptionRule{"hysteresis", 0, cli::Value::kRequired, kHysteresis, "H",
+                    "a surge ends below the threshold less H\n"
+                    "(default: 3 times the noise)"},
+    cli::OptionRule{"surge", 0, cli::Value::kRequired, kSurge, "N",
+                    "the Nth surge (default: the highest)"},
+    cli::OptionRule{"surge-at", 0, cli::Value::kRequired, kSurgeAt, "TIME",
+                    "the surge holding this time"},
+    cli::OptionRule{"cut", 0, cli::Value::kRequired, kCut, "H",
+                    "the limb ends below H (default: a tenth of the peak)"},
+    cli::OptionRule{"until", 0, cli::Value::kRequired, kUntil, "TIME",
+                    "the limb ends before this time"},
+    cli::OptionRule{"smooth", 0, cli::Value::kRequired, kSmooth, "SECONDS",
+                    "smooth the heights, spikes gone, with a moving line\n"
+                    "this wide"},
+    cli::OptionRule{"points", 0, cli::Value::kRequired, kPoints, "N",
+                    "at most N pairs, 2 to 100 (default 100)"},
+    cli::OptionRule{"decimals", 0, cli::Value::kRequired, kDecimals, "N",
+                    "decimals of the heights, 0 to 6 (default 2)"},
+    cli::OptionRule{"distance", 0, cli::Value::kRequired, kDistance, "D",
+                    "metres from station A down to station B", "Two stations:"},
+    cli::OptionRule{"output-b", 'O', cli::Value::kRequired, kOutputB, "FILE",
+                    "station B's station file"},
+    cli::OptionRule{"station-b", 0, cli::Value::kRequired, kStationB, "FILE",
+                    "station B's logger file (or the second operand)"},
+    cli::OptionRule{"cross-correlate", 0, cli::Value::kNone, kCrossCorrelate, "",
+                    "the velocity from the lag that best aligns the surges"},
+    cli::OptionRule{"event", 0, cli::Value::kRequired, kEvent, "FILE",
+                    "also write the event file of vardel-run"},
+    cli::OptionRule{"slope", 0, cli::Value::kRequired, kSlope, "S",
+                    "the channel's slope, for the event file"},
+    cli::OptionRule{"attempt-k", 0, cli::Value::kRequired, kAttemptK, "K",
+                    "the K the calibration starts from, for the event file"},
+    cli::OptionRule{"output", 'o', cli::Value::kRequired, kOutput, "FILE",
+                    "the station file (station A's with two stations)", "Other:"},
+    cli::OptionRule{"list-surges", 0, cli::Value::kNone, kListSurges, "",
+                    "list the surges: time of the peak, peak, duration"},
+    cli::OptionRule{"check", 0, cli::Value::kNone, kCheck, "",
+                    "report every trap vardel would fall into"},
+    cli::OptionRule{"force", 0, cli::Value::kNone, kForce, "", "replace output files that exist"},
+    cli::OptionRule{"help", 'h', cli::Value::kNone, cli::kHelpId, "", "show this text and end"},
     cli::kVersionOption,
 };
+
+// The column where --help's docs of the options start.
+constexpr std::size_t kDocColumn = 30;
 
 // The options of one logger file: given once for both, twice for A and B.
 constexpr std::array kStationOptionIds = {
@@ -342,66 +384,28 @@ std::optional<cli::UsageError> CheckMode(const ImportOptions& options, bool stat
 
 }  // namespace
 
-const char* const kImportUsage =
-    "Usage: vardel-import [OPTION]... LOGGER-FILE -o STATION-FILE\n"
-    "  or:  vardel-import [OPTION]... LOGGER-FILE-A LOGGER-FILE-B --distance D\n"
-    "                     -o STATION-FILE-A -O STATION-FILE-B [--event EVENT.toml]\n"
-    "  or:  vardel-import --list-surges [OPTION]... LOGGER-FILE\n"
-    "  or:  vardel-import --check STATION-FILE...\n"
-    "Turn a data logger's record (CSV or TOA5) into the station file that vardel\n"
-    "reads: the falling limb of one surge from its peak, in at most 100 pairs.\n"
-    "\n"
-    "The logger file:\n"
-    "      --time-column NAME|N    the times (default: TOA5's TIMESTAMP, else column 1)\n"
-    "      --height-column NAME|N  the heights (default: the one other column)\n"
-    "      --delimiter C           ',', ';', '|', tab or blank (default: detected)\n"
-    "      --decimal-comma         numbers with a decimal comma\n"
-    "      --unit U                mm, cm, m or ft (default: the header's unit)\n"
-    "      --utc-offset +HH:MM     the offset of clock times written without one\n"
-    "      --time-zone NAME        or the zone whose clocks they follow (Europe/Zurich)\n"
-    "      --time-format FORMAT    the times as strftime writes them ('%d.%m.%Y %T')\n"
-    "The event (heights in metres):\n"
-    "      --bed LEVEL             the stage of the bed, taken from every height\n"
-    "      --bed-window FROM/TO    the bed as the median stage between two times\n"
-    "                              (default: of the first 2 minutes, which must be quiet)\n"
-    "      --threshold H           surges rise above H (default: a tenth of the highest)\n"
-    "      --sensor-height M       the sensor looks down from M above the bed: the\n"
-    "                              height is M less the reading (none: a stage)\n"
-    "      --spikes ACTION         replace (default), keep or refuse the spikes\n"
-    "      --spike-window N        rows on each side of a row it is tested against (3)\n"
-    "      --spike-threshold K     a spike lies K spreads from their median (5)\n"
-    "      --min-duration SECONDS  a surge lasts this long (2 rows, 1 s or more)\n"
-    "      --hysteresis H          a surge ends below the threshold less H\n"
-    "                              (default: 3 times the noise)\n"
-    "      --surge N               the Nth surge (default: the highest)\n"
-    "      --surge-at TIME         the surge holding this time\n"
-    "      --cut H                 the limb ends below H (default: a tenth of the peak)\n"
-    "      --until TIME            the limb ends before this time\n"
-    "      --smooth SECONDS        smooth the heights, spikes gone, with a moving line\n"
-    "                              this wide\n"
-    "      --points N              at most N pairs, 2 to 100 (default 100)\n"
-    "      --decimals N            decimals of the heights, 0 to 6 (default 2)\n"
-    "Two stations:\n"
-    "      --distance D            metres from station A down to station B\n"
-    "  -O, --output-b FILE         station B's station file\n"
-    "      --station-b FILE        station B's logger file (or the second operand)\n"
-    "      --cross-correlate       the velocity from the lag that best aligns the surges\n"
-    "      --event FILE            also write the event file of vardel-run\n"
-    "      --slope S               the channel's slope, for the event file\n"
-    "      --attempt-k K           the K the calibration starts from, for the event file\n"
-    "Other:\n"
-    "  -o, --output FILE           the station file (station A's with two stations)\n"
-    "      --list-surges           list the surges: time of the peak, peak, duration\n"
-    "      --check                 report every trap vardel would fall into\n"
-    "      --force                 replace output files that exist\n"
-    "  -h, --help                  show this text and end\n"
-    "      --version               show the version and end\n"
-    "\n"
-    "An option of the logger file given once applies to both files; given twice,\n"
-    "the first is station A's and the second station B's.\n"
-    "\n"
-    "Exit status: 0 on success (--check: every file clean), 1 for data that cannot\n"
-    "be imported (--check: a trap found), 2 for a usage error.\n";
+const std::string& ImportUsage() {
+  static const std::string usage =
+      std::string(
+          "Usage: vardel-import [OPTION]... LOGGER-FILE -o STATION-FILE\n"
+          "  or:  vardel-import [OPTION]... LOGGER-FILE-A LOGGER-FILE-B --distance D\n"
+          "                     -o STATION-FILE-A -O STATION-FILE-B [--event EVENT.toml]\n"
+          "  or:  vardel-import --list-surges [OPTION]... LOGGER-FILE\n"
+          "  or:  vardel-import --check STATION-FILE...\n"
+          "Turn a data logger's record (CSV or TOA5) into the station file that vardel\n"
+          "reads: the falling limb of one surge from its peak, in at most 100 pairs.\n"
+          "\n") +
+      cli::OptionHelp(kOptions, kDocColumn) +
+      "\n"
+      "An option of the logger file given once applies to both files; given twice,\n"
+      "the first is station A's and the second station B's.\n"
+      "\n"
+      "Exit status: 0 on success (--check: every file clean), 1 for data that cannot\n"
+      "be imported (--check: a trap found), 2 for a usage error.\n";
+  return usage;
+}
+
+std::span<const cli::OptionRule> ImportOptionRules() { return kOptions; }
 
 ImportCommandLine ParseCommandLine(int argc, const char* const* argv) {
   cli::ParseResult parsed = cli::ParseArguments(kOptions, argc, argv);

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <variant>
 #include <vector>
@@ -56,6 +57,9 @@ using ImportCommandLine = std::variant<ImportOptions, cli::Special, cli::UsageEr
 ImportCommandLine ParseCommandLine(int argc, const char* const* argv);
 
 /// The text of --help.
-extern const char* const kImportUsage;
+const std::string& ImportUsage();
+
+/// The options, as --help lists them.
+std::span<const cli::OptionRule> ImportOptionRules();
 
 }  // namespace vardel::import

@@ -4,15 +4,13 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <new>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "cli/file_identity.h"
-#include "cli/output_name.h"
 #include "cli/output_set.h"
 #include "cli/program_answer.h"
+#include "cli/program_shell.h"
 #include "cli/single_value.h"
 #include "errors/basic_error.h"
 #include "import/command_line.h"
@@ -27,6 +25,7 @@
 #include "import/station_event.h"
 #include "import/station_file.h"
 #include "import/travel_velocity.h"
+#include "textio/file_identity.h"
 #include "textio/file_names.h"
 #include "textio/visible_text.h"
 
@@ -35,8 +34,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kSuccess = 0;
-constexpr int kDataFault = 1;
+constexpr cli::ExitStatus kSuccess = cli::ExitStatus::kDone;
+constexpr cli::ExitStatus kDataFault = cli::ExitStatus::kFailed;
 
 constexpr std::string_view kProgram = "vardel-import";
 
@@ -47,8 +46,8 @@ bool WriteOutput(std::string_view text) { return cli::WriteStandardOutput(kProgr
 
 // ---- --check
 
-int CheckFiles(const std::vector<std::string>& files) {
-  int status = kSuccess;
+cli::ExitStatus CheckFiles(const std::vector<std::string>& files) {
+  cli::ExitStatus status = kSuccess;
   for (const std::string& file : files) {
     std::string text;
     try {
@@ -74,7 +73,7 @@ int CheckFiles(const std::vector<std::string>& files) {
 
 // ---- --list-surges
 
-int ListSurges(const ImportOptions& options) {
+cli::ExitStatus ListSurges(const ImportOptions& options) {
   const StationOptions& station = options.stations.front();
   const LoggerRecord record = ReadLoggerFile(station.file, station.read);
   const StationSurges found = FindStationSurges(record, station);
@@ -108,35 +107,20 @@ void CheckVardelTakes(const std::string& name) {
 // Before anything is read: no output replaces an input, none an existing
 // file without --force, station B's logger file is not station A's, and
 // vardel takes the names.
-void CheckOutputs(const ImportOptions& options) {
+void CheckOutputs(const ImportOptions& options, cli::OutputSet& outputs) {
   if (options.stations.size() == 2) {
-    const std::optional<cli::FileIdentity> a = cli::IdentityOf(options.stations[0].file);
-    if (a && a == cli::IdentityOf(options.stations[1].file)) {
+    const std::optional<FileIdentity> a = IdentityOf(options.stations[0].file);
+    if (a && a == IdentityOf(options.stations[1].file)) {
       throw ImportError(VisibleText(options.stations[1].file) +
                         ": is station A's logger file too: give station B's own");
     }
   }
-  std::string existing;
-  for (const std::string& output : OutputsOf(options)) {
-    if (const std::optional<std::string> fault = cli::OutputNameFault(output)) {
-      throw ImportError(*fault);
-    }
-    const std::optional<cli::FileIdentity> identity = cli::IdentityOf(output);
-    for (const StationOptions& station : options.stations) {
-      if (identity && identity == cli::IdentityOf(station.file)) {
-        throw ImportError(VisibleText(output) + ": is an input of this run; not overwritten");
-      }
-    }
-    if (!options.force && cli::NameExists(output)) {
-      existing += (existing.empty() ? "" : ", ") + VisibleText(output);
-    }
-  }
+  for (const StationOptions& station : options.stations) outputs.ProtectInput(station.file);
+  const std::vector<std::string> targets = OutputsOf(options);
+  outputs.RefuseUnwritable(targets);
   CheckVardelTakes(*options.output);
   if (options.outputB) CheckVardelTakes(*options.outputB);
-  if (!existing.empty()) {
-    throw ImportError(existing + (existing.find(", ") == std::string::npos ? " exists" : " exist") +
-                      ": give --force to replace");
-  }
+  outputs.RefuseExisting(targets);
 }
 
 // A name in the event file: inputs relative to the event file's folder.
@@ -213,8 +197,10 @@ std::string StationText(const StationEvent& event) {
   return StationFileText(event.pairTime, event.pairHeight, event.decimals);
 }
 
-int Import(const ImportOptions& options) {
-  CheckOutputs(options);
+cli::ExitStatus Import(const ImportOptions& options) {
+  cli::OutputSet outputs(options.force ? cli::ExistingOutputs::kReplaced
+                                       : cli::ExistingOutputs::kRefused);
+  CheckOutputs(options, outputs);
   const EventSettings settings{options.smoothSeconds, options.points, options.decimals};
   std::vector<LoggerRecord> records;
   std::vector<StationEvent> events;
@@ -228,8 +214,6 @@ int Import(const ImportOptions& options) {
     report += RecordReport(records.back()) + SurgesReport(records.back(), events.back().found) +
               EventReport(records.back(), events.back(), output, options.smoothSeconds);
   }
-  cli::OutputSet outputs(options.force ? cli::ExistingFiles::kReplaced : cli::ExistingFiles::kKept);
-  for (const StationOptions& station : options.stations) outputs.ProtectInput(station.file);
   outputs.Add(*options.output, StationText(events[0]));
   if (records.size() == 2) {
     TravelVelocity velocity =
@@ -253,34 +237,27 @@ int Import(const ImportOptions& options) {
   return WriteOutput(report) ? kSuccess : kDataFault;
 }
 
+cli::ExitStatus RunMode(const ImportOptions& options) {
+  switch (options.mode) {
+    case ImportOptions::Mode::kCheck:
+      return CheckFiles(options.checked);
+    case ImportOptions::Mode::kListSurges:
+      return ListSurges(options);
+    case ImportOptions::Mode::kImport:
+      break;
+  }
+  return Import(options);
+}
+
 }  // namespace
 
 int RunImport(int argc, char** argv) {
-  const ImportCommandLine parsed = ParseCommandLine(argc, argv);
   const std::string version = std::string(kProgram) + " " + VARDEL_VERSION;
-  if (const std::optional<int> answered =
-          cli::AnswerCommandLine(parsed, {kProgram, kImportUsage, version})) {
-    return *answered;
-  }
-  const ImportOptions& options = std::get<ImportOptions>(parsed);
-  try {
-    switch (options.mode) {
-      case ImportOptions::Mode::kCheck:
-        return CheckFiles(options.checked);
-      case ImportOptions::Mode::kListSurges:
-        return ListSurges(options);
-      case ImportOptions::Mode::kImport:
-        break;
-    }
-    return Import(options);
-  } catch (const ImportError& error) {
-    Complain(error.what());
-  } catch (const cli::OutputError& error) {
-    Complain(error.what());
-  } catch (const std::bad_alloc&) {
-    Complain("out of memory");
-  }
-  return kDataFault;
+  return cli::Main(
+      ParseCommandLine(argc, argv),
+      cli::Program<ImportOptions>{.texts = {kProgram, ImportUsage(), version},
+                                  .run = RunMode,
+                                  .ownErrors = cli::ErrorsOfType<ImportError, ImportOptions>});
 }
 
 }  // namespace vardel::import

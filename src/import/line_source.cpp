@@ -9,6 +9,8 @@
 #include <utility>
 
 #include "import/import_error.h"
+#include "textio/ascii.h"
+#include "textio/file_reading.h"
 #include "textio/visible_text.h"
 
 namespace vardel::import {
@@ -17,19 +19,15 @@ namespace {
 // Pieces of this size are read at a time; a line may be longer than a piece
 // up to kLongestLine.
 constexpr std::size_t kPieceSize = 1 << 20;
-constexpr unsigned char kEndOfDataMark = 26;
 
 }  // namespace
 
 LineSource::LineSource(const std::string& name) : name_(name) {
-  int fd = -1;
-  do {
-    fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) RaiseReadError(errno);
-  fd_ = vardel::FileDescriptor(fd);
+  OpenedFile opened = OpenFile(name, O_RDONLY);
+  if (opened.error != 0) RaiseReadError(opened.error);
+  fd_ = std::move(opened.fd);
   struct stat info {};
-  if (fstat(fd, &info) != 0) RaiseReadError(errno);
+  if (fstat(fd_.get(), &info) != 0) RaiseReadError(errno);
   if (S_ISDIR(info.st_mode)) RaiseReadError(EISDIR);
   buffer_.resize(kPieceSize + kLongestLine);
 }
@@ -84,7 +82,7 @@ bool LineSource::Next(std::string_view& line) {
     for (; at < text_.size(); ++at) {
       const auto byte = static_cast<unsigned char>(text_[at]);
       if (byte >= 0x20 || byte == '\t') continue;
-      if (byte == kEndOfDataMark) {
+      if (byte == static_cast<unsigned char>(ascii::kEndOfData)) {
         // The data ends at the mark; the line before it is the last.
         if (at > kLongestLine) RaiseLongLine();
         ended_ = true;

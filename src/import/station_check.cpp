@@ -1,8 +1,6 @@
 #include "import/station_check.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -17,13 +15,14 @@
 #include "import/record_steps.h"
 #include "import/station_file.h"
 #include "import/station_items.h"
+#include "textio/ascii.h"
+#include "textio/file_reading.h"
 #include "textio/number_text.h"
 #include "textio/visible_text.h"
 
 namespace vardel::import {
 namespace {
 
-constexpr char kEndOfDataMark = 26;
 // Far beyond any station file: what vardel reads ends within 100 pairs.
 constexpr std::size_t kLargestFile = std::size_t{16} << 20;
 // The bytes of an item that a trap quotes.
@@ -238,7 +237,8 @@ std::vector<Trap> FindTraps(std::string_view bytes, const VardelReading& reading
     traps.Add(0, kReadError, "vardel cannot open it: " + ErrorName(reading.error));
     return traps.Take();
   }
-  const std::string_view data = bytes.substr(0, std::min(bytes.size(), bytes.find(kEndOfDataMark)));
+  const std::string_view data =
+      bytes.substr(0, std::min(bytes.size(), bytes.find(ascii::kEndOfData)));
   const std::vector<Item> items = LocateItems(data, 2 * kStationPairs + 4);
   const LineStarts lines(data);
   // The items vardel reads: its pairs, then the 0,0 or the item it stops at.
@@ -294,23 +294,13 @@ StationCheck CheckStationFile(const std::string& name) {
         {0, "larger than 16 MiB: no station file (vardel reads at most 100 pairs)"});
     return check;
   }
-  std::string bytes;
-  {
-    int fd = -1;
-    do {
-      fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0) return fail(std::string("cannot read: ") + std::strerror(errno));
-    char buffer[65536];
-    for (;;) {
-      const ssize_t got = ::read(fd, buffer, sizeof buffer);
-      if (got < 0 && errno == EINTR) continue;
-      if (got <= 0) break;
-      bytes.append(buffer, static_cast<std::size_t>(got));
-      if (bytes.size() > kLargestFile) break;
-    }
-    ::close(fd);
+  // A file that grew past the size since it was looked at is checked as far
+  // as it was read.
+  WholeFile file = ReadWholeFile(name, kLargestFile);
+  if (file.outcome == WholeFile::Outcome::kFailed) {
+    return fail(std::string("cannot read: ") + std::strerror(file.error));
   }
+  const std::string bytes = std::move(file.bytes);
   const VardelReading reading = ReadAsVardel(name);
   check.traps = FindTraps(bytes, reading);
   if (check.traps.empty()) {

@@ -2,42 +2,22 @@
 
 #include <algorithm>
 
-#include "errors/basic_error.h"
-#include "errors/error_state.h"
-#include "records/recorded_series.h"
-#include "textio/channel_table.h"
+#include "records/station_file.h"
 
 namespace vardel::import {
-namespace {
-
-// The printer is never opened by the reader; no device stands for it.
-constexpr const char* kNoPrinter = "/dev/null";
-
-}  // namespace
 
 VardelReading ReadAsVardel(const std::string& name) {
-  ChannelTable channels(PrinterSettings{kNoPrinter, false});
-  ErrorState errors;
-  RecordedSeries series;
+  const StationFileReading read = ReadStationFile(name);
   VardelReading reading;
-  int pairs = 0;
-  try {
-    ReadRecordedPairs(channels, errors, name, series);
-    pairs = series.count;
-  } catch (const UnreadableRecord& unreadable) {
-    // Where vardel gives its fatal report: the pair being read then is not one.
-    reading.error = unreadable.errorNumber;
-    pairs = std::min<int>(unreadable.pair - 1, RecordedSeries::kCapacity);
-  } catch (const BasicError& error) {
-    // The open, with no handler in force: vardel's run ends untrapped there.
-    reading.error = error.code;
-    reading.atOpen = true;
-  } catch (const UntrappedError& untrapped) {
-    reading.error = untrapped.error.code;
-  }
+  reading.error = read.error;
+  reading.atOpen = read.atOpen;
+  // Where vardel gives its fatal report: the pair being read then is not one.
+  const int pairs = read.unreadable
+                        ? std::min<int>(read.unreadable->pair - 1, RecordedSeries::kCapacity)
+                        : read.series.count;
   for (int k = 1; k <= pairs; ++k) {
-    reading.time.push_back(series.time[k].value());
-    reading.height.push_back(series.height[k].value());
+    reading.time.push_back(read.series.time[k].value());
+    reading.height.push_back(read.series.height[k].value());
   }
   return reading;
 }

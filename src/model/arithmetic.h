@@ -46,6 +46,9 @@ std::partial_ordering operator<=>(Ext left, Ext right);
 class Single final {
  public:
   Single() = default;
+  /// A float stored as it is (see the assignment from a float).
+  template <std::same_as<float> Float>
+  explicit Single(Float value) : value_(value) {}
 
   Single& operator=(Ext value);
   /// A number typed or read from a file, kept exactly as it came. Only a

@@ -81,6 +81,9 @@ Range BarValueRange(const BarChart& chart) {
       for (const Bar& bar : group.bars) {
         range.low = std::min(range.low, bar.value);
         range.high = std::max(range.high, bar.value);
+        if (!bar.interval) continue;
+        range.low = std::min(range.low, bar.interval->low);
+        range.high = std::max(range.high, bar.interval->high);
       }
     }
   }

@@ -31,7 +31,7 @@ struct BarPanel {
 /// A chart of horizontal bars in panels one below the other (the indices of
 /// each output, by input): each group's bars side by side in the series'
 /// colours, the values on a round axis that always holds `values` (0 to 1
-/// for shares) and every bar; an interval beyond the axis is cut at its end.
+/// for shares), every bar and every interval, each drawn to its value.
 struct BarChart {
   std::string title;
   AxisTitle valueTitle;
@@ -40,7 +40,8 @@ struct BarChart {
   Range values{0, 1};
 };
 
-/// The values the value axis must hold: the chart's `values` and every bar.
+/// The values the value axis must hold: the chart's `values`, every bar and
+/// every interval's ends.
 Range BarValueRange(const BarChart& chart);
 
 /// The chart in 80 columns: each panel's title (when it has one), then a line per bar (the
@@ -50,10 +51,11 @@ Range BarValueRange(const BarChart& chart);
 std::string RenderBarChart(const BarChart& chart, Charset charset);
 
 /// The chart as an SVG 1.1 document `widthMm` wide, as high as its panels
-/// need: each bar a rectangle in its series' colour with the interval as a
-/// whisker, a round value axis with grid lines under each panel, the labels
-/// at the left, the title and the legend above. The same chart gives the
-/// same bytes; every text is escaped.
+/// need, to an A4 page's printable height (277 mm): the panels of a taller
+/// chart go into columns side by side in 190 mm, each with its axis' title: each bar a rectangle in
+/// its series' colour with the interval as a whisker, a round value axis with grid lines under each
+/// panel, the labels at the left, the title and the legend above. The same chart gives the same
+/// bytes; every text is escaped.
 std::string BarChartSvg(const BarChart& chart, double widthMm = 120);
 
 }  // namespace vardel::plot

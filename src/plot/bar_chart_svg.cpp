@@ -1,6 +1,7 @@
 // The bar chart as a figure for a report: sizes in points at print size,
 // the fonts of the hydrograph figures.
 #include <algorithm>
+#include <limits>
 
 #include "plot/bar_chart.h"
 #include "plot/svg_layout.h"
@@ -18,6 +19,9 @@ constexpr double kWhiskerCap = 2;  // the height of an interval's ends
 constexpr double kAxisRoom = kTickLength + kPad + kTickSize * 1.2;  // under a panel
 constexpr const char* kGridColour = "#d9d9d9";
 constexpr const char* kBlack = R"(stroke="#000000" stroke-width="0.6")";
+// An A4 page less margins of 10 mm: the columns of a tall chart share it.
+constexpr double kPrintWidthMm = 190;
+constexpr double kPrintHeightMm = 277;
 
 struct Frame {
   double left = 0, right = 0;
@@ -69,8 +73,9 @@ std::string BarOf(const Frame& frame, const Bar& bar, double top, std::size_t sl
   return svg;
 }
 
-std::string PanelOf(const BarPanel& panel, const Frame& frame, double top) {
-  std::string svg = Text(kPad, top + kAxisTitleSize, "start", kAxisTitleSize, panel.title);
+std::string PanelOf(const BarPanel& panel, const Frame& frame, double top, double columnLeft) {
+  std::string svg =
+      Text(columnLeft + kPad, top + kAxisTitleSize, "start", kAxisTitleSize, panel.title);
   const double plotTop = top + kAxisTitleSize * 1.6;
   const double plotBottom = top + PanelHeight(panel) - kAxisRoom;
   svg += std::string("<g stroke=\"") + kGridColour + "\" stroke-width=\"0.4\">\n";
@@ -99,6 +104,42 @@ std::string PanelOf(const BarPanel& panel, const Frame& frame, double top) {
   return svg;
 }
 
+// The panels in columns, in order, each column as high as `room` allows
+// (a panel taller than that alone in its own): as few columns as fit, and
+// the panels shared out evenly between them when that fits too.
+std::vector<std::vector<const BarPanel*>> PageColumns(const BarChart& chart, double room) {
+  const auto split = [&chart](double most, std::size_t columnsAtMost) {
+    std::vector<std::vector<const BarPanel*>> columns(1);
+    double used = 0;
+    for (const BarPanel& panel : chart.panels) {
+      const double height = PanelHeight(panel) + kPanelGap;
+      if (used > 0 && used + height > most && columns.size() < columnsAtMost) {
+        columns.emplace_back();
+        used = 0;
+      }
+      columns.back().push_back(&panel);
+      used += height;
+    }
+    return columns;
+  };
+  std::vector<std::vector<const BarPanel*>> fewest =
+      split(room, std::numeric_limits<std::size_t>::max());
+  if (fewest.size() == 1) return fewest;
+  double total = 0;
+  for (const BarPanel& panel : chart.panels) total += PanelHeight(panel) + kPanelGap;
+  const double even = total / static_cast<double>(fewest.size());
+  for (double most = even; most < room; most += kBarHeight) {
+    std::vector<std::vector<const BarPanel*>> columns = split(most, fewest.size());
+    const auto fits = [&](const std::vector<const BarPanel*>& column) {
+      double used = 0;
+      for (const BarPanel* panel : column) used += PanelHeight(*panel) + kPanelGap;
+      return used <= room;
+    };
+    if (std::all_of(columns.begin(), columns.end(), fits)) return columns;
+  }
+  return fewest;
+}
+
 std::string LegendOf(const BarChart& chart, double y) {
   std::string svg;
   double x = kPad * 2;
@@ -115,31 +156,49 @@ std::string LegendOf(const BarChart& chart, double y) {
 }  // namespace
 
 std::string BarChartSvg(const BarChart& chart, double widthMm) {
-  const double width = widthMm * kPointsPerMm;
   const double titleRoom = chart.title.empty() ? kPad : kTitleSize * 2;
   const double legendRoom = chart.series.empty() ? 0 : RowHeight(kLegendSize) + kPad;
-  double height = titleRoom + legendRoom;
-  for (const BarPanel& panel : chart.panels) height += PanelHeight(panel) + kPanelGap;
-  height += kAxisTitleSize * 1.2 + kPad * 2;
+  const double footRoom = kAxisTitleSize * 1.2 + kPad * 2;
+  const std::vector<std::vector<const BarPanel*>> columns =
+      PageColumns(chart, kPrintHeightMm * kPointsPerMm - titleRoom - legendRoom - footRoom);
+  // Side by side, the columns share the page's printable width.
+  const double columnMm =
+      columns.size() == 1 ? widthMm
+                          : std::min(widthMm, kPrintWidthMm / static_cast<double>(columns.size()));
+  const double columnWidth = columnMm * kPointsPerMm;
+  const double width = columnWidth * static_cast<double>(columns.size());
+  double tallest = 0;
+  for (const std::vector<const BarPanel*>& column : columns) {
+    double height = 0;
+    for (const BarPanel* panel : column) height += PanelHeight(*panel) + kPanelGap;
+    tallest = std::max(tallest, height);
+  }
+  const double height = titleRoom + legendRoom + tallest + footRoom;
 
   Frame frame;
   frame.left = LabelColumn(chart);
-  frame.right = width - kPad * 4;
+  frame.right = columnWidth - kPad * 4;
   frame.axis = ValueAxis(chart, frame.right - frame.left);
-  std::string document =
-      DocumentStart({widthMm, height / kPointsPerMm}, chart.title.empty() ? "" : chart.title);
+  std::string document = DocumentStart({width / kPointsPerMm, height / kPointsPerMm},
+                                       chart.title.empty() ? "" : chart.title);
   document += "<g fill=\"#000000\">\n";
   if (!chart.title.empty()) {
     document += Text(width / 2, kTitleSize * 1.3, "middle", kTitleSize, chart.title);
   }
   document += LegendOf(chart, titleRoom + kLegendSize);
-  double at = titleRoom + legendRoom;
-  for (const BarPanel& panel : chart.panels) {
-    document += PanelOf(panel, frame, at);
-    at += PanelHeight(panel) + kPanelGap;
+  for (std::size_t c = 0; c < columns.size(); ++c) {
+    Frame shifted = frame;
+    const double offset = columnWidth * static_cast<double>(c);
+    shifted.left += offset;
+    shifted.right += offset;
+    double at = titleRoom + legendRoom;
+    for (const BarPanel* panel : columns[c]) {
+      document += PanelOf(*panel, shifted, at, offset);
+      at += PanelHeight(*panel) + kPanelGap;
+    }
+    document += Text((shifted.left + shifted.right) / 2, height - kPad * 2, "middle",
+                     kAxisTitleSize, chart.valueTitle.Text());
   }
-  document += Text((frame.left + frame.right) / 2, height - kPad * 2, "middle", kAxisTitleSize,
-                   chart.valueTitle.Text());
   return document + "</g>\n</svg>\n";
 }
 

@@ -104,6 +104,9 @@ LegendEntry EntryOf(const Series& series, bool marked, Charset charset) {
     case Mark::kBand:
       sample = Glyph(chart::kLightShade, charset) + Glyph(chart::kLightShade, charset);
       break;
+    case Mark::kErrorBar:
+      sample = "-+-";
+      break;
   }
   std::string name = ShownText(series.label, kLegendNameWidth, charset);
   const std::size_t width = DisplayWidth(sample, charset) + 1 + DisplayWidth(name, charset);
@@ -194,6 +197,7 @@ Grid DrawPanel(const Figure& figure, std::size_t index, int columns, const Round
   const bool marked = LinesMarked(figure);
   for (const Series* line : drawn(Mark::kLine)) grid.DrawLine(*line, marked);
   for (const Series* points : drawn(Mark::kPoints)) grid.DrawPoints(*points);
+  for (const Series* bar : drawn(Mark::kErrorBar)) grid.DrawErrorBar(*bar);
   grid.DrawMarks();
   for (const Marker& marker : figure.markers) grid.DrawMarker(marker);
   if (index == 0) {

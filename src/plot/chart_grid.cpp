@@ -56,6 +56,7 @@ std::string CellText(const Cell& cell, Charset charset) {
       return std::string(1, cell.letter);
     case Content::kLineMark:
     case Content::kPoint:
+    case Content::kBar:
       return std::string(1, cell.letter);
     case Content::kShade:
       return Glyph(kLightShade, charset);
@@ -156,6 +157,16 @@ void Grid::DrawPoints(const Series& points) {
     at(RowOf(LevelOf(points.y[i])), ColumnOf(points.x[i])) =
         Cell::Of(Content::kPoint, 'o', points.slot);
   }
+}
+
+void Grid::DrawErrorBar(const Series& bar) {
+  if (bar.x.size() != 3 || bar.y.size() != 3 || !Shows(bar.x[1], bar.y[1])) return;
+  const int row = RowOf(LevelOf(bar.y[1])), column = ColumnOf(bar.x[1]);
+  for (int c = ColumnOf(bar.x[0]); c <= ColumnOf(bar.x[2]); ++c)
+    at(row, c) = Cell::Of(Content::kBar, '-', bar.slot);
+  for (int r = RowOf(LevelOf(bar.y[2])); r <= RowOf(LevelOf(bar.y[0])); ++r)
+    at(r, column) = Cell::Of(Content::kBar, '|', bar.slot);
+  at(row, column) = Cell::Of(Content::kBar, '+', bar.slot);
 }
 
 // Every cell between the band's edges, where its column lies inside it.

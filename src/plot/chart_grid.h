@@ -35,6 +35,7 @@ enum class Content {
   kHalves,         // the upper and/or lower half of a line
   kLineMark,       // a line's mark in place of its halves
   kPoint,          // a point, "o"
+  kBar,            // a piece of an error bar
   kShade,          // inside a band
   kMarkerLine,     // a marker's dotted line
   kThresholdLine,  // a threshold's dotted line
@@ -49,9 +50,9 @@ struct Cell {
   int owner = kNoOwner;    // the style slot that drew it
   char32_t character = 0;  // of a label: the character `letter` stands for in ASCII
 
-  static Cell Halves(int owner) { return {Content::kHalves, false, false, 0, owner}; }
+  static Cell Halves(int owner) { return {.content = Content::kHalves, .owner = owner}; }
   static Cell Of(Content content, char letter, int owner) {
-    return {content, false, false, letter, owner};
+    return {.content = content, .letter = letter, .owner = owner};
   }
   /// A guide or its label gives way to anything a series draws.
   bool Background() const {
@@ -89,6 +90,8 @@ class Grid final {
   /// (by DrawMarks) when `marked`.
   void DrawLine(const Series& line, bool marked);
   void DrawPoints(const Series& points);
+  /// An error bar's cross, "-" and "|" about a "+", over what is drawn.
+  void DrawErrorBar(const Series& bar);
   /// The light shade between the band's edges, behind the other series.
   void DrawBand(const Series& band);
   /// Marks go on last, each on its line's own level; a point keeps its cell.

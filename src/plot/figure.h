@@ -16,9 +16,11 @@ struct AxisTitle {
 
 /// How a series is drawn.
 enum class Mark {
-  kLine,    // a line through its points, in x order
-  kPoints,  // each point alone (open circles, "o" on the terminal)
-  kBand,    // the area between y and yHigh, filled behind the other series
+  kLine,      // a line through its points, in x order
+  kPoints,    // each point alone (open circles, "o" on the terminal)
+  kBand,      // the area between y and yHigh, filled behind the other series
+  kErrorBar,  // an interval both ways about a point: x and y hold the low ends, the
+              // point and the high ends; drawn as a cross with end caps
 };
 
 /// The style slot of a series that is drawn in black, without a colour of
@@ -35,6 +37,7 @@ struct Series {
   bool inLegend = true;       // false for a series that another one names already
   bool rightAxis = false;     // on its panel's right-hand axis: the SVG's only (the
                               // terminal chart leaves such a series out)
+  bool thin = false;          // a line of half the width in the SVG (an interval's end)
 };
 
 /// A vertical line at one x across every panel, with its label (a station,

@@ -54,7 +54,7 @@ Range YBounds(const Panel& panel, const Range& x, Side side) {
       if (i < series.yHigh.size()) take(series.yHigh[i]);
     }
     // A line or band cut by the range's ends, at the ends.
-    if (series.mark == Mark::kPoints) continue;
+    if (series.mark == Mark::kPoints || series.mark == Mark::kErrorBar) continue;
     for (double end : {x.low, x.high}) {
       if (std::optional<double> y = InterpolateAt(series.x, series.y, end)) take(*y);
       if (std::optional<double> y = InterpolateAt(series.x, series.yHigh, end)) take(*y);

@@ -16,6 +16,7 @@ namespace {
 constexpr const char* kDashes[] = {"", "5 2.5", "1.5 1.5", "6 2 1.5 2", "9 2.5", "1.5 2 5 2"};
 constexpr const char* kNeutralColour = "#000000";
 constexpr const char* kBandColour = "#808080";
+constexpr double kCap = 3;  // pt: half the length of an error bar's end cap
 constexpr const char* kGuideColour = "#808080";
 constexpr const char* kGridColour = "#d9d9d9";
 
@@ -37,8 +38,8 @@ std::string Circle(double x, double y, const std::string& colour) {
 }
 
 std::string Stroke(const Series& series) {
-  std::string style =
-      "stroke=\"" + ColourOf(series) + "\" stroke-width=\"" + Number(kLineWidth) + "\"";
+  std::string style = "stroke=\"" + ColourOf(series) + "\" stroke-width=\"" +
+                      Number(series.thin ? kLineWidth / 2 : kLineWidth) + "\"";
   const std::string dash = DashOf(series);
   if (!dash.empty()) style += " stroke-dasharray=\"" + dash + "\"";
   return style;
@@ -102,7 +103,22 @@ std::string Band(const Layout& layout, const PanelFrame& frame, const Series& ba
          Points(outline) + "\"/>\n";
 }
 
+// The cross of an error bar, each arm with its end caps.
+std::string ErrorBar(const Layout& layout, const PanelFrame& frame, const Series& bar) {
+  if (bar.x.size() != 3 || bar.y.size() != 3) return "";
+  if (frame.y.logarithmic && bar.y[0] <= 0) return "";
+  const double x0 = layout.PixelX(bar.x[0]), x1 = layout.PixelX(bar.x[1]);
+  const double x2 = layout.PixelX(bar.x[2]);
+  const double y0 = Layout::PixelY(frame, bar.y[0]), y1 = Layout::PixelY(frame, bar.y[1]);
+  const double y2 = Layout::PixelY(frame, bar.y[2]);
+  const std::string stroke = Stroke(bar);
+  return Line(x0, y1, x2, y1, stroke) + Line(x1, y0, x1, y2, stroke) +
+         Line(x0, y1 - kCap, x0, y1 + kCap, stroke) + Line(x2, y1 - kCap, x2, y1 + kCap, stroke) +
+         Line(x1 - kCap, y0, x1 + kCap, y0, stroke) + Line(x1 - kCap, y2, x1 + kCap, y2, stroke);
+}
+
 std::string SeriesOf(const Layout& layout, const PanelFrame& frame, const Series& series) {
+  if (series.mark == Mark::kErrorBar) return ErrorBar(layout, frame, series);
   std::string svg;
   if (series.mark == Mark::kPoints) {
     for (std::size_t i = 0; i < series.x.size() && i < series.y.size(); ++i) {
@@ -278,6 +294,12 @@ std::string LegendOf(const Figure& figure, const Layout& layout) {
         svg += Rect(Box{sampleX, middle - kLegendSize * 0.4, kSampleLength, kLegendSize * 0.8},
                     "fill=\"" + ColourOf(series) + R"(" fill-opacity="0.3")");
         break;
+      case Mark::kErrorBar: {
+        const double cx = sampleX + kSampleLength / 2, arm = kLegendSize * 0.4;
+        svg += Line(sampleX, middle, sampleX + kSampleLength, middle, Stroke(series)) +
+               Line(cx, middle - arm, cx, middle + arm, Stroke(series));
+        break;
+      }
     }
     svg += Text(sampleX + kSampleLength + kPad, middle + kLegendSize * 0.35, "start", kLegendSize,
                 Shortened(series.label, kLegendSize, LegendLabelWidth(layout.width)));

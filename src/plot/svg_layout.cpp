@@ -118,6 +118,12 @@ std::vector<std::pair<double, double>> DataSamples(const Figure& figure, const L
       }
       continue;
     }
+    if (series.mark == Mark::kErrorBar) {
+      if (series.x.size() != 3 || series.y.size() != 3) continue;
+      along(frame, series.x, std::vector<double>(3, series.y[1]));
+      along(frame, std::vector<double>(3, series.x[1]), series.y);
+      continue;
+    }
     along(frame, series.x, series.y);
     if (series.mark != Mark::kBand) continue;
     along(frame, series.x, series.yHigh);

@@ -12,27 +12,46 @@ namespace vardel::run {
 std::vector<BandFile> BandFilesOf(const Event& event) {
   std::vector<BandFile> files;
   if (!event.uncertainty || event.uncertainty->bandFiles.empty()) return files;
-  const std::string& first = event.uncertainty->bandFiles;
+  const UncertaintyPlan& plan = *event.uncertainty;
   const std::vector<std::string> labels = PlaceLabels(event.hydrographs);
+  for (std::size_t k = 0; k < plan.bands.size(); ++k) {
+    const bool predictive = plan.bands[k] == BandKind::kPredictive;
+    for (std::size_t p = 0; p < labels.size(); ++p) {
+      const std::string start =
+          plan.bandFiles + "-" + labels[p] + (predictive ? "-predictive-" : "-");
+      const std::size_t band = k * labels.size() + p;
+      files.push_back({p, band, 0, start + "median.dat"});
+      for (std::size_t i = 0; i < plan.levels.size(); ++i) {
+        const std::string level = LevelText(plan.levels[i]);
+        files.push_back({p, band, 1 + 2 * i, start + level + "-low.dat"});
+        files.push_back({p, band, 2 + 2 * i, start + level + "-high.dat"});
+      }
+    }
+  }
   for (std::size_t p = 0; p < labels.size(); ++p) {
-    const std::string start = first + "-" + labels[p] + "-";
-    files.push_back({p, 0, start + "median.dat"});
-    const std::vector<double>& levels = event.uncertainty->levels;
-    for (std::size_t i = 0; i < levels.size(); ++i) {
-      files.push_back({p, 1 + 2 * i, start + LevelText(levels[i]) + "-low.dat"});
-      files.push_back({p, 2 + 2 * i, start + LevelText(levels[i]) + "-high.dat"});
+    for (std::size_t i = 0; i < plan.levels.size(); ++i) {
+      files.push_back(
+          {p, 0, i,
+           plan.bandFiles + "-" + labels[p] + "-" + LevelText(plan.levels[i]) + "-peak.dat", true});
     }
   }
   return files;
 }
 
 std::string BandFileDescription(const Event& event, const BandFile& file) {
+  const UncertaintyPlan& plan = *event.uncertainty;
   const HydrographEntry& entry = event.hydrographs[file.place];
-  std::string what = "the members' median";
+  if (file.peak) {
+    return "the " + PercentText(plan.levels[file.probability]) +
+           " interval of the peak's time and height at " + PlaceName(entry.place) +
+           " (low ends, medians, high ends)";
+  }
+  const bool predictive = plan.bands[file.band / event.hydrographs.size()] == BandKind::kPredictive;
+  std::string what = predictive ? "the predictive band's median" : "the members' median";
   if (file.probability > 0) {
-    const double level = event.uncertainty->levels[(file.probability - 1) / 2];
+    const double level = plan.levels[(file.probability - 1) / 2];
     what = std::string(file.probability % 2 == 1 ? "the low" : "the high") + " end of the " +
-           PercentText(level) + " band";
+           PercentText(level) + (predictive ? " predictive band" : " band");
   }
   return what + " at " + PlaceName(entry.place) + ", " + std::to_string(BandPoints(entry)) +
          " points";
@@ -48,6 +67,17 @@ std::string BandFileText(const uncertainty::HydrographBand& band, std::size_t pr
   for (std::size_t i = band.time.size(); i-- > 0;) {
     lines.Add(static_cast<float>(band.time[i]), static_cast<float>(heights[i]));
   }
+  return lines.text();
+}
+
+std::string PeakFileText(const UncertaintySummary& summary, const BandFile& file) {
+  const PlaceSummary& place = summary.places[file.place];
+  const uncertainty::Interval times = place.bandTime.intervals[file.probability];
+  const uncertainty::Interval heights = place.hp.intervals[file.probability];
+  TextDataLines lines;
+  lines.Add(static_cast<float>(times.low), static_cast<float>(heights.low));
+  lines.Add(static_cast<float>(place.bandTime.median), static_cast<float>(place.hp.median));
+  lines.Add(static_cast<float>(times.high), static_cast<float>(heights.high));
   return lines.text();
 }
 

@@ -12,15 +12,31 @@ namespace {
 enum OptionId { kOutput, kForce, kQuiet, kSummary, kJobs, kChart };
 
 constexpr std::array kOptions = {
-    cli::OptionRule{"output-directory", 'o', cli::Value::kRequired, kOutput},
-    cli::OptionRule{"force", 'f', cli::Value::kNone, kForce},
-    cli::OptionRule{"quiet", 'q', cli::Value::kNone, kQuiet},
-    cli::OptionRule{"summary", 0, cli::Value::kRequired, kSummary},
-    cli::OptionRule{"jobs", 'j', cli::Value::kRequired, kJobs},
-    cli::OptionRule{"chart", 0, cli::Value::kNone, kChart},
-    cli::OptionRule{"help", 'h', cli::Value::kNone, cli::kHelpId},
+    cli::OptionRule{"output-directory", 'o', cli::Value::kRequired, kOutput, "DIR",
+                    "where the outputs' names start (default: the\n"
+                    "current directory; made when missing); the\n"
+                    "records' names start at the event file's\n"
+                    "directory"},
+    cli::OptionRule{"force", 'f', cli::Value::kNone, kForce, "", "replace outputs that exist"},
+    cli::OptionRule{"quiet", 'q', cli::Value::kNone, kQuiet, "",
+                    "write nothing on standard output, and no\n"
+                    "progress line"},
+    cli::OptionRule{"summary", 0, cli::Value::kRequired, kSummary, "FILE",
+                    "also write every derived quantity as JSON"},
+    cli::OptionRule{"jobs", 'j', cli::Value::kRequired, kJobs, "N",
+                    "run a sweep's members, a profile's rows or an\n"
+                    "uncertainty study's members on N threads\n"
+                    "(default: one a processor); no output depends on N"},
+    cli::OptionRule{"chart", 0, cli::Value::kNone, kChart, "",
+                    "draw the profile's chart and the sensitivity's bar\n"
+                    "charts on standard output even when it is no\n"
+                    "terminal"},
+    cli::OptionRule{"help", 'h', cli::Value::kNone, cli::kHelpId, "", "show this text and end"},
     cli::kVersionOption,
 };
+
+// The column where --help's docs of the options start.
+constexpr std::size_t kDocColumn = 30;
 
 std::optional<int> JobCount(const std::string& text) {
   int jobs = 0;
@@ -32,40 +48,31 @@ std::optional<int> JobCount(const std::string& text) {
 
 }  // namespace
 
-const char* const kRunUsage =
-    "Usage: vardel-run [OPTION]... EVENT\n"
-    "Run the event study that the TOML file EVENT describes, without the dialogue:\n"
-    "a recorded event (the calibration of K from two gauging stations) or one of\n"
-    "own parameters, its theoretical hydrographs, corrected records and printed\n"
-    "results and its hazard profile along the channel, or a sweep of it over many\n"
-    "inputs, and the uncertainty and the sensitivity of its results. The files are\n"
-    "byte for byte those that vardel writes for the same answers.\n"
-    "\n"
-    "  -o, --output-directory DIR  where the outputs' names start (default: the\n"
-    "                              current directory; made when missing); the\n"
-    "                              records' names start at the event file's\n"
-    "                              directory\n"
-    "  -f, --force                 replace outputs that exist\n"
-    "  -q, --quiet                 write nothing on standard output, and no\n"
-    "                              progress line\n"
-    "      --summary FILE          also write every derived quantity as JSON\n"
-    "  -j, --jobs N                run a sweep's members, a profile's rows or an\n"
-    "                              uncertainty study's members on N threads\n"
-    "                              (default: one a processor); no output depends on N\n"
-    "      --chart                 draw the profile's chart and the sensitivity's bar\n"
-    "                              charts on standard output even when it is no\n"
-    "                              terminal\n"
-    "  -h, --help                  show this text and end\n"
-    "      --version               show the version and end\n"
-    "\n"
-    "Standard output: the results table as vardel's results screen shows it, the\n"
-    "profile's chart on a terminal, then one line per file written. Every output\n"
-    "is written only when the whole run has succeeded; an output that exists is\n"
-    "refused unless --force, one that is an input of the run always.\n"
-    "\n"
-    "Exit status: 0 on success, 1 when the model cannot complete the run, a record\n"
-    "cannot be read or an output cannot be written (nothing is written then),\n"
-    "2 for a usage error or a mistake in the event file.\n";
+const std::string& RunUsage() {
+  static const std::string usage =
+      std::string(
+          "Usage: vardel-run [OPTION]... EVENT\n"
+          "Run the event study that the TOML file EVENT describes, without the dialogue:\n"
+          "a recorded event (the calibration of K from two gauging stations) or one of\n"
+          "own parameters, its theoretical hydrographs, corrected records and printed\n"
+          "results and its hazard profile along the channel, or a sweep of it over many\n"
+          "inputs, and the uncertainty and the sensitivity of its results. The files are\n"
+          "byte for byte those that vardel writes for the same answers.\n"
+          "\n") +
+      cli::OptionHelp(kOptions, kDocColumn) +
+      "\n"
+      "Standard output: the results table as vardel's results screen shows it, the\n"
+      "profile's chart on a terminal, then one line per file written. Every output\n"
+      "is written only when the whole run has succeeded; an output that exists is\n"
+      "refused unless --force, one that is an input of the run always.\n"
+      "\n"
+      "Exit status: 0 on success, 1 when the model cannot complete the run, a record\n"
+      "cannot be read or an output cannot be written (nothing is written then),\n"
+      "2 for a usage error or a mistake in the event file.\n";
+  return usage;
+}
+
+std::span<const cli::OptionRule> RunOptionRules() { return kOptions; }
 
 RunCommandLine ParseRunCommandLine(int argc, const char* const* argv) {
   cli::ParseResult parsed = cli::ParseArguments(kOptions, argc, argv);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <variant>
 
@@ -27,7 +28,10 @@ using RunCommandLine = std::variant<RunOptions, cli::Special, cli::UsageError>;
 RunCommandLine ParseRunCommandLine(int argc, const char* const* argv);
 
 /// The text of --help.
-extern const char* const kRunUsage;
+const std::string& RunUsage();
+
+/// The options, as --help lists them.
+std::span<const cli::OptionRule> RunOptionRules();
 
 /// The most sweep threads --jobs takes.
 inline constexpr int kMostJobs = 1024;

@@ -54,7 +54,7 @@ struct ExportEntry {
 /// The numeric inputs of an event, which a sweep may vary and an uncertainty
 /// table may give errors, in the order of the sweep table's columns and of
 /// the members' draws.
-enum class SweepInput {
+enum class EventInput {
   kSlope,
   kDistance,
   kMeanVelocity,
@@ -65,10 +65,10 @@ enum class SweepInput {
   kModelC,
   kModelH,
 };
-inline constexpr int kSweepInputCount = 9;
+inline constexpr int kEventInputCount = 9;
 
 /// The names of the sweep inputs, as the event file and the table write them.
-inline constexpr std::array<std::string_view, kSweepInputCount> kSweepInputNames = {
+inline constexpr std::array<std::string_view, kEventInputCount> kEventInputNames = {
     "slope",
     "stations.distance",
     "stations.mean_velocity",
@@ -85,7 +85,7 @@ enum class SweepMethod { kGrid, kOneAtATime, kLatinHypercube };
 /// One input of a sweep: its values (grid and one at a time), or the range
 /// that a Latin hypercube samples.
 struct SweepAxis {
-  SweepInput input = SweepInput::kSlope;
+  EventInput input = EventInput::kSlope;
   std::vector<float> values;
   double from = 0;  // the range as written (Latin hypercube)
   double to = 0;
@@ -94,7 +94,7 @@ struct SweepAxis {
 /// The [sweep] table.
 struct SweepPlan {
   SweepMethod method = SweepMethod::kGrid;
-  std::vector<SweepAxis> axes;  // in the order of SweepInput, each input once
+  std::vector<SweepAxis> axes;  // in the order of EventInput, each input once
   std::int64_t members = 0;     // the count of members the method makes
   std::uint64_t seed = 1;       // Latin hypercube
   std::string table;            // the output, relative to the output folder
@@ -112,20 +112,26 @@ struct ProfilePlan {
 
 /// The error of one measured input in [uncertainty].
 struct InputError {
-  SweepInput input = SweepInput::kSlope;
+  EventInput input = EventInput::kSlope;
   uncertainty::ErrorModel error;
 };
 
 /// The [uncertainty] table: how many members, drawn from which seed, the
 /// levels of the intervals, the error of each measured input, the station-A
 /// record's resampling and the band files.
+/// What a band holds: the spread of the members' hydrographs (the errors of
+/// the inputs and the record), or that spread with the model's own error at
+/// station A multiplied in.
+enum class BandKind { kParameters, kPredictive };
+
 struct UncertaintyPlan {
   std::int64_t members = 1000;
   std::uint64_t seed = 1;
   std::vector<double> levels{0.5, 0.9, 0.95};  // as written, each in (0, 1), none twice
-  std::vector<InputError> errors;              // in the order of SweepInput, each input once
+  std::vector<InputError> errors;              // in the order of EventInput, each input once
   std::size_t recordBlock = 0;  // the moving-block bootstrap's block (pairs); 0: not resampled
   std::string bandFiles;        // the band files' first part; empty: none written
+  std::vector<BandKind> bands{BandKind::kParameters};  // as written, each once
 };
 
 /// The most members an uncertainty study may have.

@@ -1,20 +1,17 @@
 #include "run/event_file.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 
 #include "engine/event_hydrograph.h"
-#include "errors/interruption.h"
 #include "run/band_files.h"
 #include "run/event_reader.h"
 #include "run/export_formats.h"
+#include "run/profile_interval_figure.h"
 #include "run/profile_intervals.h"
 #include "run/sensitivity_report.h"
-#include "textio/file_descriptor.h"
+#include "textio/file_reading.h"
 #include "textio/visible_text.h"
 
 namespace vardel::run {
@@ -72,25 +69,18 @@ std::string ExportDescription(const ExportEntry& entry, const ExportedHydrograph
 }  // namespace
 
 std::string ReadEventText(const std::string& path) {
-  FileDescriptor fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
-  while (fd.get() < 0 && errno == EINTR) {
-    BreakCheck();
-    fd = FileDescriptor(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+  WholeFile file = ReadWholeFile(path, kMostEventBytes, Interruptions::kChecked);
+  switch (file.outcome) {
+    case WholeFile::Outcome::kRead:
+      break;
+    case WholeFile::Outcome::kFailed:
+      Unreadable(path, std::strerror(file.error));
+    case WholeFile::Outcome::kDirectory:
+      Unreadable(path, std::strerror(EISDIR));
+    case WholeFile::Outcome::kTooLarge:
+      Unreadable(path, "larger than 16 MiB");
   }
-  if (fd.get() < 0) Unreadable(path, std::strerror(errno));
-  std::string text;
-  char buffer[65536];
-  for (;;) {
-    const ssize_t got = read(fd.get(), buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) {
-      BreakCheck();
-      continue;
-    }
-    if (got < 0) Unreadable(path, std::strerror(errno));
-    if (got == 0) return text;
-    text.append(buffer, static_cast<std::size_t>(got));
-    if (text.size() > kMostEventBytes) Unreadable(path, "larger than 16 MiB");
-  }
+  return std::move(file.bytes);
 }
 
 EventPaths PathsOf(const Event& event, const std::string& eventPath,
@@ -152,7 +142,7 @@ std::vector<PlannedOutput> PlanOutputs(const Event& event, const EventPaths& pat
   return outputs;
 }
 
-std::string Contents(const PlannedOutput& output, const Event& event, const EventStudy& study,
+std::string Contents(const PlannedOutput& output, const Event& event, const PlainRun& study,
                      const EventStudies* studies) {
   switch (output.kind) {
     case OutputKind::kCorrectedA:
@@ -175,10 +165,12 @@ std::string Contents(const PlannedOutput& output, const Event& event, const Even
       return ProfileTableWithIntervals(study.profileTable, event, studies->uncertainty,
                                        study.profile->leadTimes);
     case OutputKind::kProfileSvg:
-      return study.profileSvg;
+      if (studies == nullptr || studies->uncertainty.profile.empty()) return study.profileSvg;
+      return ProfileSvgWithIntervals(*study.profile, event, studies->uncertainty);
     case OutputKind::kBandFile: {
       const BandFile file = BandFilesOf(event)[output.band];
-      return BandFileText(studies->uncertainty.bands[file.place], file.probability);
+      if (file.peak) return PeakFileText(studies->uncertainty, file);
+      return BandFileText(studies->uncertainty.bands[file.band], file.probability);
     }
     case OutputKind::kSensitivityFigure:
       return plot::BarChartSvg(SensitivityChart(*studies->sensitivity, *event.sensitivity));
@@ -189,7 +181,7 @@ std::string Contents(const PlannedOutput& output, const Event& event, const Even
   return {};
 }
 
-std::string Description(const PlannedOutput& output, const Event& event, const EventStudy* study,
+std::string Description(const PlannedOutput& output, const Event& event, const PlainRun* study,
                         std::int64_t members) {
   const auto lines = [](const TextDataLines& text) {
     return std::to_string(text.count()) + (text.count() == 1 ? " line" : " lines");

@@ -62,11 +62,11 @@ std::vector<PlannedOutput> PlanOutputs(const Event& event, const EventPaths& pat
 
 /// The text of a planned output of a single run (all but the summary), with
 /// its uncertainty and sensitivity studies when the event has them.
-std::string Contents(const PlannedOutput& output, const Event& event, const EventStudy& study,
+std::string Contents(const PlannedOutput& output, const Event& event, const PlainRun& study,
                      const EventStudies* studies);
 
 /// What an output holds, in a few words, for the listing of a run.
-std::string Description(const PlannedOutput& output, const Event& event, const EventStudy* study,
+std::string Description(const PlannedOutput& output, const Event& event, const PlainRun* study,
                         std::int64_t members);
 
 }  // namespace vardel::run

@@ -3,7 +3,7 @@
 namespace vardel::run {
 namespace {
 
-float At(const InputValues& values, SweepInput input) {
+float At(const InputValues& values, EventInput input) {
   return values[static_cast<std::size_t>(input)];
 }
 
@@ -17,25 +17,25 @@ InputValues EventInputValues(const Event& event) {
 }
 
 RecordedInputs RecordedInputsOf(const InputValues& v) {
-  using I = SweepInput;
+  using I = EventInput;
   return {At(v, I::kSlope),    At(v, I::kDistance),    At(v, I::kMeanVelocity),
           At(v, I::kAttemptK), At(v, I::kPeakHeightA), At(v, I::kPeakHeightB)};
 }
 
 OwnInputs OwnInputsOf(const InputValues& v) {
-  using I = SweepInput;
+  using I = EventInput;
   return {At(v, I::kSlope), At(v, I::kModelK), At(v, I::kModelC), At(v, I::kModelH)};
 }
 
-bool InputBelongsTo(SweepInput input, EventMode mode) {
-  const bool station = input >= SweepInput::kDistance && input <= SweepInput::kPeakHeightB;
-  const bool model = input >= SweepInput::kModelK;
+bool InputBelongsTo(EventInput input, EventMode mode) {
+  const bool station = input >= EventInput::kDistance && input <= EventInput::kPeakHeightB;
+  const bool model = input >= EventInput::kModelK;
   return mode == EventMode::kRecorded ? !model : !station;
 }
 
 int InputIndex(std::string_view name) {
-  for (int i = 0; i < kSweepInputCount; ++i) {
-    if (kSweepInputNames[i] == name) return i;
+  for (int i = 0; i < kEventInputCount; ++i) {
+    if (kEventInputNames[i] == name) return i;
   }
   return -1;
 }

@@ -8,9 +8,9 @@
 
 namespace vardel::run {
 
-/// The numeric inputs of an event by SweepInput, as the singles the model
+/// The numeric inputs of an event by EventInput, as the singles the model
 /// stores; those of the other mode are 0.
-using InputValues = std::array<float, kSweepInputCount>;
+using InputValues = std::array<float, kEventInputCount>;
 
 /// The event's own inputs.
 InputValues EventInputValues(const Event& event);
@@ -20,7 +20,7 @@ RecordedInputs RecordedInputsOf(const InputValues& values);
 OwnInputs OwnInputsOf(const InputValues& values);
 
 /// Whether `input` is one of the inputs of an event of `mode`.
-bool InputBelongsTo(SweepInput input, EventMode mode);
+bool InputBelongsTo(EventInput input, EventMode mode);
 
 /// The input of the name as the event file writes it ("stations.distance");
 /// -1 for none.

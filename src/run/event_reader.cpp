@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/event_hydrograph.h"
+#include "run/event_keys.h"
 #include "run/event_table.h"
 #include "run/export_reader.h"
 #include "run/profile_reader.h"
@@ -12,15 +13,6 @@
 
 namespace vardel::run {
 namespace {
-
-constexpr std::string_view kTopKeys[] = {
-    "slope", "stations",    "model",          "hydrograph", "export",      "results",
-    "sweep", "time_origin", "time_origin_at", "profile",    "uncertainty", "sensitivity"};
-constexpr std::string_view kStationsKeys[] = {"distance", "mean_velocity", "attempt_k", "a", "b"};
-constexpr std::string_view kStationKeys[] = {"peak_height", "record", "corrected"};
-constexpr std::string_view kModelKeys[] = {"k", "c", "h"};
-constexpr std::string_view kHydrographKeys[] = {"at",   "distance",      "below_a", "points",
-                                                "file", "dimensionless", "csv"};
 
 constexpr int kMostPoints = 150;
 

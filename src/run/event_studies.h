@@ -21,7 +21,7 @@ struct EventStudies {
 /// results do not depend on the threads. Throws RunFailure when every member
 /// failed or the record is shorter than a block; a break or a termination
 /// signal as RunInParallel does.
-EventStudies RunEventStudies(const Event& event, const EventRecords& records,
-                             const EventStudy& plain, int jobs, bool progress);
+EventStudies RunEventStudies(const Event& event, const EventRecords& records, const PlainRun& plain,
+                             int jobs, bool progress);
 
 }  // namespace vardel::run

@@ -1,11 +1,13 @@
 #include "run/event_study.h"
 
 #include "engine/event_station_b.h"
+#include "engine/failure_text.h"
 #include "engine/model_failure.h"
 #include "model/hydrograph_table.h"
 #include "plot/figure_svg.h"
 #include "records/results_report.h"
 #include "run/parallel_work.h"
+#include "run/event_clock.h"
 #include "run/profile_figure.h"
 #include "run/profile_table.h"
 #include "run/run_failure.h"
@@ -33,7 +35,7 @@ std::string PrintedText(const ModelState& model, const LogLogFit& fit) {
   return bytes;
 }
 
-void Calibrate(const Event& event, const EventRecords& records, EventStudy& study) {
+void Calibrate(const Event& event, const EventRecords& records, PlainRun& study) {
   CalibratedEvent calibrated = CalibrateEvent(event.recorded, records.stationA);
   if (!calibrated.outcome.settled) throw RunFailure(UnsettledCalibrationText(calibrated.outcome));
   study.model = calibrated.model;
@@ -47,7 +49,7 @@ void Calibrate(const Event& event, const EventRecords& records, EventStudy& stud
 
 // A table of more points than the dialogue's files hold (csv alone) is
 // worked out point by point, beyond the generator's table.
-void DrawHydrographs(const Event& event, EventStudy& study) {
+void DrawHydrographs(const Event& event, PlainRun& study) {
   for (const HydrographEntry& entry : event.hydrographs) {
     if (entry.points > kMaxPoints) {
       study.hydrographs.push_back(PointsAt(study.model, entry.place, entry.points));
@@ -59,7 +61,7 @@ void DrawHydrographs(const Event& event, EventStudy& study) {
   }
 }
 
-void DrawExports(const Event& event, EventStudy& study) {
+void DrawExports(const Event& event, PlainRun& study) {
   for (const ExportEntry& entry : event.exports) {
     study.exports.push_back(ExportAt(study.model, entry.place, entry.step, entry.until));
   }
@@ -79,12 +81,15 @@ RowLoop OnThreads(int jobs, std::int64_t grain) {
 }
 
 // Places without a peak are rows of the profile, never a failure of the run.
-void DrawProfile(const Event& event, int jobs, EventStudy& study) {
+void DrawProfile(const Event& event, int jobs, PlainRun& study) {
   const ProfilePlan& plan = *event.profile;
   study.profile = ComputeProfile(study.model, event.mode == EventMode::kRecorded, plan.request,
                                  OnThreads(jobs, kRowsAtATime));
   // The table's blocks are of a thousand rows: one a thread at a time.
-  study.profileTable = ProfileTable(*study.profile, plan.request, OnThreads(jobs, 1));
+  std::optional<ClockTime> inceptionClock;
+  if (event.timeOrigin) inceptionClock = ClockOfModelTime(*event.timeOrigin, study.model, 0);
+  study.profileTable =
+      ProfileTable(*study.profile, plan.request, OnThreads(jobs, 1), inceptionClock);
   if (!plan.svg.empty()) {
     study.profileSvg = plot::FigureSvg(ProfileFigure(*study.profile, plan.request), kProfilePage);
   }
@@ -92,8 +97,8 @@ void DrawProfile(const Event& event, int jobs, EventStudy& study) {
 
 }  // namespace
 
-EventStudy RunEventStudy(const Event& event, const EventRecords& records, int jobs) {
-  EventStudy study;
+PlainRun RunPlain(const Event& event, const EventRecords& records, int jobs) {
+  PlainRun study;
   try {
     if (event.mode == EventMode::kRecorded) {
       Calibrate(event, records, study);
@@ -106,7 +111,7 @@ EventStudy RunEventStudy(const Event& event, const EventRecords& records, int jo
       study.correctedB = CorrectedStationB(study.model, records.stationB);
     if (event.profile) DrawProfile(event, jobs, study);
   } catch (const ModelFailure& failure) {
-    throw RunFailure(failure.what());
+    throw RunFailure(FailureText(failure.fault()));
   }
   return study;
 }

@@ -20,7 +20,7 @@ struct EventRecords {
 };
 
 /// One event run once: the model it ends with and every text it writes.
-struct EventStudy {
+struct PlainRun {
   ModelState model;            // after the calibration, or the own parameters' model
   LogLogFit fit;               // recorded events
   CalibrationOutcome outcome;  // recorded events
@@ -43,6 +43,6 @@ struct EventStudy {
 /// dialogue's order, then the profile, its rows on up to `jobs` threads
 /// (the same bytes whatever their number). Throws RunFailure when the model
 /// cannot complete it or the calibration does not settle.
-EventStudy RunEventStudy(const Event& event, const EventRecords& records, int jobs = 1);
+PlainRun RunPlain(const Event& event, const EventRecords& records, int jobs = 1);
 
 }  // namespace vardel::run

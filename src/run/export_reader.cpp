@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "run/event_keys.h"
 #include "run/event_reader.h"
 #include "run/export_formats.h"
 #include "textio/shortest_decimal.h"
@@ -10,11 +11,6 @@
 
 namespace vardel::run {
 namespace {
-
-constexpr std::string_view kExportKeys[] = {
-    "at",    "distance",     "below_a", "format", "file",  "width", "step",
-    "until", "grid_element", "element", "cv",     "river", "reach", "station"};
-constexpr std::string_view kUntilKeys[] = {"volume_share", "height"};
 
 constexpr ExportFormat kFormats[] = {ExportFormat::kCsv, ExportFormat::kFlo2dInflow,
                                      ExportFormat::kHecRasFlow, ExportFormat::kDebrisFrameCsv,

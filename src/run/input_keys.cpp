@@ -13,7 +13,7 @@ struct InputKeyFinder {
   const EventSource& source;
   std::span<const std::string_view> ownKeys;
   std::string_view noun;
-  std::array<const toml::node*, kSweepInputCount> given{};
+  std::array<const toml::node*, kEventInputCount> given{};
 
   bool Own(std::string_view name) const {
     return std::find(ownKeys.begin(), ownKeys.end(), name) != ownKeys.end();
@@ -22,7 +22,7 @@ struct InputKeyFinder {
   void Read(const EventTable& table, const std::string& prefix) {
     std::vector<std::string_view> known;
     if (prefix.empty()) known.assign(ownKeys.begin(), ownKeys.end());
-    known.insert(known.end(), kSweepInputNames.begin(), kSweepInputNames.end());
+    known.insert(known.end(), kEventInputNames.begin(), kEventInputNames.end());
     for (auto&& [key, value] : table.table()) {
       const std::string name = prefix + std::string(key.str());
       if (prefix.empty() && Own(name)) continue;
@@ -48,18 +48,18 @@ struct InputKeyFinder {
 
 }  // namespace
 
-std::array<const toml::node*, kSweepInputCount> FindInputKeys(
+std::array<const toml::node*, kEventInputCount> FindInputKeys(
     const EventTable& table, std::span<const std::string_view> ownKeys, std::string_view noun) {
   InputKeyFinder finder{table.source(), ownKeys, noun, {}};
   finder.Read(table, "");
   return finder.given;
 }
 
-void RefuseInputOfOtherMode(const EventSource& source, SweepInput input, EventMode mode,
+void RefuseInputOfOtherMode(const EventSource& source, EventInput input, EventMode mode,
                             const toml::node& node, std::string_view noun) {
   if (InputBelongsTo(input, mode)) return;
   source.Fail(node, "the " + std::string(noun) + " " +
-                        Quoted(kSweepInputNames[static_cast<std::size_t>(input)]) + " needs " +
+                        Quoted(kEventInputNames[static_cast<std::size_t>(input)]) + " needs " +
                         (mode == EventMode::kRecorded ? "an own-parameter event ([model])"
                                                       : "a recorded event ([stations])"));
 }

@@ -10,19 +10,19 @@
 namespace vardel::run {
 
 /// Where the numeric inputs are that a table of the event ([sweep],
-/// [uncertainty]) names, by SweepInput (none where it names none): each
+/// [uncertainty]) names, by EventInput (none where it names none): each
 /// written as a quoted dotted key ("stations.distance") or in nested tables
 /// (stations.distance = ...). The table's own keys `ownKeys` are left to its
 /// reader; any other key is a mistake that names the nearest known key, and
 /// so is an input given twice ("the sweep input 'slope' is given twice" for
 /// the `noun` "sweep input"). Throws EventError.
-std::array<const toml::node*, kSweepInputCount> FindInputKeys(
+std::array<const toml::node*, kEventInputCount> FindInputKeys(
     const EventTable& table, std::span<const std::string_view> ownKeys, std::string_view noun);
 
 /// Refuses the input `input`, written at `node`, unless it is one of an
 /// event of `mode`: "the sweep input 'model.k' needs an own-parameter event
 /// ([model])". Throws EventError.
-void RefuseInputOfOtherMode(const EventSource& source, SweepInput input, EventMode mode,
+void RefuseInputOfOtherMode(const EventSource& source, EventInput input, EventMode mode,
                             const toml::node& node, std::string_view noun);
 
 }  // namespace vardel::run

@@ -1,6 +1,7 @@
 #include "run/profile_intervals.h"
 
 #include <optional>
+#include <vector>
 
 #include "run/level_text.h"
 #include "run/tsv_cells.h"
@@ -14,16 +15,30 @@ struct RowQuantity {
   std::optional<uncertainty::MemberSummary> RowSummary::*summary;
 };
 
-constexpr RowQuantity kQuantities[] = {{"peak_height_m", &RowSummary::hp},
-                                       {"peak_time_s", &RowSummary::peakTime},
-                                       {"lead_time_s", &RowSummary::leadTime}};
+constexpr RowQuantity kHeight{"peak_height_m", &RowSummary::hp};
+constexpr RowQuantity kTime{"peak_time_s", &RowSummary::peakTime};
+constexpr RowQuantity kLead{"lead_time_s", &RowSummary::leadTime};
+constexpr RowQuantity kDischarge{"peak_discharge_m3_s", &RowSummary::discharge};
+constexpr RowQuantity kPressure{"pressure_kpa", &RowSummary::pressure};
+constexpr RowQuantity kDuration{"duration_above_s", &RowSummary::durationAbove};
+
+// The quantities of the profile that the members work out, in the table's order.
+std::vector<RowQuantity> QuantitiesOf(const ProfileRequest& request, bool leadTimes) {
+  std::vector<RowQuantity> quantities{kHeight, kTime};
+  if (leadTimes) quantities.push_back(kLead);
+  if (request.width) quantities.push_back(kDischarge);
+  if (request.density) quantities.push_back(kPressure);
+  if (request.thresholdHeight) quantities.push_back(kDuration);
+  return quantities;
+}
 
 std::string Number(double value) { return ShortestDecimal(static_cast<float>(value)); }
 
-std::string HeaderCells(const std::vector<double>& levels, std::size_t quantities) {
+std::string HeaderCells(const std::vector<double>& levels,
+                        const std::vector<RowQuantity>& quantities) {
   std::string cells = "members";
-  for (std::size_t q = 0; q < quantities; ++q) {
-    const std::string name = kQuantities[q].name;
+  for (const RowQuantity& quantity : quantities) {
+    const std::string name = quantity.name;
     AddTsvCell(cells, name + "_median");
     for (double level : levels) {
       AddTsvCell(cells, name + "_" + LevelText(level) + "_low");
@@ -33,10 +48,11 @@ std::string HeaderCells(const std::vector<double>& levels, std::size_t quantitie
   return cells;
 }
 
-std::string RowCells(const RowSummary& row, std::size_t levels, std::size_t quantities) {
+std::string RowCells(const RowSummary& row, std::size_t levels,
+                     const std::vector<RowQuantity>& quantities) {
   std::string cells = std::to_string(row.members);
-  for (std::size_t q = 0; q < quantities; ++q) {
-    const std::optional<uncertainty::MemberSummary>& summary = row.*(kQuantities[q].summary);
+  for (const RowQuantity& quantity : quantities) {
+    const std::optional<uncertainty::MemberSummary>& summary = row.*(quantity.summary);
     AddTsvCell(cells, summary ? Number(summary->median) : std::string());
     for (std::size_t i = 0; i < levels; ++i) {
       AddTsvCell(cells, summary ? Number(summary->intervals[i].low) : std::string());
@@ -61,7 +77,7 @@ void InsertBeforeLastCell(std::string& text, std::string_view line, const std::s
 std::string ProfileTableWithIntervals(const std::string& table, const Event& event,
                                       const UncertaintySummary& summary, bool leadTimes) {
   const std::vector<double>& levels = event.uncertainty->levels;
-  const std::size_t quantities = leadTimes ? 3 : 2;
+  const std::vector<RowQuantity> quantities = QuantitiesOf(event.profile->request, leadTimes);
   std::string text;
   text.reserve(table.size() * 3);
   std::size_t start = 0;

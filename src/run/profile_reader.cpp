@@ -3,23 +3,11 @@
 #include <cmath>
 #include <string>
 
+#include "run/event_keys.h"
 #include "textio/shortest_decimal.h"
 
 namespace vardel::run {
 namespace {
-
-constexpr std::string_view kProfileKeys[] = {"from",
-                                             "to",
-                                             "step",
-                                             "distances",
-                                             "places",
-                                             "width",
-                                             "density",
-                                             "table",
-                                             "svg",
-                                             "threshold_height",
-                                             "threshold_pressure"};
-constexpr std::string_view kPlaceKeys[] = {"name", "distance"};
 
 // A step count that the rounding of (to - from) / step leaves a hair below a
 // whole number is that whole number.

@@ -44,6 +44,7 @@ constexpr std::size_t kBlockRows = 1024;
 struct TableColumns {
   std::vector<const PeakColumn*> peak;
   bool leadKnown;  // station A's time of the peak, which the lead times count from
+  const std::optional<ClockTime>& inceptionClock;  // the peak's clock time after its time
 };
 
 void AppendRow(std::string& text, const ProfileRow& row, const TableColumns& columns) {
@@ -55,6 +56,10 @@ void AppendRow(std::string& text, const ProfileRow& row, const TableColumns& col
     if (row.peak.computed && (!lead || columns.leadKnown)) {
       AppendShortestDecimal(text, row.peak.*(column->value));
     }
+    if (column->value == &ProfilePeak::peakTime && columns.inceptionClock) {
+      text += '\t';
+      if (row.peak.computed) text += ClockText(ClockAfter(*columns.inceptionClock, row.peak.peakTime));
+    }
   }
   AddTsvCell(text, TsvCell(row.peak.note));
   text += '\n';
@@ -63,13 +68,18 @@ void AppendRow(std::string& text, const ProfileRow& row, const TableColumns& col
 }  // namespace
 
 std::string ProfileTable(const EventProfile& profile, const ProfileRequest& request,
-                         const RowLoop& loop) {
-  TableColumns columns{{}, profile.stationATime.has_value()};
+                         const RowLoop& loop, const std::optional<ClockTime>& inceptionClock) {
+  TableColumns columns{{}, profile.stationATime.has_value(), inceptionClock};
   for (const PeakColumn& column : kPeakColumns) {
     if (column.wanted(profile, request)) columns.peak.push_back(&column);
   }
   std::string table = "distance_m\tplace";
-  for (const PeakColumn* column : columns.peak) AddTsvCell(table, std::string(column->name));
+  for (const PeakColumn* column : columns.peak) {
+    AddTsvCell(table, std::string(column->name));
+    if (column->value == &ProfilePeak::peakTime && inceptionClock) {
+      AddTsvCell(table, "peak_clock_time");
+    }
+  }
   table += "\tnote\n";
   const std::vector<ProfileRow>& rows = profile.rows;
   std::vector<std::string> blocks((rows.size() + kBlockRows - 1) / kBlockRows);

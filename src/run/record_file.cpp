@@ -2,11 +2,9 @@
 
 #include <sys/stat.h>
 
-#include "errors/basic_error.h"
 #include "errors/error_codes.h"
-#include "errors/error_state.h"
+#include "records/station_file.h"
 #include "run/run_failure.h"
-#include "textio/channel_table.h"
 #include "textio/visible_text.h"
 
 namespace vardel::run {
@@ -29,7 +27,9 @@ std::string Why(int errorNumber) {
 }
 
 std::string UnreadableText(const std::string& path, const UnreadableRecord& unreadable) {
-  if (unreadable.errorNumber == kSubscriptOutOfRange) return VisibleText(path) + ": " + Why(9);
+  if (unreadable.errorNumber == kSubscriptOutOfRange) {
+    return VisibleText(path) + ": " + Why(kSubscriptOutOfRange);
+  }
   return VisibleText(path) + ": pair " + std::to_string(unreadable.pair) + ", its " +
          (unreadable.inHeight ? "height" : "time") + " (byte " + std::to_string(unreadable.offset) +
          "): " + Why(unreadable.errorNumber);
@@ -54,26 +54,20 @@ void RefuseNoStationFile(const std::string& path) {
 
 RecordedSeries ReadRecordFile(const std::string& path) {
   RefuseNoStationFile(path);
-  // The printer is never opened here.
-  ChannelTable channels(PrinterSettings{"/dev/null", false});
-  ErrorState errors;
-  RecordedSeries series;
   // With a directory in front, a name such as "lpt1:" is a file, never a device.
   const std::string opened = path.find('/') == std::string::npos ? "./" + path : path;
-  try {
-    ReadRecordedPairs(channels, errors, opened, series);
-  } catch (const UnreadableRecord& unreadable) {
-    throw RunFailure(UnreadableText(path, unreadable));
-  } catch (const BasicError& error) {
-    std::string what = std::string(ErrorText(error.code));
-    if (error.code == kBadFileName) {
+  StationFileReading reading = ReadStationFile(opened);
+  if (reading.unreadable) throw RunFailure(UnreadableText(path, *reading.unreadable));
+  if (reading.error != 0) {
+    std::string what = std::string(ErrorText(reading.error));
+    if (reading.error == kBadFileName) {
       what +=
           " (the record reader takes no control characters, and none of \"+,:;<=>[]|\\ "
           "in the file's own name)";
     }
     throw RunFailure(VisibleText(path) + ": cannot be read: " + what);
   }
-  return series;
+  return reading.series;
 }
 
 }  // namespace vardel::run

@@ -1,27 +1,20 @@
 #include "run/run_program.h"
 
 #include <sched.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <new>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "cli/file_identity.h"
-#include "cli/output_name.h"
 #include "cli/output_set.h"
 #include "cli/program_answer.h"
-#include "errors/basic_error.h"
-#include "errors/error_codes.h"
-#include "errors/interruption.h"
-#include "errors/program_end.h"
+#include "cli/program_shell.h"
 #include "plot/chart.h"
 #include "plot/figure_svg.h"
 #include "plot/locale_charset.h"
@@ -33,6 +26,7 @@
 #include "run/event_study.h"
 #include "run/export_check.h"
 #include "run/profile_figure.h"
+#include "run/profile_interval_figure.h"
 #include "run/record_file.h"
 #include "run/run_failure.h"
 #include "run/season_figure.h"
@@ -50,22 +44,15 @@
 namespace vardel::run {
 namespace {
 
-constexpr int kSuccess = 0;
-constexpr int kRunFailed = 1;
-constexpr int kUsageError = 2;
+constexpr cli::ExitStatus kSuccess = cli::ExitStatus::kDone;
+constexpr cli::ExitStatus kRunFailed = cli::ExitStatus::kFailed;
 
 constexpr std::string_view kProgram = "vardel-run";
-
-void Complain(const std::string& message) { cli::Complain(kProgram, message); }
 
 // Standard output, all of it, or a message and status 1.
 bool WriteOutput(std::string_view text) { return cli::WriteStandardOutput(kProgram, text); }
 
-// A mistake of the command line met after it was parsed.
-class UsageProblem final : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
+using cli::UsageProblem;
 
 int ProcessorCount() {
   cpu_set_t set;
@@ -111,30 +98,14 @@ class OutputDirectory final {
   std::vector<std::string> made_;  // from the outermost in
 };
 
-// An output that is an input, or that no file can be, is refused for that
-// first; then one message for every output that exists, unless they may be
-// replaced.
-void RefuseExistingOutputs(const std::vector<PlannedOutput>& outputs,
-                           const std::vector<std::string>& inputs, bool force) {
-  for (const PlannedOutput& output : outputs) {
-    if (const std::optional<std::string> fault = cli::OutputNameFault(output.target)) {
-      throw RunFailure(*fault);
-    }
-    const std::optional<cli::FileIdentity> identity = cli::IdentityOf(output.target);
-    for (const std::string& input : inputs) {
-      if (identity && identity == cli::IdentityOf(input)) {
-        throw RunFailure(VisibleText(output.target) + ": is an input of this run; not overwritten");
-      }
-    }
-  }
-  if (force) return;
-  std::string existing;
-  for (const PlannedOutput& output : outputs) {
-    if (!cli::NameExists(output.target)) continue;
-    existing += (existing.empty() ? "" : ", ") + VisibleText(output.target);
-  }
-  if (!existing.empty()) {
-    throw RunFailure("outputs exist already (--force replaces them): " + existing);
+// Before anything is read: an output that no file can be, or that is an
+// input, is refused for that first; then one message for every output that
+// exists, unless they may be replaced.
+void CheckTargets(const cli::OutputSet& set, const std::vector<std::string>& targets) {
+  try {
+    set.CheckTargets(targets);
+  } catch (const cli::OutputError& error) {
+    throw RunFailure(error.what());
   }
 }
 
@@ -147,7 +118,7 @@ EventRecords ReadRecords(const Event& event, const EventPaths& paths) {
 }
 
 std::string Listing(const std::vector<PlannedOutput>& outputs, const Event& event,
-                    const EventStudy* study, std::int64_t members) {
+                    const PlainRun* study, std::int64_t members) {
   std::string text;
   for (const PlannedOutput& output : outputs) {
     text += VisibleText(output.target) + ": " + Description(output, event, study, members) + "\n";
@@ -169,11 +140,17 @@ bool ShowsProgress(const RunOptions& options) {
 
 bool ShowsCharts(const RunOptions& options) { return options.chart || isatty(STDOUT_FILENO) == 1; }
 
-// The profile's chart, on a terminal or when asked for.
-std::string ProfileChartText(const RunContext& run, const EventStudy& study) {
+// The profile's chart, on a terminal or when asked for; in a study with
+// the rows' intervals of the peak height.
+std::string ProfileChartText(const RunContext& run, const PlainRun& study,
+                             const EventStudies* studies) {
   if (!study.profile || !ShowsCharts(run.options)) return "";
   const plot::ChartOptions chart{plot::LocaleCharset(), plot::TerminalColours(STDOUT_FILENO)};
-  return plot::RenderChart(ProfileChart(*study.profile, run.event.profile->request), chart);
+  plot::Figure figure = ProfileChart(*study.profile, run.event.profile->request);
+  if (studies != nullptr) {
+    AddProfileChartIntervals(figure, *study.profile, run.event, studies->uncertainty);
+  }
+  return plot::RenderChart(figure, chart);
 }
 
 // What the uncertainty and sensitivity studies show after the results.
@@ -187,8 +164,9 @@ std::string StudiesText(const RunContext& run, const EventStudies& studies) {
   return text + "\n";
 }
 
-int RunSingle(const RunContext& run, std::vector<cli::OutputFile*>& files, cli::OutputSet& set) {
-  const EventStudy study = RunEventStudy(run.event, run.records, JobsOf(run.options));
+cli::ExitStatus RunSingle(const RunContext& run, std::vector<cli::OutputFile*>& files,
+                          cli::OutputSet& set) {
+  const PlainRun study = RunPlain(run.event, run.records, JobsOf(run.options));
   std::optional<EventStudies> studies;
   if (run.event.uncertainty) {
     studies = RunEventStudies(run.event, run.records, study, JobsOf(run.options),
@@ -205,7 +183,7 @@ int RunSingle(const RunContext& run, std::vector<cli::OutputFile*>& files, cli::
   }
   set.Commit();
   if (run.options.quiet) return kSuccess;
-  return WriteOutput(study.resultsScreen + ProfileChartText(run, study) +
+  return WriteOutput(study.resultsScreen + ProfileChartText(run, study, found) +
                      (found ? StudiesText(run, *found) : std::string()) +
                      Listing(run.planned, run.event, &study, 0) +
                      VelocityCheckText(run.event, study.exports, study.model))
@@ -213,8 +191,8 @@ int RunSingle(const RunContext& run, std::vector<cli::OutputFile*>& files, cli::
              : kRunFailed;
 }
 
-int RunSweepEvent(const RunContext& run, std::vector<cli::OutputFile*>& files,
-                  cli::OutputSet& set) {
+cli::ExitStatus RunSweepEvent(const RunContext& run, std::vector<cli::OutputFile*>& files,
+                              cli::OutputSet& set) {
   const SweepContext context(run.event, run.records);
   cli::OutputFile& table = *files.front();
   RunSweep(context, JobsOf(run.options), ShowsProgress(run.options),
@@ -226,7 +204,7 @@ int RunSweepEvent(const RunContext& run, std::vector<cli::OutputFile*>& files,
 }
 
 // A season: every surge's event run and studied, its table written.
-int RunSeasonFile(const RunOptions& options, const SeasonPlan& plan) {
+cli::ExitStatus RunSeasonFile(const RunOptions& options, const SeasonPlan& plan) {
   const OutputDirectory directory(options.outputDirectory);
   if (options.summary) {
     throw UsageProblem("--summary is for an event: a season writes its table");
@@ -238,8 +216,8 @@ int RunSeasonFile(const RunOptions& options, const SeasonPlan& plan) {
   };
   const std::string target = inOutput(plan.table);
   const std::string figureTarget = inOutput(plan.svg);
-  std::vector<PlannedOutput> planned = {{OutputKind::kSweepTable, 0, 0, target}};
-  if (!figureTarget.empty()) planned.push_back({OutputKind::kProfileSvg, 0, 0, figureTarget});
+  std::vector<std::string> targets = {target};
+  if (!figureTarget.empty()) targets.push_back(figureTarget);
   std::vector<SurgeResult> surges = ReadSurges(plan);
   // The surges' records are inputs as much as their event files.
   std::vector<std::string> inputs = plan.events;
@@ -250,9 +228,10 @@ int RunSeasonFile(const RunOptions& options, const SeasonPlan& plan) {
       if (!record->empty()) inputs.push_back(*record);
     }
   }
-  RefuseExistingOutputs(planned, inputs, options.force);
-  cli::OutputSet set(options.force ? cli::ExistingFiles::kReplaced : cli::ExistingFiles::kKept);
+  cli::OutputSet set(options.force ? cli::ExistingOutputs::kReplaced
+                                   : cli::ExistingOutputs::kRefused);
   for (const std::string& input : inputs) set.ProtectInput(input);
+  CheckTargets(set, targets);
   cli::OutputFile* file = nullptr;
   cli::OutputFile* figure = nullptr;
   try {
@@ -263,7 +242,9 @@ int RunSeasonFile(const RunOptions& options, const SeasonPlan& plan) {
   }
   const SeasonSummary summary =
       RunSeason(plan, std::move(surges), JobsOf(options), ShowsProgress(options));
-  for (const std::string& warning : summary.warnings) Complain("warning: " + warning);
+  for (const std::string& warning : summary.warnings) {
+    cli::Complain(kProgram, "warning: " + warning);
+  }
   try {
     file->Write(SeasonTable(summary, plan));
     if (figure != nullptr) figure->Write(plot::FigureSvg(SeasonFigure(summary, plan), kSeasonPage));
@@ -278,7 +259,7 @@ int RunSeasonFile(const RunOptions& options, const SeasonPlan& plan) {
   return WriteOutput(SeasonText(summary, plan) + listing) ? kSuccess : kRunFailed;
 }
 
-int Run(const RunOptions& options) {
+cli::ExitStatus Run(const RunOptions& options) {
   const std::string text = ReadEventText(options.event);
   // Only a file that names a season is read as one; an event is read once.
   if (text.find("season") != std::string::npos) {
@@ -293,17 +274,21 @@ int Run(const RunOptions& options) {
   }
   const EventPaths paths = PathsOf(event, options.event, options.outputDirectory);
   const std::vector<PlannedOutput> planned = PlanOutputs(event, paths, options.summary);
-  RefuseExistingOutputs(planned, {options.event, paths.recordA, paths.recordB}, options.force);
-  const EventRecords records = ReadRecords(event, paths);
-
-  cli::OutputSet set(options.force ? cli::ExistingFiles::kReplaced : cli::ExistingFiles::kKept);
+  cli::OutputSet set(options.force ? cli::ExistingOutputs::kReplaced
+                                   : cli::ExistingOutputs::kRefused);
   set.ProtectInput(options.event);
   for (const std::string& input : {paths.recordA, paths.recordB}) {
     if (!input.empty()) set.ProtectInput(input);
   }
+  std::vector<std::string> targets;
+  targets.reserve(planned.size());
+  for (const PlannedOutput& output : planned) targets.push_back(output.target);
+  CheckTargets(set, targets);
+  const EventRecords records = ReadRecords(event, paths);
+
   std::vector<cli::OutputFile*> files;
   try {
-    for (const PlannedOutput& output : planned) files.push_back(&set.Open(output.target));
+    for (const std::string& target : targets) files.push_back(&set.Open(target));
   } catch (const cli::OutputError& error) {
     throw RunFailure(error.what());
   }
@@ -315,59 +300,31 @@ int Run(const RunOptions& options) {
   }
 }
 
-// The way a shell and GNU parallel expect a program ended by a signal to
-// end: by that signal, after what it began has been removed.
-[[noreturn]] void EndBySignal(int signal) {
-  struct sigaction fallback {};
-  fallback.sa_handler = SIG_DFL;
-  sigemptyset(&fallback.sa_mask);
-  sigaction(signal, &fallback, nullptr);
-  sigset_t unblocked;
-  sigemptyset(&unblocked);
-  sigaddset(&unblocked, signal);
-  sigprocmask(SIG_UNBLOCK, &unblocked, nullptr);
-  raise(signal);
-  _exit(128 + signal);
+std::optional<cli::ProgramFailure> OwnErrors(const RunOptions& options) {
+  try {
+    throw;
+  } catch (const EventError& error) {
+    return cli::ProgramFailure{error.what(), cli::ExitStatus::kUsage};
+  } catch (const RunFailure& failure) {
+    return cli::ProgramFailure{VisibleText(options.event) + ": " + failure.what()};
+  } catch (...) {
+    return std::nullopt;
+  }
 }
+
+// The shell's own messages ("out of memory") name the event.
+std::string EventContext(const RunOptions& options) { return VisibleText(options.event) + ": "; }
 
 }  // namespace
 
 int RunProgram(int argc, const char* const* argv) {
-  const RunCommandLine parsed = ParseRunCommandLine(argc, argv);
   const std::string version = std::string(kProgram) + " " + VARDEL_VERSION;
-  if (const std::optional<int> answered =
-          cli::AnswerCommandLine(parsed, {kProgram, kRunUsage, version})) {
-    return *answered;
-  }
-  const RunOptions& options = std::get<RunOptions>(parsed);
-  InstallSignalHandlers(IgnoredSignals::kStayIgnored);
-  try {
-    return Run(options);
-  } catch (const UsageProblem& problem) {
-    return cli::AnswerUsageError({problem.what()}, {kProgram, kRunUsage, ""});
-  } catch (const EventError& error) {
-    Complain(error.what());
-    return kUsageError;
-  } catch (const RunFailure& failure) {
-    Complain(VisibleText(options.event) + ": " + failure.what());
-    return kRunFailed;
-  } catch (const BreakRequest&) {
-    EndBySignal(SIGINT);
-  } catch (const TerminationRequest& request) {
-    EndBySignal(request.signal);
-  } catch (const std::bad_alloc&) {
-    Complain(VisibleText(options.event) + ": out of memory; nothing was written");
-    return kRunFailed;
-  } catch (const BasicError& error) {
-    // Every step of the model is caught where it runs; this is a fault of
-    // the program, and its outputs are removed all the same.
-    Complain(VisibleText(options.event) +
-             ": internal error: " + std::string(ErrorText(error.code)));
-    return kRunFailed;
-  } catch (const std::exception& fault) {
-    Complain(VisibleText(options.event) + ": internal error: " + fault.what());
-    return kRunFailed;
-  }
+  return cli::Main(ParseRunCommandLine(argc, argv),
+                   cli::Program<RunOptions>{.texts = {kProgram, RunUsage(), version},
+                                            .signals = cli::Signals::kChecked,
+                                            .run = Run,
+                                            .ownErrors = OwnErrors,
+                                            .context = EventContext});
 }
 
 }  // namespace vardel::run

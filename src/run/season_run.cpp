@@ -45,7 +45,7 @@ void RunSurge(SurgeResult& surge) {
     EventRecords records;
     records.stationA = ReadRecordFile(paths.recordA);
     if (!paths.recordB.empty()) records.stationB = ReadRecordFile(paths.recordB);
-    const EventStudy plain = RunEventStudy(surge.event, records, 1);
+    const PlainRun plain = RunPlain(surge.event, records, 1);
     surge.model = plain.model;
     surge.outcome = plain.outcome;
     if (surge.event.uncertainty) {

@@ -1,6 +1,10 @@
 #include "run/sensitivity_report.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <string_view>
+#include <utility>
 
 #include "run/level_text.h"
 #include "run/text_table.h"
@@ -19,6 +23,33 @@ std::string IndexNumber(double value) {
 
 std::string Titled(const StudyOutput& output) {
   return output.title + (output.unit.empty() ? "" : " (" + output.unit + ")");
+}
+
+// An input as a reader of the figure names it.
+std::string InWords(const std::string& input) {
+  constexpr std::pair<std::string_view, std::string_view> kWords[] = {
+      {"slope", "slope"},
+      {"stations.distance", "distance between the stations"},
+      {"stations.mean_velocity", "mean velocity in the reach"},
+      {"stations.a.peak_height", "peak height at station A"},
+      {"stations.b.peak_height", "peak height at station B"},
+      {"model.k", "K"},
+      {"model.c", "C"},
+      {"model.h", "H"},
+      {"record", "station-A record"},
+  };
+  for (const auto& [name, words] : kWords) {
+    if (input == name) return std::string(words);
+  }
+  return input;
+}
+
+// Whether an estimate or its interval leaves the shares' 0 to 1 as the
+// table shows them, to three decimals.
+bool BeyondShares(const uncertainty::IndexEstimate& index) {
+  constexpr double kShown = 0.0005;
+  return index.value < -kShown || index.value > 1 + kShown || index.confidence.low < -kShown ||
+         index.confidence.high > 1 + kShown;
 }
 
 std::string DesignText(const SensitivitySummary& summary, const SensitivityPlan& plan) {
@@ -53,7 +84,14 @@ std::string IndicesTable(const OutputSensitivity& output, const SensitivitySumma
       columns[3 * k + 2].cells.push_back(IndexNumber(estimates[k]->confidence.high));
     }
   }
-  return TextTable("input", summary.inputs, columns);
+  std::string text = TextTable("input", summary.inputs, columns);
+  const auto beyond = [](const std::vector<uncertainty::IndexEstimate>& estimates) {
+    return std::any_of(estimates.begin(), estimates.end(), BeyondShares);
+  };
+  if (beyond(indices.firstOrder) || beyond(indices.total)) {
+    text += "Below 0 or above 1: the estimators' noise (an index is a share, 0 to 1).\n";
+  }
+  return text;
 }
 
 std::string TornadoTable(const OutputSensitivity& output, const SensitivitySummary& summary) {
@@ -72,19 +110,30 @@ std::string TornadoTable(const OutputSensitivity& output, const SensitivitySumma
     columns[3].cells.push_back(TableNumber(bar.high));
     columns[4].cells.push_back(TableNumber(bar.high - bar.low));
   }
-  return Wrapped("Tornado of " + Titled(output.output) + ", " + TableNumber(tornado.nominal) +
-                 " as given: each input at the ends of its " + PercentText(summary.tornadoLevel) +
-                 " interval") +
-         TextTable("input", names, columns);
+  std::string text =
+      Wrapped("Tornado of " + Titled(output.output) + ", " + TableNumber(tornado.nominal) +
+              " as given: each input at the ends of its " + PercentText(summary.tornadoLevel) +
+              " interval") +
+      TextTable("input", names, columns);
+  const bool missing =
+      std::any_of(tornado.bars.begin(), tornado.bars.end(), [](const uncertainty::TornadoBar& bar) {
+        return !std::isfinite(bar.low) || !std::isfinite(bar.high);
+      });
+  if (missing) {
+    text += Wrapped(
+        "n/a: the run with the input at that end failed (its calibration did not "
+        "settle, or the model could not run).");
+  }
+  return text;
 }
 
 plot::BarPanel PanelOf(const OutputSensitivity& output, const SensitivitySummary& summary) {
-  plot::BarPanel panel{"Sobol indices of " + Titled(output.output), {}};
+  plot::BarPanel panel{"Sobol indices of " + output.output.title, {}};
   for (std::size_t i = 0; i < summary.inputs.size(); ++i) {
     const uncertainty::IndexEstimate& first = output.indices->firstOrder[i];
     const uncertainty::IndexEstimate& total = output.indices->total[i];
     panel.groups.push_back(
-        {summary.inputs[i],
+        {InWords(summary.inputs[i]),
          {{first.value, plot::Range{first.confidence.low, first.confidence.high}},
           {total.value, plot::Range{total.confidence.low, total.confidence.high}}}});
   }
@@ -108,7 +157,8 @@ std::string SensitivityText(const SensitivitySummary& summary, const Sensitivity
     } else if (output.indices->variance == 0) {
       text += "No Sobol indices of " + Titled(output.output) + ": it does not vary\n";
     } else {
-      text += "Sobol indices of " + Titled(output.output) + "\n" + IndicesTable(output, summary);
+      // An index is a share: no unit.
+      text += "Sobol indices of " + output.output.title + "\n" + IndicesTable(output, summary);
       if (chart) {
         plot::BarPanel panel = PanelOf(output, summary);
         panel.title.clear();  // the table's title stands above it

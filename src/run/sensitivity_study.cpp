@@ -22,7 +22,7 @@ std::size_t DesignInputs(const UncertaintyPlan& plan) {
 }
 
 std::string NameOf(const InputError& input) {
-  return std::string(kSweepInputNames[static_cast<std::size_t>(input.input)]);
+  return std::string(kEventInputNames[static_cast<std::size_t>(input.input)]);
 }
 
 // The 32 bits of a unit coordinate of the design: (2x + 1) / 2^33 gives x,
@@ -58,7 +58,7 @@ MemberResult SensitivityRuns::Run(std::int64_t run) const {
     for (std::size_t i = 0; i < varied_.size(); ++i) {
       values[static_cast<std::size_t>(varied_[i].input)] = static_cast<float>(inputs[i]);
     }
-    return members_.Run(values, nullptr, false);
+    return members_.Run(values, nullptr, HydrographPoints::kDropped);
   }
   std::vector<double> point(design_.inputs());
   design_.UnitPoint(static_cast<std::size_t>(run), point);
@@ -66,10 +66,10 @@ MemberResult SensitivityRuns::Run(std::int64_t run) const {
     float& value = values[static_cast<std::size_t>(varied_[i].input)];
     value = static_cast<float>(uncertainty::InputAt(varied_[i].error, value, point[i]));
   }
-  if (!record_) return members_.Run(values, nullptr, false);
+  if (!record_) return members_.Run(values, nullptr, HydrographPoints::kDropped);
   uncertainty::RandomStream record(event_.sensitivity->seed, StreamOfCoordinate(point.back()),
                                    uncertainty::StreamPurpose::kDesignRecord);
-  return members_.Run(values, &record, false);
+  return members_.Run(values, &record, HydrographPoints::kDropped);
 }
 
 std::vector<std::size_t> SensitivityRuns::CompleteRows(
@@ -79,7 +79,7 @@ std::vector<std::size_t> SensitivityRuns::CompleteRows(
   for (std::size_t row = 0; row < design_.base(); ++row) {
     const auto first = runs.begin() + static_cast<std::ptrdiff_t>(row * perRow);
     const bool complete = std::all_of(first, first + static_cast<std::ptrdiff_t>(perRow),
-                                      [](const MemberResult& r) { return r.failure.empty(); });
+                                      [](const MemberResult& r) { return !r.failure; });
     if (complete) rows.push_back(row);
   }
   return rows;

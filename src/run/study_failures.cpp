@@ -6,15 +6,16 @@
 namespace vardel::run {
 
 std::vector<FailureCount> CountFailures(std::span<const MemberResult> runs) {
-  std::map<std::string, std::int64_t> byReason;
+  std::map<FailureReason, std::int64_t> byReason;
   for (const MemberResult& run : runs) {
-    if (!run.failure.empty()) ++byReason[run.failure];
+    if (run.failure) ++byReason[*run.failure];
   }
   std::vector<FailureCount> failures;
   failures.reserve(byReason.size());
-  for (const auto& [reason, count] : byReason) failures.push_back({reason, count});
-  std::stable_sort(failures.begin(), failures.end(),
-                   [](const FailureCount& x, const FailureCount& y) { return x.runs > y.runs; });
+  for (const auto& [reason, count] : byReason) failures.push_back({ReasonText(reason), count});
+  std::sort(failures.begin(), failures.end(), [](const FailureCount& x, const FailureCount& y) {
+    return x.runs != y.runs ? x.runs > y.runs : x.reason < y.reason;
+  });
   return failures;
 }
 

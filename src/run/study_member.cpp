@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <string_view>
 
 #include "engine/event_hydrograph.h"
 #include "engine/event_profile.h"
@@ -14,40 +13,13 @@
 namespace vardel::run {
 namespace {
 
-// The engine's messages of a failed step, with the pass that failed taken
-// out: "the calibration failed in pass 3: ..." counts with the same failure
-// in pass 4.
-struct PassClause {
-  std::string_view before;  // up to the pass's number
-  std::string_view after;   // from the number's end
-  std::string_view reason;  // what stands for both
-};
-constexpr PassClause kPassClauses[] = {
-    {"the calibration failed in pass ", ": ", "the calibration failed: "},
-    {"the two-station derivation with the estimate of K of calibration pass ",
-     " failed: ", "the two-station derivation failed with a new estimate of K: "},
-};
-
-std::string WithoutPass(std::string_view text) {
-  for (const PassClause& clause : kPassClauses) {
-    if (!text.starts_with(clause.before)) continue;
-    const std::size_t digits = clause.before.size();
-    const std::size_t end = text.find(clause.after, digits);
-    if (end == std::string_view::npos) break;
-    return std::string(clause.reason) + std::string(text.substr(end + clause.after.size()));
-  }
-  return std::string(text);
-}
-
-std::string DrawnInputFailure(SweepInput input, float value) {
-  const std::string name(kSweepInputNames[static_cast<std::size_t>(input)]);
-  return std::isinf(value) ? "a drawn " + name + " was beyond the range of a single"
-                           : "a drawn " + name + " was not above 0";
-}
-
-uncertainty::Hydrograph InTimeOrder(const HydrographPeak& peak) {
+// The hydrograph in time order, its times moved by `shift` (s). The sum of
+// a single and a difference of singles is exact in a double, so a member
+// with the plain run's t keeps the plain run's times bit for bit.
+uncertainty::Hydrograph InTimeOrder(const HydrographPeak& peak, double shift) {
   uncertainty::Hydrograph hydrograph;
   hydrograph.time.assign(peak.time.rbegin(), peak.time.rend());
+  for (double& time : hydrograph.time) time += shift;
   hydrograph.height.assign(peak.height.rbegin(), peak.height.rend());
   return hydrograph;
 }
@@ -66,20 +38,11 @@ double StationAPeakTime(const EventEvaluation& evaluation,
 
 }  // namespace
 
-std::string FailureReason(const EventEvaluation& evaluation) {
-  // An own-parameter event has no calibration: no passes, nothing to settle.
-  if (evaluation.modelKnown && !evaluation.outcome.settled && evaluation.outcome.passes > 0) {
-    return evaluation.outcome.repeating
-               ? "the calibration did not settle: its estimates of K came back to an earlier one"
-               : "the calibration did not settle: its estimates of K still differed after " +
-                     std::to_string(evaluation.outcome.passes) + " passes";
-  }
-  const std::string_view error = evaluation.error;
-  return WithoutPass(error.substr(0, error.find("; ")));
-}
-
-StudyMembers::StudyMembers(const Event& event, const EventRecords& records, const EventStudy& plain)
-    : event_(event), records_(records), nominal_(EventInputValues(event)) {
+StudyMembers::StudyMembers(const Event& event, const EventRecords& records, const PlainRun& plain)
+    : event_(event),
+      records_(records),
+      nominal_(EventInputValues(event)),
+      plainT_(static_cast<double>(plain.model.t.value())) {
   for (const HydrographEntry& entry : event.hydrographs) {
     requests_.push_back({entry.place, entry.points, false});
   }
@@ -129,23 +92,24 @@ RecordedSeries StudyMembers::MemberRecord(std::int64_t member) const {
   return Resampled(record);
 }
 
-MemberResult StudyMembers::Member(std::int64_t member, bool keepHydrographs) const {
-  return RunOn(DrawnInputs(member), MemberRecord(member), keepHydrographs);
+MemberResult StudyMembers::Member(std::int64_t member, HydrographPoints points) const {
+  return RunOn(DrawnInputs(member), MemberRecord(member), points);
 }
 
 MemberResult StudyMembers::Run(const InputValues& values, uncertainty::RandomStream* record,
-                               bool keepHydrographs) const {
-  if (record == nullptr) return RunOn(values, records_.stationA, keepHydrographs);
-  return RunOn(values, Resampled(*record), keepHydrographs);
+                               HydrographPoints points) const {
+  if (record == nullptr) return RunOn(values, records_.stationA, points);
+  return RunOn(values, Resampled(*record), points);
 }
 
 MemberResult StudyMembers::RunOn(const InputValues& values, const RecordedSeries& record,
-                                 bool keepHydrographs) const {
+                                 HydrographPoints points) const {
+  const bool keepHydrographs = points == HydrographPoints::kKept;
   MemberResult result;
   for (std::size_t i = 0; i < values.size(); ++i) {
-    const auto input = static_cast<SweepInput>(i);
+    const auto input = static_cast<EventInput>(i);
     if (InputBelongsTo(input, event_.mode) && !(values[i] > 0 && std::isfinite(values[i]))) {
-      result.failure = DrawnInputFailure(input, values[i]);
+      result.failure = UnusableDraw{input, std::isinf(values[i])};
       return result;
     }
   }
@@ -155,8 +119,8 @@ MemberResult StudyMembers::RunOn(const InputValues& values, const RecordedSeries
   const EventEvaluation evaluation =
       recorded ? EvaluateRecordedEvent(RecordedInputsOf(values), record, requests)
                : EvaluateOwnEvent(OwnInputsOf(values), requests);
-  if (!evaluation.error.empty()) {
-    result.failure = FailureReason(evaluation);
+  if (!evaluation.Complete()) {
+    result.failure = ReasonOf(evaluation);
     return result;
   }
   const ModelState& m = evaluation.model;
@@ -166,15 +130,19 @@ MemberResult StudyMembers::RunOn(const InputValues& values, const RecordedSeries
     try {
       peakTimeA = StationAPeakTime(evaluation, requests);
     } catch (const ModelFailure& failure) {
-      const std::string_view error = failure.what();
-      result.failure = WithoutPass(error.substr(0, error.find("; ")));
+      result.failure = failure.fault().point;
       return result;
     }
   }
+  // A recorded event's hydrographs are kept in the corrected records' clock:
+  // the member's time after its own inception less its own t, plus the
+  // plain run's t. An own-parameter event keeps its inception.
+  const double shift = recorded ? plainT_ - static_cast<double>(m.t.value()) : 0;
   for (const HydrographPeak& peak : evaluation.peaks) {
     const double peakTime = peak.peakTime;
-    result.places.push_back({peak.hp, peakTime, recorded ? peakTime - peakTimeA : 0});
-    if (keepHydrographs) result.hydrographs.push_back(InTimeOrder(peak));
+    result.places.push_back(
+        {peak.hp, peakTime, recorded ? peakTime - peakTimeA : 0, peakTime + shift});
+    if (keepHydrographs) result.hydrographs.push_back(InTimeOrder(peak, shift));
   }
   if (!profilePlaces_.empty()) result.profile = ProfileOf(evaluation.model);
   return result;
@@ -182,20 +150,22 @@ MemberResult StudyMembers::RunOn(const InputValues& values, const RecordedSeries
 
 std::vector<RowResult> StudyMembers::ProfileOf(const ModelState& model) const {
   const bool calibrated = event_.mode == EventMode::kRecorded;
-  // Only the peak and its time are wanted of each row, and the time at
-  // station A for the lead times.
-  ProfileQuantities wanted;
-  wanted.stationATime = QuantitiesOf(model, calibrated, ProfileRequest{}).stationATime;
+  // What the profile works out of each row: the peak, its time, the lead
+  // time, and the discharge, pressure and duration above the threshold
+  // when it has their width, density and threshold.
+  const ProfileQuantities wanted = QuantitiesOf(model, calibrated, event_.profile->request);
   std::vector<RowResult> rows;
   rows.reserve(profilePlaces_.size());
   constexpr float kNone = std::numeric_limits<float>::quiet_NaN();
   for (const HydrographPlace& place : profilePlaces_) {
     const ProfilePeak peak = ProfilePeakAt(model, place, wanted);
     if (!peak.computed) {
-      rows.push_back({kNone, kNone, kNone});
+      rows.push_back({kNone, kNone, kNone, kNone, kNone, kNone});
       continue;
     }
-    rows.push_back({peak.hp, peak.peakTime, wanted.stationATime ? peak.leadTime : kNone});
+    rows.push_back({peak.hp, peak.peakTime, wanted.stationATime ? peak.leadTime : kNone,
+                    wanted.width ? peak.discharge : kNone, wanted.density ? peak.pressure : kNone,
+                    wanted.thresholdHeight ? peak.durationAbove : kNone});
   }
   return rows;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -10,16 +11,22 @@
 #include "run/event.h"
 #include "run/event_inputs.h"
 #include "run/event_study.h"
+#include "run/failure_reason.h"
 #include "uncertainty/hydrograph_band.h"
 #include "uncertainty/random_stream.h"
 
 namespace vardel::run {
+
+/// Whether a run keeps its hydrographs' points (for the bands) or only
+/// their peaks.
+enum class HydrographPoints : std::uint8_t { kDropped, kKept };
 
 /// What one place's hydrograph gives a member.
 struct PlaceResult {
   double hp = 0;        // m
   double peakTime = 0;  // s from the theoretical inception
   double leadTime = 0;  // s after the peak at station A (recorded events)
+  double bandTime = 0;  // s: the peak's time in the bands' clock (MemberResult::hydrographs)
 };
 
 /// The model's results of a recorded event that a study summarises, in order.
@@ -27,17 +34,23 @@ inline constexpr std::array<std::string_view, 6> kModelResults = {"K", "H", "x",
 
 /// What one profile row gives a member: NaN where the member has no peak.
 struct RowResult {
-  float hp = 0;        // m
-  float peakTime = 0;  // s from the theoretical inception
-  float leadTime = 0;  // s after the peak at station A (recorded events)
+  float hp = 0;             // m
+  float peakTime = 0;       // s from the theoretical inception
+  float leadTime = 0;       // s after the peak at station A (recorded events)
+  float discharge = 0;      // m³/s, when the profile has a width
+  float pressure = 0;       // kPa, when it has a density
+  float durationAbove = 0;  // s, when it has a threshold height
 };
 
 /// One run of the event in a study: why it failed, or what it gave.
 struct MemberResult {
-  std::string failure;              // in words shared by like failures; empty: none
-  std::array<double, 6> model{};    // kModelResults, of a recorded event
-  std::vector<PlaceResult> places;  // one per [[hydrograph]], in order
-  std::vector<uncertainty::Hydrograph> hydrographs;  // when kept: one per place, in time order
+  std::optional<FailureReason> failure;  // none: the run gave what follows
+  std::array<double, 6> model{};         // kModelResults, of a recorded event
+  std::vector<PlaceResult> places;       // one per [[hydrograph]], in order
+  // When kept: one per place, in time order; a recorded event's in the
+  // corrected records' clock (s after the member's peak at station A, plus
+  // the plain run's t), an own-parameter event's from its inception.
+  std::vector<uncertainty::Hydrograph> hydrographs;
   std::vector<RowResult> profile;  // a member's: one per row of the plain run's profile
 };
 
@@ -48,13 +61,13 @@ class StudyMembers {
  public:
   /// `plain` is the event run as it is given (its calibration settled); a
   /// member works out its profile at the places of the plain run's rows.
-  StudyMembers(const Event& event, const EventRecords& records, const EventStudy& plain);
+  StudyMembers(const Event& event, const EventRecords& records, const PlainRun& plain);
 
   /// Member `member` of the uncertainty study: each input with an error
-  /// drawn, in the order of SweepInput, from the member's own stream, and
-  /// the record resampled from another; with `keepHydrographs` the
+  /// drawn, in the order of EventInput, from the member's own stream, and
+  /// the record resampled from another; with HydrographPoints::kKept the
   /// hydrographs' points too.
-  MemberResult Member(std::int64_t member, bool keepHydrographs) const;
+  MemberResult Member(std::int64_t member, HydrographPoints points) const;
 
   /// The inputs and the station-A record of member `member`, as Member
   /// draws them.
@@ -64,7 +77,7 @@ class StudyMembers {
   /// The event with the inputs `values` and the record resampled from
   /// `record` (none: the record as read).
   MemberResult Run(const InputValues& values, uncertainty::RandomStream* record,
-                   bool keepHydrographs) const;
+                   HydrographPoints points) const;
 
   const InputValues& nominal() const { return nominal_; }
 
@@ -72,6 +85,7 @@ class StudyMembers {
   const Event& event_;
   const EventRecords& records_;
   InputValues nominal_;
+  double plainT_;  // s: the plain run's t, the corrected records' clock
   std::vector<HydrographRequest> requests_;
   std::vector<double> logHeights_, fittedLogHeights_;  // of the station-A record's pairs
   std::vector<HydrographPlace> profilePlaces_;         // of the plain run's profile rows
@@ -80,13 +94,7 @@ class StudyMembers {
 
   RecordedSeries Resampled(uncertainty::RandomStream& stream) const;
   MemberResult RunOn(const InputValues& values, const RecordedSeries& record,
-                     bool keepHydrographs) const;
+                     HydrographPoints points) const;
 };
-
-/// The words that a failure of a run shares with failures like it, for
-/// counting: the step and what failed, without the pass or the numbers
-/// ("the calibration did not settle: its estimates of K came back to an
-/// earlier one").
-std::string FailureReason(const EventEvaluation& evaluation);
 
 }  // namespace vardel::run

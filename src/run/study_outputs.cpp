@@ -27,7 +27,7 @@ std::vector<StudyOutput> StudyOutputs(const Event& event) {
 }
 
 double OutputValue(const MemberResult& result, const StudyOutput& output) {
-  if (!result.failure.empty()) return std::numeric_limits<double>::quiet_NaN();
+  if (result.failure) return std::numeric_limits<double>::quiet_NaN();
   switch (output.kind) {
     case StudyOutput::Kind::kK:
       return result.model[0];

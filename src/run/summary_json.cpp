@@ -35,7 +35,7 @@ std::string InputsJson(const Event& event) {
   return inputs.Close();
 }
 
-std::string CalibrationJson(const EventStudy& study) {
+std::string CalibrationJson(const PlainRun& study) {
   JsonObject calibration(1);
   calibration.Integer("passes", study.outcome.passes)
       .Boolean("settled", study.outcome.settled)
@@ -146,7 +146,7 @@ void AddPlace(JsonObject& item, const HydrographPlace& place) {
   }
 }
 
-std::string SummaryJson(std::string_view eventName, const Event& event, const EventStudy& study,
+std::string SummaryJson(std::string_view eventName, const Event& event, const PlainRun& study,
                         const EventStudies* studies) {
   const ModelState& m = study.model;
   JsonObject summary;

@@ -17,7 +17,7 @@ namespace vardel::run {
 /// the reaches of its thresholds), each number the shortest decimal that
 /// reads back to its single; then the uncertainty and the sensitivity
 /// studies, when there are any.
-std::string SummaryJson(std::string_view eventName, const Event& event, const EventStudy& study,
+std::string SummaryJson(std::string_view eventName, const Event& event, const PlainRun& study,
                         const EventStudies* studies);
 
 /// Where a [[hydrograph]] stands, as its JSON object's first member: "at"

@@ -1,28 +1,19 @@
 #include "run/sweep_members.h"
 
-#include <numeric>
-
+#include "uncertainty/latin_hypercube.h"
 #include "uncertainty/random_stream.h"
 
 namespace vardel::run {
 namespace {
 
-// The Latin hypercube of `members` points over the range of `axis`: stratum
-// k of the range is [k, k + 1) / members, each used by one member.
+// The Latin hypercube of `members` points over the range of `axis`.
 std::vector<float> DrawAxis(const SweepAxis& axis, std::int64_t members, std::uint64_t seed,
                             std::size_t index) {
   uncertainty::RandomStream random(seed, index, uncertainty::StreamPurpose::kLatinHypercube);
-  std::vector<std::int64_t> strata(static_cast<std::size_t>(members));
-  std::iota(strata.begin(), strata.end(), 0);
-  for (std::size_t i = strata.size(); i > 1; --i) {
-    std::swap(strata[i - 1], strata[random.Below(static_cast<std::uint32_t>(i))]);
-  }
   std::vector<float> values;
-  values.reserve(strata.size());
+  values.reserve(static_cast<std::size_t>(members));
   const double width = axis.to - axis.from;
-  for (std::int64_t stratum : strata) {
-    const double place =
-        (static_cast<double>(stratum) + random.Uniform()) / static_cast<double>(members);
+  for (double place : uncertainty::LatinHypercubeColumn(members, random)) {
     values.push_back(static_cast<float>(axis.from + width * place));
   }
   return values;

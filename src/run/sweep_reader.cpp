@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "run/event_keys.h"
 #include "run/input_keys.h"
 #include "run/sweep_members.h"
 #include "textio/visible_text.h"
@@ -12,17 +13,14 @@
 namespace vardel::run {
 namespace {
 
-constexpr std::string_view kSweepKeys[] = {"method", "table", "members", "seed"};
-constexpr std::string_view kRangeKeys[] = {"from", "to", "steps"};
-
 // The inputs of the [sweep] table, each read as a list or a range.
 struct SweepReader {
   const EventSource& reader;
   EventMode mode;
   SweepPlan& sweep;
 
-  SweepAxis ReadAxis(const EventTable& sweepTable, SweepInput input, const toml::node& node) const {
-    const std::string name(kSweepInputNames[static_cast<int>(input)]);
+  SweepAxis ReadAxis(const EventTable& sweepTable, EventInput input, const toml::node& node) const {
+    const std::string name(kEventInputNames[static_cast<int>(input)]);
     RefuseInputOfOtherMode(reader, input, mode, node, "sweep input");
     SweepAxis axis;
     axis.input = input;
@@ -117,9 +115,9 @@ SweepPlan ReadSweep(const EventTable& sweepTable, EventMode mode) {
   ReadMembersAndSeed(sweepTable, sweep);
   const SweepReader reader{sweepTable.source(), mode, sweep};
   const auto given = FindInputKeys(sweepTable, kSweepKeys, "sweep input");
-  for (int i = 0; i < kSweepInputCount; ++i) {
+  for (int i = 0; i < kEventInputCount; ++i) {
     if (given[i] == nullptr) continue;
-    sweep.axes.push_back(reader.ReadAxis(sweepTable, static_cast<SweepInput>(i), *given[i]));
+    sweep.axes.push_back(reader.ReadAxis(sweepTable, static_cast<EventInput>(i), *given[i]));
   }
   if (sweep.axes.empty()) {
     sweepTable.source().Fail(sweepTable.table().source().begin,

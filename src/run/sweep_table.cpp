@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/event_hydrograph.h"
+#include "engine/failure_text.h"
 #include "run/event_inputs.h"
 #include "run/place_labels.h"
 #include "run/tsv_cells.h"
@@ -26,7 +27,7 @@ void AddModelCells(std::string& row, EventMode mode, const EventEvaluation& eval
     AddTsvCell(row, number(m.L));
     AddTsvCell(row, number(m.uH));
   }
-  AddTsvCell(row, TsvCell(evaluation.error));
+  AddTsvCell(row, TsvCell(EvaluationFailureText(evaluation)));
 }
 
 }  // namespace
@@ -41,7 +42,7 @@ SweepContext::SweepContext(const Event& event, const EventRecords& records)
 std::string SweepContext::Header() const {
   std::string header = "member";
   for (const SweepAxis& axis : sweep_.axes) {
-    AddTsvCell(header, std::string(kSweepInputNames[static_cast<std::size_t>(axis.input)]));
+    AddTsvCell(header, std::string(kEventInputNames[static_cast<std::size_t>(axis.input)]));
   }
   if (event_.mode == EventMode::kRecorded) {
     header += "\tK\tH_m\tx_m\tL_m\tt_s\tC\tpasses\tsettled";

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 
 namespace vardel::run {
 namespace {
@@ -18,9 +19,11 @@ std::size_t WidthOf(const TextColumn& column) {
   return width;
 }
 
-std::string Padded(const std::string& text, std::size_t width, bool left) {
+enum class Align : std::uint8_t { kLeft, kRight };
+
+std::string Padded(const std::string& text, std::size_t width, Align align) {
   const std::string blanks(width > text.size() ? width - text.size() : 0, ' ');
-  return left ? text + blanks : blanks + text;
+  return align == Align::kLeft ? text + blanks : blanks + text;
 }
 
 std::string Trimmed(std::string line) {
@@ -32,16 +35,17 @@ std::string Trimmed(std::string line) {
 std::string Block(const std::string& nameHeader, const std::vector<std::string>& names,
                   const std::vector<TextColumn>& columns, std::size_t from, std::size_t to,
                   std::size_t nameWidth) {
-  std::string header = Padded(nameHeader, nameWidth, true);
+  std::string header = Padded(nameHeader, nameWidth, Align::kLeft);
   for (std::size_t c = from; c < to; ++c) {
-    header += std::string(kGap, ' ') + Padded(columns[c].header, WidthOf(columns[c]), false);
+    header +=
+        std::string(kGap, ' ') + Padded(columns[c].header, WidthOf(columns[c]), Align::kRight);
   }
   std::string text = Trimmed(header);
   for (std::size_t row = 0; row < names.size(); ++row) {
-    std::string line = Padded(names[row], nameWidth, true);
+    std::string line = Padded(names[row], nameWidth, Align::kLeft);
     for (std::size_t c = from; c < to; ++c) {
       const std::string& cell = row < columns[c].cells.size() ? columns[c].cells[row] : "";
-      line += std::string(kGap, ' ') + Padded(cell, WidthOf(columns[c]), false);
+      line += std::string(kGap, ' ') + Padded(cell, WidthOf(columns[c]), Align::kRight);
     }
     text += Trimmed(line);
   }

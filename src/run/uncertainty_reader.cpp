@@ -6,6 +6,7 @@
 #include <string>
 
 #include "records/recorded_series.h"
+#include "run/event_keys.h"
 #include "run/input_keys.h"
 #include "run/level_text.h"
 #include "textio/visible_text.h"
@@ -13,12 +14,6 @@
 
 namespace vardel::run {
 namespace {
-
-constexpr std::string_view kUncertaintyKeys[] = {"members", "seed", "levels", "record",
-                                                 "band_files"};
-constexpr std::string_view kErrorKeys[] = {"sd", "half_width"};
-constexpr std::string_view kRecordKeys[] = {"resample", "block"};
-constexpr std::string_view kSensitivityKeys[] = {"n", "seed", "resamples", "confidence", "svg"};
 
 constexpr std::size_t kMostLevels = 10;
 constexpr std::int64_t kMostBlock = RecordedSeries::kCapacity;
@@ -97,11 +92,11 @@ void ReadSpread(const EventTable& error, std::string_view key, const toml::node&
   }
 }
 
-InputError ReadError(const EventTable& table, SweepInput input, const toml::node& node,
+InputError ReadError(const EventTable& table, EventInput input, const toml::node& node,
                      EventMode mode) {
-  const std::string name(kSweepInputNames[static_cast<std::size_t>(input)]);
+  const std::string name(kEventInputNames[static_cast<std::size_t>(input)]);
   RefuseInputOfOtherMode(table.source(), input, mode, node, "uncertain input");
-  if (input == SweepInput::kAttemptK) {
+  if (input == EventInput::kAttemptK) {
     table.source().Fail(node,
                         "stations.attempt_k is where the calibration starts, not a "
                         "measurement: it takes no error");
@@ -147,6 +142,54 @@ std::size_t RecordBlock(const EventTable& table, const toml::node& node, EventMo
   return static_cast<std::size_t>(IntegerIn(record, "block", block, 1, kMostBlock));
 }
 
+constexpr std::string_view kBandKindNames[] = {"parameters", "predictive"};
+
+BandKind BandKindOf(const EventTable& table, const toml::node& node) {
+  if (!node.is_string()) table.WrongType("band", node, R"("parameters" or "predictive")");
+  const std::string name = table.TextOf("band", node);
+  for (std::size_t i = 0; i < std::size(kBandKindNames); ++i) {
+    if (name == kBandKindNames[i]) return static_cast<BandKind>(i);
+  }
+  table.source().Fail(node, "band" + table.In() +
+                                R"( must be "parameters" or "predictive", not ")" +
+                                VisibleText(name) + "\"");
+}
+
+// `band = "predictive"` or a list of kinds, each once; a predictive band
+// needs a record at station A and the band files it is written to.
+std::vector<BandKind> BandKinds(const EventTable& table, const toml::node& node, EventMode mode,
+                                bool files) {
+  std::vector<BandKind> kinds;
+  if (const toml::array* list = node.as_array()) {
+    if (list->empty()) {
+      table.source().Fail(
+          node, "band" + table.In() + R"( needs a kind: "parameters", "predictive" or both)");
+    }
+    for (const toml::node& item : *list) {
+      const BandKind kind = BandKindOf(table, item);
+      if (std::find(kinds.begin(), kinds.end(), kind) != kinds.end()) {
+        table.source().Fail(item, "band" + table.In() + " names the kind \"" +
+                                      std::string(kBandKindNames[static_cast<int>(kind)]) +
+                                      "\" twice");
+      }
+      kinds.push_back(kind);
+    }
+  } else {
+    kinds.push_back(BandKindOf(table, node));
+  }
+  if (!files) {
+    table.source().Fail(
+        node, "band" + table.In() + " needs band_files, the files its bands are written to");
+  }
+  if (mode != EventMode::kRecorded &&
+      std::find(kinds.begin(), kinds.end(), BandKind::kPredictive) != kinds.end()) {
+    table.source().Fail(node,
+                        "a predictive band needs a recorded event: its error is the "
+                        "model's about the station-A record");
+  }
+  return kinds;
+}
+
 }  // namespace
 
 UncertaintyPlan ReadUncertainty(const EventTable& table, EventMode mode,
@@ -183,10 +226,13 @@ UncertaintyPlan ReadUncertainty(const EventTable& table, EventMode mode,
                       std::to_string(kMostBandPoints) + " points");
     }
   }
+  if (const toml::node* kinds = table.Find("band")) {
+    plan.bands = BandKinds(table, *kinds, mode, !plan.bandFiles.empty());
+  }
   const auto given = FindInputKeys(table, kUncertaintyKeys, "uncertain input");
-  for (int i = 0; i < kSweepInputCount; ++i) {
+  for (int i = 0; i < kEventInputCount; ++i) {
     if (given[i] != nullptr) {
-      plan.errors.push_back(ReadError(table, static_cast<SweepInput>(i), *given[i], mode));
+      plan.errors.push_back(ReadError(table, static_cast<EventInput>(i), *given[i], mode));
     }
   }
   if (plan.errors.empty() && plan.recordBlock == 0) {

@@ -1,5 +1,7 @@
 #include "run/uncertainty_report.h"
 
+#include <algorithm>
+
 #include "engine/event_hydrograph.h"
 #include "run/level_text.h"
 #include "run/text_table.h"
@@ -21,6 +23,30 @@ void AddRow(std::vector<std::string>& names, std::vector<TextColumn>& columns, s
 
 std::string Plural(std::int64_t count, const char* noun) {
   return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
+}
+
+// What a reader of the band files needs to know, a sentence each.
+std::string BandWords(const Event& event) {
+  const UncertaintyPlan& plan = *event.uncertainty;
+  const bool recorded = event.mode == EventMode::kRecorded;
+  std::string text = Wrapped(
+      std::string("The bands hold the spread that the declared errors of the inputs") +
+      (plan.recordBlock > 0 ? " and of the station-A record" : "") + " give the model, " +
+      (recorded ? "in the corrected records' clock (each member's time after its own peak at "
+                  "station A, plus the plain run's t)."
+                : "in time from the theoretical inception."));
+  if (std::find(plan.bands.begin(), plan.bands.end(), BandKind::kPredictive) != plan.bands.end()) {
+    text += Wrapped(
+        "The predictive bands also multiply in the model's own error at station A (the "
+        "corrected record's log residuals about the plain run's hydrograph there, in moving "
+        "blocks); score them where the model was not calibrated, at station B.");
+  }
+  text += Wrapped("A band promises nothing about errors that were not declared.");
+  text += Wrapped(
+      "Against a record (vardel-compare --band), a band's P-factor is the share of the recorded "
+      "points inside it, its R-factor its mean width there over the record's standard "
+      "deviation.");
+  return text;
 }
 
 }  // namespace
@@ -65,7 +91,9 @@ std::string UncertaintyText(const Event& event, const UncertaintySummary& summar
       AddRow(names, columns, "lead time" + at + " (s)", summary.places[p].leadTime);
     }
   }
-  return text + TextTable("result", names, columns);
+  text += TextTable("result", names, columns);
+  if (!plan.bandFiles.empty()) text += BandWords(event);
+  return text;
 }
 
 }  // namespace vardel::run

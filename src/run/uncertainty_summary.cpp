@@ -28,13 +28,28 @@ std::string FailureList(const std::vector<FailureCount>& failures) {
   return text;
 }
 
-uncertainty::HydrographBand Band(const std::vector<MemberResult>& members, std::size_t place,
-                                 std::size_t points, const std::vector<double>& probabilities) {
+// The bands of one place, kind by kind, on one grid.
+std::vector<uncertainty::HydrographBand> PlaceBands(const std::vector<MemberResult>& members,
+                                                    std::size_t place, std::size_t points,
+                                                    const std::vector<double>& probabilities,
+                                                    const std::vector<BandKind>& kinds,
+                                                    const ModelError* modelError) {
   std::vector<uncertainty::Hydrograph> hydrographs;
   hydrographs.reserve(members.size());
   for (const MemberResult& member : members) hydrographs.push_back(member.hydrographs[place]);
-  std::vector<double> grid = uncertainty::BandGrid(hydrographs, points);
-  return uncertainty::PointwiseQuantiles(hydrographs, std::move(grid), probabilities);
+  const std::vector<double> grid = uncertainty::BandGrid(hydrographs, points, probabilities);
+  std::vector<uncertainty::HydrographBand> bands;
+  for (const BandKind kind : kinds) {
+    uncertainty::MemberError error;
+    if (kind == BandKind::kPredictive) {
+      error = [modelError](std::size_t m, const uncertainty::Hydrograph& hydrograph,
+                           std::span<const double> times, std::span<double> heights) {
+        modelError->Apply(m, hydrograph, times, heights);
+      };
+    }
+    bands.push_back(uncertainty::PointwiseQuantiles(hydrographs, grid, probabilities, error));
+  }
+  return bands;
 }
 
 // The quantity `value` of row `row` over the members that have it.
@@ -64,6 +79,9 @@ std::vector<RowSummary> ProfileRows(const std::vector<MemberResult>& members,
                   row.hp = RowQuantity(members, r, &RowResult::hp, levels);
                   row.peakTime = RowQuantity(members, r, &RowResult::peakTime, levels);
                   row.leadTime = RowQuantity(members, r, &RowResult::leadTime, levels);
+                  row.discharge = RowQuantity(members, r, &RowResult::discharge, levels);
+                  row.pressure = RowQuantity(members, r, &RowResult::pressure, levels);
+                  row.durationAbove = RowQuantity(members, r, &RowResult::durationAbove, levels);
                   row.members = row.hp ? row.hp->members : 0;
                 });
   return rows;
@@ -82,13 +100,13 @@ std::vector<double> BandProbabilities(const std::vector<double>& levels) {
 }
 
 UncertaintySummary SummariseUncertainty(const Event& event, std::vector<MemberResult> members,
-                                        int jobs) {
+                                        int jobs, const ModelError* modelError) {
   const UncertaintyPlan& plan = *event.uncertainty;
   UncertaintySummary summary;
   summary.members = static_cast<std::int64_t>(members.size());
   summary.failures = CountFailures(members);
   summary.failed = FailedRuns(summary.failures);
-  std::erase_if(members, [](const MemberResult& member) { return !member.failure.empty(); });
+  std::erase_if(members, [](const MemberResult& member) { return member.failure.has_value(); });
   if (members.empty()) {
     throw RunFailure("every one of the " + std::to_string(summary.members) +
                      " members of the uncertainty study failed (" + FailureList(summary.failures) +
@@ -108,20 +126,26 @@ UncertaintySummary SummariseUncertainty(const Event& event, std::vector<MemberRe
          Summary(
              members, [p](const MemberResult& m) { return m.places[p].peakTime; }, levels),
          Summary(
-             members, [p](const MemberResult& m) { return m.places[p].leadTime; }, levels)});
+             members, [p](const MemberResult& m) { return m.places[p].leadTime; }, levels),
+         Summary(
+             members, [p](const MemberResult& m) { return m.places[p].bandTime; }, levels)});
   }
   if (event.profile && !members.front().profile.empty()) {
     summary.profile = ProfileRows(members, levels, jobs);
   }
   if (!plan.bandFiles.empty()) {
     const std::vector<double> probabilities = BandProbabilities(levels);
-    summary.bands.resize(event.hydrographs.size());
-    RunInParallel(static_cast<std::int64_t>(summary.bands.size()), jobs, 1, false,
-                  [&](std::int64_t p) {
-                    const auto place = static_cast<std::size_t>(p);
-                    summary.bands[place] =
-                        Band(members, place, BandPoints(event.hydrographs[place]), probabilities);
-                  });
+    const std::size_t places = event.hydrographs.size();
+    summary.bands.resize(plan.bands.size() * places);
+    RunInParallel(static_cast<std::int64_t>(places), jobs, 1, false, [&](std::int64_t p) {
+      const auto place = static_cast<std::size_t>(p);
+      std::vector<uncertainty::HydrographBand> bands =
+          PlaceBands(members, place, BandPoints(event.hydrographs[place]), probabilities,
+                     plan.bands, modelError);
+      for (std::size_t k = 0; k < bands.size(); ++k) {
+        summary.bands[k * places + place] = std::move(bands[k]);
+      }
+    });
   }
   return summary;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "run/event.h"
+#include "run/model_residuals.h"
 #include "run/study_failures.h"
 #include "run/study_member.h"
 #include "uncertainty/hydrograph_band.h"
@@ -15,6 +16,7 @@ namespace vardel::run {
 /// What the members say about one place.
 struct PlaceSummary {
   uncertainty::MemberSummary hp, peakTime, leadTime;
+  uncertainty::MemberSummary bandTime;  // the peak's time in the bands' clock
 };
 
 /// What the members say about one profile row: over how many members that
@@ -22,6 +24,7 @@ struct PlaceSummary {
 struct RowSummary {
   std::size_t members = 0;
   std::optional<uncertainty::MemberSummary> hp, peakTime, leadTime;
+  std::optional<uncertainty::MemberSummary> discharge, pressure, durationAbove;
 };
 
 /// What an uncertainty study found: how many members failed and why, and
@@ -33,7 +36,8 @@ struct UncertaintySummary {
   std::int64_t failed = 0;
   std::vector<uncertainty::MemberSummary> model;  // kModelResults, of a recorded event
   std::vector<PlaceSummary> places;               // one per [[hydrograph]]
-  /// With band files: per place, the pointwise quantiles of BandProbabilities.
+  /// With band files: kind by kind, per place, the pointwise quantiles of
+  /// BandProbabilities.
   std::vector<uncertainty::HydrographBand> bands;
   std::vector<RowSummary> profile;  // with a [profile]: one per row of the plain run's
 };
@@ -43,9 +47,10 @@ struct UncertaintySummary {
 std::vector<double> BandProbabilities(const std::vector<double>& levels);
 
 /// The summary of the members of the event's uncertainty study, the places'
-/// bands and the profile's rows on `jobs` threads. Throws RunFailure when every member failed, with
-/// the reasons.
+/// bands (a predictive one with `modelError` multiplied in) and the
+/// profile's rows on `jobs` threads. Throws RunFailure when every member
+/// failed, with the reasons.
 UncertaintySummary SummariseUncertainty(const Event& event, std::vector<MemberResult> members,
-                                        int jobs = 1);
+                                        int jobs = 1, const ModelError* modelError = nullptr);
 
 }  // namespace vardel::run

@@ -15,6 +15,7 @@ inline constexpr char kTab = 9;
 inline constexpr char kLineFeed = 10;
 inline constexpr char kFormFeed = 12;
 inline constexpr char kCarriageReturn = 13;  // also the Enter key
+inline constexpr char kEndOfData = 26;       // ends the data of a file that is read
 inline constexpr char kEscape = 27;
 inline constexpr char kBlank = ' ';
 /// The end of every line the program writes to a file.

@@ -12,12 +12,12 @@
 #include "errors/error_codes.h"
 #include "errors/interruption.h"
 #include "textio/ascii.h"
+#include "textio/file_reading.h"
 #include "textio/host_errors.h"
 
 namespace vardel {
 namespace {
 
-constexpr unsigned char kEndOfFileMark = 26;
 constexpr off_t kMarkSearchLength = 128;  // an end-of-file mark is looked for this far back
 
 int OpenFlags(OpenMode mode) {
@@ -37,32 +37,18 @@ int OpenFlags(OpenMode mode) {
 // The open of a FIFO waits for the other end, a device's for the device. The
 // handlers are installed without SA_RESTART, so a signal makes the wait
 // return, and a break or a termination then ends it.
-int OpenInterruptibly(const std::string& path, int flags) {
-  for (;;) {
-    int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY, 0666);
-    if (fd >= 0 || errno != EINTR) return fd;
-    BreakCheck();
-  }
-}
-
 // The first byte 26 among the last 128 bytes of the file, if there is one.
 std::optional<off_t> FindEndOfFileMark(int fd, off_t size) {
   off_t start = std::max<off_t>(0, size - kMarkSearchLength);
   char tail[kMarkSearchLength];
   ssize_t got = pread(fd, tail, static_cast<std::size_t>(size - start), start);
   if (got < 0) RaiseError(ErrorForErrno(errno));
-  const void* mark = std::memchr(tail, kEndOfFileMark, static_cast<std::size_t>(got));
+  const void* mark = std::memchr(tail, ascii::kEndOfData, static_cast<std::size_t>(got));
   if (mark == nullptr) return std::nullopt;
   return start + (static_cast<const char*>(mark) - tail);
 }
 
 }  // namespace
-
-std::optional<FileIdentity> IdentityOf(const std::string& completeName) {
-  struct stat info {};
-  if (stat(completeName.c_str(), &info) != 0) return std::nullopt;
-  return FileIdentity{info.st_dev, info.st_ino};
-}
 
 Channel::Channel(FileDescriptor fd, OpenMode mode, std::string completeName)
     : fd_(std::move(fd)), mode_(mode), completeName_(std::move(completeName)) {}
@@ -79,8 +65,9 @@ Channel Channel::OpenFile(const std::string& completeName, OpenMode mode) {
       S_ISFIFO(named.st_mode)) {
     flags = OpenFlags(OpenMode::kWrite);
   }
-  FileDescriptor fd(OpenInterruptibly(completeName, flags));
-  if (fd.get() < 0) RaiseFileError(errno, completeName);
+  OpenedFile opened = vardel::OpenFile(completeName, flags, Interruptions::kChecked);
+  if (opened.error != 0) RaiseFileError(opened.error, completeName);
+  FileDescriptor fd = std::move(opened.fd);
   struct stat info {};
   if (fstat(fd.get(), &info) != 0) RaiseError(ErrorForErrno(errno));
   if (S_ISDIR(info.st_mode)) RaiseError(kPathFileAccessError);
@@ -117,9 +104,9 @@ Channel Channel::OpenPrinter(const PrinterSettings& printer) {
     return channel;
   }
   int flags = O_WRONLY | O_TRUNC | (printer.createFile ? O_CREAT : 0);
-  FileDescriptor fd(OpenInterruptibly(printer.device, flags));
-  if (fd.get() < 0) RaiseError(kDeviceUnavailable);
-  Channel channel(std::move(fd), OpenMode::kWrite, printer.device);
+  OpenedFile opened = vardel::OpenFile(printer.device, flags, Interruptions::kChecked);
+  if (opened.error != 0) RaiseError(kDeviceUnavailable);
+  Channel channel(std::move(opened.fd), OpenMode::kWrite, printer.device);
   channel.printer_ = true;
   return channel;
 }
@@ -138,7 +125,7 @@ int Channel::Peek() {
     fill_ = Refill();
     position_ = 0;
   }
-  if (fill_ == 0 || static_cast<unsigned char>(buffer_[position_]) == kEndOfFileMark) {
+  if (fill_ == 0 || buffer_[position_] == ascii::kEndOfData) {
     dataFlag_ = false;
     return -1;
   }

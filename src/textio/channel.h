@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "textio/file_descriptor.h"
+#include "textio/file_identity.h"
 #include "textio/host_errors.h"
 #include "textio/number_item.h"
 #include "textio/print_spooler.h"
@@ -17,16 +18,6 @@
 namespace vardel {
 
 enum class OpenMode { kRead, kWrite, kAppend };
-
-/// The identity of a host file, so that two names of one file are one file.
-struct FileIdentity {
-  dev_t device = 0;
-  ino_t inode = 0;
-  bool operator==(const FileIdentity&) const = default;
-};
-
-/// The identity of the file `completeName` names, if it exists.
-std::optional<FileIdentity> IdentityOf(const std::string& completeName);
 
 /// One open channel: a disk file read or written through a 512-byte buffer,
 /// or the unbuffered printer.

@@ -14,9 +14,10 @@ enum class StreamPurpose : std::uint32_t {
   kMemberRecord = 2,
   kSaltelliSample = 3,
   kIndexBootstrap = 4,
-  kLatinHypercube = 5,  // a sweep's Latin hypercube: one stream an input it varies
-  kDesignRecord = 6,    // a sensitivity design's record: one stream a value of its coordinate
-  kGroupBootstrap = 7,  // a season's bootstrap over its surges: one stream a resample
+  kLatinHypercube = 5,    // a sweep's Latin hypercube: one stream an input it varies
+  kDesignRecord = 6,      // a sensitivity design's record: one stream a value of its coordinate
+  kGroupBootstrap = 7,    // a season's bootstrap over its surges: one stream a resample
+  kMemberModelError = 8,  // the model's error a member's predictive band multiplies in
 };
 
 /// The random numbers of one member of a study: the Philox blocks of the

@@ -9,8 +9,10 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "support/temp_directory.h"
 
@@ -88,6 +90,42 @@ TEST_F(OutputSetTest, AnOutputNamedTwiceOrADirectoryIsRefused) {
   EXPECT_THROW(outputs.Open("./a.dat"), OutputError);
   EXPECT_THROW(outputs.Open(directory_.path().string()), OutputError);
   EXPECT_THROW(outputs.Open("missing/b.dat"), OutputError);
+}
+
+// Without --force every name that exists is refused, a link that leads
+// nowhere too, in one message before anything is written; an input is
+// named as such first.
+TEST_F(OutputSetTest, ExistingNamesAreRefusedUnlessReplacing) {
+  directory_.Write("old.dat", "old");
+  fs::create_symlink(directory_.path() / "gone.dat", directory_.path() / "dangling.dat");
+  directory_.Write("input.dat", "in");
+  const std::vector<std::string> targets = {Path("old.dat"), Path("new.dat"), Path("dangling.dat")};
+  const auto messageOf = [](const std::function<void()>& step) {
+    try {
+      step();
+    } catch (const OutputError& error) {
+      return std::string(error.what());
+    }
+    return std::string("(accepted)");
+  };
+  OutputSet refusing(ExistingOutputs::kRefused);
+  refusing.ProtectInput(Path("input.dat"));
+  EXPECT_EQ(Path("old.dat") + ", " + Path("dangling.dat") + " exist: give --force to replace",
+            messageOf([&] { refusing.CheckTargets(targets); }));
+  EXPECT_EQ(Path("old.dat") + " exists: give --force to replace",
+            messageOf([&] { refusing.Open(Path("old.dat")); }));
+  const std::vector<std::string> withInput = {Path("old.dat"), Path("input.dat")};
+  EXPECT_EQ(Path("input.dat") + ": is an input of this run; not overwritten",
+            messageOf([&] { refusing.CheckTargets(withInput); }));
+  EXPECT_EQ("(accepted)", messageOf([&] { refusing.Add(Path("new.dat"), "new"); }));
+  refusing.Commit();
+  EXPECT_EQ("old", ReadFile(Path("old.dat")));
+
+  OutputSet replacing(ExistingOutputs::kReplaced);
+  EXPECT_EQ("(accepted)", messageOf([&] { replacing.CheckTargets(targets); }));
+  replacing.Add(Path("old.dat"), "replaced");
+  replacing.Commit();
+  EXPECT_EQ("replaced", ReadFile(Path("old.dat")));
 }
 
 TEST_F(OutputSetTest, AReplacedFileKeepsItsModeAndALinkStays) {
@@ -198,7 +236,7 @@ TEST_F(OutputSetTest, AFailedCommitUndoesWhatItPutInPlace) {
 // Without leave to replace, a file that appears under an output's name
 // after the output was opened is kept, and the commit fails whole.
 TEST_F(OutputSetTest, AFileThatAppearsMeanwhileIsKeptUnlessReplacing) {
-  OutputSet outputs(ExistingFiles::kKept);
+  OutputSet outputs(ExistingOutputs::kRefused);
   outputs.Add(Path("first.dat"), "mine\n");
   outputs.Add(Path("second.dat"), "mine\n");
   directory_.Write("second.dat", "another run's\n");

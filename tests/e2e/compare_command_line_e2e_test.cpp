@@ -18,16 +18,6 @@ constexpr const char* kTryHelp = "Try 'vardel-compare --help' for more informati
 constexpr const char* kCurve = "  120.000    0.500\r\n   60.000    1.000\r\n   10.000    2.000\r\n";
 constexpr const char* kRecord = "10,1.9\r\n40,1.3\r\n70,0.9\r\n130,0.4\r\n";
 
-// The names of the files in a directory, to see that a run left nothing behind.
-std::vector<std::string> FilesIn(const fs::path& directory) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(directory)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 class CompareCommandLineTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -53,11 +43,13 @@ TEST_F(CompareCommandLineTest, UsageErrorsAreGnuStyleWithStatus2) {
       {{"curve.txt", "--svg"}, "option '--svg' requires an argument"},
       {{"--ascii=yes", "curve.txt"}, "option '--ascii' doesn't allow an argument"},
       {{"--t", "x", "curve.txt"},
-       "option '--t' is ambiguous; possibilities: '--title' '--tsv' '--time-range'"},
+       "option '--t' is ambiguous; possibilities: '--title' '--time-range' '--tsv'"},
       {{"-r", "rec.dat", "-r", "rec.dat", "curve.txt"}, "only one recorded series may be given"},
       {{"--clock", "2025-08-14T16:37:11", "curve.txt"},
        "invalid argument '2025-08-14T16:37:11' for '--clock': a date and time with its offset, as "
        "2025-08-14T16:37:11.6+02:00"},
+      {{"--peak", "p.dat", "--peak", "p.dat", "curve.txt"}, "only one peak interval may be given"},
+      {{"curve.txt", "--peak"}, "option '--peak' requires an argument"},
   };
   for (const auto& c : cases) {
     const CompareRun run = Run(c.arguments);
@@ -122,7 +114,7 @@ TEST_F(CompareCommandLineTest, BadInputIsNamedAndLeavesNoFigure) {
   }
   const std::vector<std::string> before = FilesIn(directory.path());
   for (const Case& c : cases) {
-    std::vector<std::string> arguments = {"--svg", "old.svg"};
+    std::vector<std::string> arguments = {"--force", "--svg", "old.svg"};
     arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
     const CompareRun run = Run(arguments);
     EXPECT_EQ(1, run.status) << c.message;

@@ -118,7 +118,7 @@ class CompareFigureTest : public ::testing::Test {
     return RunCompareProgram(arguments, directory.path(), {"LC_ALL=C.UTF-8"});
   }
   std::string Svg(std::vector<std::string> arguments) {
-    arguments.insert(arguments.end(), {"--svg", "figure.svg"});
+    arguments.insert(arguments.end(), {"--force", "--svg", "figure.svg"});
     const CompareRun run = Run(arguments);
     EXPECT_EQ(0, run.status) << run.errors;
     return directory.Read("figure.svg");
@@ -357,6 +357,60 @@ TEST_F(CompareFigureTest, BandIsShadedNamedAndScored) {
   EXPECT_EQ(1u, Elements(svg, "polygon").size()) << svg;
   EXPECT_NE(std::string::npos, svg.find(">Band of the members</text>")) << svg;
   EXPECT_LT(svg.find("<polygon"), svg.find("<polyline")) << "the band lies behind the curve";
+}
+
+// A peak's interval is a cross at the medians reaching both intervals' ends,
+// with its caps, on the terminal and in the SVG; a file that is not three
+// ordered lines is refused with its name, and no figure is written.
+TEST_F(CompareFigureTest, PeakIntervalIsAnErrorBarBothWays) {
+  directory.Write("peak.dat", "  126.000    1.800\r\n  128.000    1.900\r\n  131.000    2.000\r\n");
+  const std::vector<std::string> peak = {"-r",
+                                         "rec.dat",
+                                         "curve.txt",
+                                         "--peak",
+                                         "peak.dat",
+                                         "--label",
+                                         "peak.dat=95 % interval of the peak"};
+  const CompareRun chart = Run(peak);
+  ASSERT_EQ(0, chart.status) << chart.errors;
+  EXPECT_NE(std::string::npos, chart.output.find("-+- 95 % interval of the peak")) << chart.output;
+  EXPECT_NE(std::string::npos, chart.output.find("-+-")) << chart.output;
+
+  const std::string svg = Svg(peak);
+  // The bar's six black lines of the curves' width: the two arms, four caps.
+  struct Segment {
+    double x1, y1, x2, y2;
+  };
+  std::vector<Segment> bar;
+  const std::regex line(R"re(<line x1="([-\d.]+)" y1="([-\d.]+)" x2="([-\d.]+)" y2="([-\d.]+)" )re"
+                        R"re(stroke="#000000" stroke-width="1.2"/>)re");
+  for (auto m = std::sregex_iterator(svg.begin(), svg.end(), line); m != std::sregex_iterator();
+       ++m) {
+    bar.push_back({std::stod((*m)[1]), std::stod((*m)[2]), std::stod((*m)[3]), std::stod((*m)[4])});
+  }
+  ASSERT_EQ(6u + 2, bar.size()) << svg;  // and the legend's sample, a cross too
+  const Segment across = bar[0];         // the time interval, at the median height
+  const Segment up = bar[1];             // the height interval, at the median time
+  EXPECT_EQ(across.y1, across.y2);
+  EXPECT_EQ(up.x1, up.x2);
+  EXPECT_LT(across.x1, up.x1);
+  EXPECT_GT(across.x2, up.x1);
+  EXPECT_GT(up.y1, across.y1);  // downwards in SVG: the low end below
+  EXPECT_LT(up.y2, across.y1);
+  // 2 s before the median and 3 s after it: the arms keep the interval's shape.
+  EXPECT_NEAR(1.5, (across.x2 - up.x1) / (up.x1 - across.x1), 0.02);
+
+  for (const char* text : {"  1 2\r\n  2 3\r\n", "  1 2\r\n  2 1\r\n  3 3\r\n"}) {
+    directory.Write("bad.dat", text);
+    const CompareRun bad =
+        Run({"-r", "rec.dat", "curve.txt", "--peak", "bad.dat", "--svg", "bad.svg"});
+    EXPECT_EQ(1, bad.status) << text;
+    EXPECT_EQ(
+        "vardel-compare: bad.dat: a peak interval is three lines of time and height: the "
+        "low ends, the medians and the high ends, each at or above the one before\n",
+        bad.errors);
+    EXPECT_FALSE(std::filesystem::exists(directory.path() / "bad.svg"));
+  }
 }
 
 // The terminal's table and legend: within 80 columns, every number apart

@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "support/compare_run.h"
+#include "support/sanitized.h"
 #include "support/temp_directory.h"
 
 namespace vardel::testing {
@@ -36,14 +37,6 @@ std::string Curve() {
     text += line;
   }
   return text;
-}
-
-std::vector<std::string> FilesIn(const fs::path& directory) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(directory))
-    names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 mode_t ModeOf(const fs::path& path) {
@@ -129,7 +122,7 @@ TEST_F(CompareOutputsTest, ANodeThatIsNoRegularFileIsWrittenNotReplaced) {
   for (const char* target : {"pipe", "to-pipe"}) {
     std::string received;
     std::thread reader([&] { received = ReadFifo(directory.path() / "pipe"); });
-    const CompareRun run = Run({"--no-chart", "curve.txt", "--svg", target});
+    const CompareRun run = Run({"--no-chart", "curve.txt", "--force", "--svg", target});
     reader.join();
     EXPECT_EQ(0, run.status) << target << ": " << run.errors;
     EXPECT_TRUE(received.starts_with("<?xml") && received.ends_with("</svg>\n")) << target;
@@ -157,13 +150,32 @@ TEST_F(CompareOutputsTest, ADeviceIsWrittenNotReplaced) {
     ASSERT_EQ(0, mknod(null.c_str(), S_IFCHR | 0666, makedev(1, 3)));
     ASSERT_EQ(0, mknod(full.c_str(), S_IFCHR | 0666, makedev(1, 7)));
   }
-  const CompareRun toNull = Run({"curve.txt", "--svg", null});
+  const CompareRun toNull = Run({"curve.txt", "--force", "--svg", null});
   EXPECT_EQ(0, toNull.status) << toNull.errors;
   EXPECT_TRUE(S_ISCHR(ModeOf(null)));
-  const CompareRun toFull = Run({"curve.txt", "--svg", full});
+  const CompareRun toFull = Run({"curve.txt", "--force", "--svg", full});
   EXPECT_EQ(1, toFull.status);
   EXPECT_EQ("vardel-compare: " + full + ": cannot write: No space left on device\n", toFull.errors);
   EXPECT_TRUE(S_ISCHR(ModeOf(full)));
+}
+
+// A figure that exists, or a link that leads nowhere, is refused before
+// any input is read; --force lets the figure replace it.
+TEST_F(CompareOutputsTest, AFigureThatExistsIsRefusedWithoutForce) {
+  directory.Write("figure.svg", "old");
+  fs::create_symlink("gone.svg", directory.path() / "dangling.svg");
+  for (const char* figure : {"figure.svg", "dangling.svg"}) {
+    const CompareRun run = Run({"-r", "missing.dat", "curve.txt", "--svg", figure});
+    EXPECT_EQ(1, run.status) << figure;
+    EXPECT_EQ("vardel-compare: " + std::string(figure) + " exists: give --force to replace\n",
+              run.errors);
+    EXPECT_EQ("", run.output);
+  }
+  EXPECT_EQ("old", directory.Read("figure.svg"));
+  EXPECT_FALSE(fs::exists(directory.path() / "gone.svg"));
+  const CompareRun forced = Run({"curve.txt", "-f", "--svg", "figure.svg"});
+  EXPECT_EQ(0, forced.status) << forced.errors;
+  EXPECT_TRUE(directory.Read("figure.svg").starts_with("<?xml"));
 }
 
 TEST_F(CompareOutputsTest, AReplacedFigureKeepsItsModeItsLinkAndItsOtherNames) {
@@ -171,7 +183,7 @@ TEST_F(CompareOutputsTest, AReplacedFigureKeepsItsModeItsLinkAndItsOtherNames) {
   ASSERT_EQ(0, chmod((directory.path() / "figure.svg").c_str(), 0640));
   fs::create_symlink("figure.svg", directory.path() / "link.svg");
   fs::create_hard_link(directory.path() / "figure.svg", directory.path() / "other-name.svg");
-  const CompareRun run = Run({"curve.txt", "--svg", "link.svg"});
+  const CompareRun run = Run({"curve.txt", "--force", "--svg", "link.svg"});
   EXPECT_EQ(0, run.status) << run.errors;
   EXPECT_TRUE(S_ISLNK(ModeOf(directory.path() / "link.svg")));
   EXPECT_TRUE(directory.Read("figure.svg").starts_with("<?xml"));
@@ -331,6 +343,36 @@ TEST_F(CompareOutputsTest, ASignalIgnoredAtTheStartStaysIgnored) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
   EXPECT_EQ("vardel-compare: write error: Broken pipe\n", ReadFile(errors));
   EXPECT_EQ((std::vector<std::string>{"curve.txt", "rec.dat"}), FilesIn(directory.path()));
+}
+
+// A standard output closed by the caller is no file that the figure could
+// take: the table is a write error, and no figure is written.
+TEST_F(CompareOutputsTest, AClosedStandardOutputIsAWriteError) {
+  const CompareRun run = RunCompareProgram({"curve.txt", "--svg", "figure.svg"}, directory.path(),
+                                           {}, "", [] { close(STDOUT_FILENO); });
+  EXPECT_EQ(1, run.status);
+  EXPECT_EQ("vardel-compare: write error: Bad file descriptor\n", run.errors);
+  EXPECT_EQ((std::vector<std::string>{"curve.txt", "rec.dat"}), FilesIn(directory.path()));
+}
+
+// A record larger than the memory the run may take ends with a message and
+// status 1, not an abort.
+TEST_F(CompareOutputsTest, RunningOutOfMemoryIsSaid) {
+  if (kSanitized) GTEST_SKIP() << "the sanitizer's shadow memory needs no address-space limit";
+  std::string record;
+  char line[32];
+  for (int i = 1000000; i > 0; --i) {
+    std::snprintf(line, sizeof line, "%d.5 1.25\r\n", i);
+    record += line;
+  }
+  directory.Write("long.dat", record);
+  const CompareRun run =
+      RunCompareProgram({"--no-chart", "long.dat"}, directory.path(), {}, "", [] {
+        const rlimit limit{40 << 20, 40 << 20};
+        setrlimit(RLIMIT_AS, &limit);
+      });
+  EXPECT_EQ(1, run.status);
+  EXPECT_EQ("vardel-compare: out of memory\n", run.errors);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/import_run.h"
@@ -296,6 +297,16 @@ TEST_F(FastRecordsTest, SurgesAreListedAndTheSecondCanBeTaken) {
   ASSERT_EQ(0, list.status) << list.errors;
   EXPECT_NE(std::string::npos, list.output.find(": 2 surges\n")) << list.output;
   EXPECT_NE(std::string::npos, list.output.find("\n      2  2026-06-12T14:07:00.")) << list.output;
+  // The peaks are heights above the bed (0.5 m), not the stage.
+  for (const auto& [row, peak] : {std::pair{"\n      1  ", 3.12}, std::pair{"\n      2  ", 0.72}}) {
+    const std::size_t at = list.output.find(row);
+    ASSERT_NE(std::string::npos, at) << list.output;
+    std::istringstream fields(list.output.substr(at));
+    std::string surge, time;
+    double height = 0;
+    fields >> surge >> time >> height;
+    EXPECT_NEAR(peak, height, 0.01) << row;
+  }
   const PipedResult second = RunImportProgram(
       {"logger-a.csv", "--surge", "2", "--smooth", "1", "--force", "-o", "second.dat"},
       directory().path());

@@ -7,9 +7,11 @@
 #include <csignal>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "support/json_reader.h"
 #include "support/piped_run.h"
 #include "support/process_probe.h"
 #include "support/temp_directory.h"
@@ -119,10 +121,11 @@ TEST_F(VardelRunTest, WritesEachFileAndSaysSoFromTheOutputDirectory) {
       "out/corrected-b.dat: the station-B record, times from the inception (34 lines)\n"
       "out/summary.json: the summary (JSON)\n"))
       << run.output;
-  const std::string summary = ReadFile(path() / "out/summary.json");
-  EXPECT_NE(std::string::npos, summary.find("\"K\": {\"value\": 0.5818886, \"unit\": \"1\"}"))
-      << summary;
-  EXPECT_NE(std::string::npos, summary.find("\"passes\": 6,")) << summary;
+  const std::optional<JsonValue> summary = ReadJson(ReadFile(path() / "out/summary.json"));
+  ASSERT_TRUE(summary) << ReadFile(path() / "out/summary.json");
+  EXPECT_EQ("0.5818886", summary->At({"K", "value"})->text);
+  EXPECT_EQ("1", summary->At({"K", "unit"})->text);
+  EXPECT_EQ("6", summary->At({"calibration", "passes"})->text);
   EXPECT_TRUE(Written().empty());  // nothing beside the output directory
 
   // A missing output directory is made, with the folders above it; one
@@ -133,6 +136,17 @@ TEST_F(VardelRunTest, WritesEachFileAndSaysSoFromTheOutputDirectory) {
   EXPECT_EQ(1, Run({"-q", "-o", "empty/deeper", "event.toml"}).status);
   EXPECT_FALSE(fs::exists(path() / "empty"));
   fs::remove_all(path() / "new");
+  // An event's name with control characters and DEL stays JSON text that
+  // reads back as the name.
+  const std::string odd = "odd\x01\x1f\x7f\"\\name.toml";
+  fs::copy_file(path() / "recorded-run.toml", path() / odd);
+  fs::remove_all(path() / "out");
+  fs::create_directories(path() / "out");
+  ASSERT_EQ(0, Run({"-q", "-o", "out", "--summary", "out/odd.json", odd}).status);
+  const std::optional<JsonValue> oddSummary = ReadJson(ReadFile(path() / "out/odd.json"));
+  ASSERT_TRUE(oddSummary) << ReadFile(path() / "out/odd.json");
+  EXPECT_EQ(odd, oddSummary->Find("event")->text);
+  fs::remove(path() / odd);
 
   // --quiet: the same files, nothing on standard output.
   fs::remove_all(path() / "out");
@@ -250,8 +264,8 @@ TEST_F(VardelRunTest, OutputsThatExistAreRefusedUnlessForcedAndInputsAlways) {
   PipedResult run = Run({"recorded-run.toml"});
   EXPECT_EQ(1, run.status);
   EXPECT_EQ(
-      "vardel-run: recorded-run.toml: outputs exist already (--force replaces them): "
-      "corrected-a.dat, hydrograph-b.dat\n",
+      "vardel-run: recorded-run.toml: corrected-a.dat, hydrograph-b.dat exist: give --force to "
+      "replace\n",
       run.errors);
   EXPECT_EQ("old\r\n", ReadFile(path() / "corrected-a.dat"));
   EXPECT_EQ(2u, Written().size());

@@ -6,10 +6,14 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/compare_run.h"
+#include "support/json_reader.h"
 #include "support/piped_run.h"
 #include "support/readme_block.h"
 #include "support/split_text.h"
@@ -50,6 +54,9 @@ file = "bridge.dat"
 const std::string kProfile = R"([profile]
 distances = [600, 3000]
 places = [ { name = "bridge", distance = 1720 } ]
+width = 10
+density = 2000
+threshold_height = 0.5
 table = "profile.tsv"
 )";
 
@@ -74,6 +81,7 @@ slope = { sd = 0.005 }
 "stations.b.peak_height" = { half_width = "3 %" }
 record = { resample = "block", block = 5 }
 band_files = "band"
+band = ["parameters", "predictive"]
 [sensitivity]
 n = 64
 resamples = 100
@@ -144,7 +152,8 @@ TEST_F(UncertaintyRunTest, MembersWithoutErrorsAreThePlainRun) {
     const std::vector<std::string> cells = Split(rows[r], '\t');
     ASSERT_EQ(header.size(), cells.size()) << rows[r];
     EXPECT_EQ("50", cells[column("members")]) << rows[r];
-    for (const char* name : {"peak_height_m", "peak_time_s", "lead_time_s"}) {
+    for (const char* name : {"peak_height_m", "peak_time_s", "lead_time_s", "peak_discharge_m3_s",
+                             "pressure_kpa", "duration_above_s"}) {
       const std::string own = cells[column(name)];
       for (const char* end : {"_median", "_0.9_low", "_0.9_high"}) {
         EXPECT_EQ(own, cells[column(name + std::string(end))]) << name << end << " " << rows[r];
@@ -170,6 +179,15 @@ TEST_F(UncertaintyRunTest, MembersWithoutErrorsAreThePlainRun) {
   EXPECT_EQ(hp, MemberText(json, "median", json.find("peak_height", bridge)));
   EXPECT_EQ("0",
             MemberText(json, "median", json.find("lead_time", json.find("\"at\"", uncertainty))));
+  // A band runs in its hydrograph file's order, over the same span of times.
+  for (const auto& [band, file] : {std::pair{"band-a-median.dat", "hydrograph-a.dat"},
+                                   std::pair{"band-a+1000-0.9-low.dat", "bridge.dat"}}) {
+    const std::vector<std::string> bandLines = Split(directory().Read(band), '\n');
+    const std::vector<std::string> fileLines = Split(directory().Read(file), '\n');
+    ASSERT_EQ(fileLines.size(), bandLines.size()) << band;
+    EXPECT_EQ(fileLines.front(), bandLines.front()) << band;
+    EXPECT_EQ(fileLines.back(), bandLines.back()) << band;
+  }
   EXPECT_EQ(directory().Read("band-a+1000-median.dat"),
             directory().Read("band-a+1000-0.9-low.dat"));
   EXPECT_EQ(directory().Read("band-a+1000-median.dat"),
@@ -193,8 +211,9 @@ TEST_F(UncertaintyRunTest, SameBytesWhateverTheThreads) {
   ASSERT_EQ(0, one.status) << one.errors;
   EXPECT_EQ("", one.errors);
   const std::vector<std::string> names = Outputs();
-  // The plain run's files and profile, the bands, the figure, the summary.
-  ASSERT_EQ(3u + 1 + 2 * 7 + 1 + 1, names.size());
+  // The plain run's files and profile, the bands of both kinds, the peaks'
+  // intervals, the figure, the summary.
+  ASSERT_EQ(3u + 1 + 2 * 2 * 7 + 2 * 3 + 1 + 1, names.size());
   std::vector<std::string> contents;
   for (const std::string& name : names) contents.push_back(directory().Read(name));
   const PipedResult eight =
@@ -204,8 +223,7 @@ TEST_F(UncertaintyRunTest, SameBytesWhateverTheThreads) {
   for (std::size_t i = 0; i < names.size(); ++i) {
     EXPECT_EQ(contents[i], directory().Read(names[i])) << names[i];
   }
-  EXPECT_NE(std::string::npos,
-            one.output.find("Sobol indices of hp at 1000 m below station A (m)\n"));
+  EXPECT_NE(std::string::npos, one.output.find("Sobol indices of hp at 1000 m below station A\n"));
 }
 
 // Members whose calibration cannot run are counted with their reason and
@@ -217,17 +235,28 @@ TEST_F(UncertaintyRunTest, FailedMembersAreCountedAndSaySo) {
                         "\"40 %\" }\n");
   const PipedResult run = Run({"--summary", "study.json", "study.toml"});
   ASSERT_EQ(0, run.status) << run.errors;
-  const std::string json = directory().Read("study.json");
-  const std::size_t failed = json.find("\"failed\"", json.find("\"uncertainty\""));
-  const int count = std::stoi(MemberText(json, "members", failed));
+  const std::optional<JsonValue> json = ReadJson(directory().Read("study.json"));
+  ASSERT_TRUE(json) << directory().Read("study.json");
+  const JsonValue* failed = json->At({"uncertainty", "failed"});
+  ASSERT_NE(nullptr, failed);
+  const int count = std::stoi(failed->Find("members")->text);
   EXPECT_GT(count, 10);  // h2 above h1 = 3.12 m, 2.5 sd above 1.93 m, or K beyond what settles
   EXPECT_LT(count, 120);
-  EXPECT_NE(std::string::npos,
-            json.find("\"the two-station derivation failed: square root of a negative number "
-                      "in H\": ",
-                      failed));
-  EXPECT_EQ(std::to_string(200 - count),
-            MemberText(json, "members", json.find("\"K\": {", failed)));
+  // Each reason once, and the reasons' counts add up to the failed members.
+  const JsonValue* reasons = failed->Find("reasons");
+  ASSERT_NE(nullptr, reasons);
+  int counted = 0;
+  std::vector<std::string> names;
+  for (const auto& [reason, runs] : reasons->members) {
+    counted += std::stoi(runs.text);
+    names.push_back(reason);
+  }
+  EXPECT_EQ(count, counted);
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names.end(), std::adjacent_find(names.begin(), names.end()));
+  EXPECT_TRUE(
+      reasons->Find("the two-station derivation failed: square root of a negative number in H"));
+  EXPECT_EQ(std::to_string(200 - count), json->At({"uncertainty", "K", "members"})->text);
   EXPECT_NE(std::string::npos, run.output.find("Uncertainty: 200 members drawn from seed 1; " +
                                                std::to_string(count) + " failed:\n"))
       << run.output;
@@ -244,7 +273,22 @@ TEST_F(UncertaintyRunTest, BadTablesAreRefusedWithNothingWritten) {
     std::string table;
     std::string message;
   };
+  const std::string errors = "[uncertainty]\nslope = { sd = 0.005 }\n";
   const Case cases[] = {
+      {errors + "band_files = \"band\"\nband = \"both\"\n",
+       "vardel-run: study.toml:23:8: band in [uncertainty] must be \"parameters\" or "
+       "\"predictive\", not \"both\"\n"},
+      {errors + "band_files = \"band\"\nband = []\n",
+       "vardel-run: study.toml:23:8: band in [uncertainty] needs a kind: \"parameters\", "
+       "\"predictive\" or both\n"},
+      {errors + "band_files = \"band\"\nband = [\"predictive\", \"predictive\"]\n",
+       "vardel-run: study.toml:23:23: band in [uncertainty] names the kind \"predictive\" twice\n"},
+      {errors + "band_files = \"band\"\nband = 2\n",
+       "vardel-run: study.toml:23:8: band in [uncertainty] must be \"parameters\" or "
+       "\"predictive\", not an integer\n"},
+      {errors + "band = \"predictive\"\n",
+       "vardel-run: study.toml:22:8: band in [uncertainty] needs band_files, the files its bands "
+       "are written to\n"},
       {"[uncertainty]\n\"stations.b.peak_heigth\" = { sd = 0.1 }\n",
        "vardel-run: study.toml:21:1: unknown key 'stations.b.peak_heigth' in [uncertainty]; did "
        "you mean 'stations.b.peak_height'?\n"},
@@ -258,7 +302,7 @@ TEST_F(UncertaintyRunTest, BadTablesAreRefusedWithNothingWritten) {
     directory().Write("study.toml", kEvent + c.table);
     const PipedResult run = Run({"--summary", "study.json", "study.toml"});
     EXPECT_EQ(2, run.status) << c.table;
-    EXPECT_EQ(c.message, run.errors);
+    EXPECT_EQ(c.message, run.errors) << c.table;
     EXPECT_EQ("", run.output);
     EXPECT_TRUE(Outputs().empty()) << c.table;
   }
@@ -274,32 +318,168 @@ TEST_F(UncertaintyRunTest, ExampleBandAndIndices) {
   ASSERT_FALSE(shown.empty());
   EXPECT_TRUE(ReadFile(kExamples / "uncertainty-run.toml").ends_with(shown)) << shown;
 
-  const PipedResult run = Run(
-      {"-q", "--summary", "study.json", (kExamples / "uncertainty-run.toml").string(), "-o", "."});
+  // The example writes both bands: the records are beside it in the folder.
+  const std::string example = ReadFile(kExamples / "uncertainty-run.toml");
+  EXPECT_NE(std::string::npos, example.find("\nband = [\"parameters\", \"predictive\"]"));
+  directory().Write("example.toml", example);
+  const PipedResult run = Run({"-q", "--summary", "study.json", "example.toml"});
   ASSERT_EQ(0, run.status) << run.errors;
-  const CompareRun compare =
-      RunCompareProgram({"--tsv", "-r", "corrected-b.dat", "--band", "band-b-0.95-low.dat",
-                         "band-b-0.95-high.dat", "hydrograph-b.dat"},
-                        directory().path());
-  ASSERT_EQ(0, compare.status) << compare.errors;
-  const std::vector<std::string> lines = Split(compare.output, '\n');
-  ASSERT_GE(lines.size(), 2u) << compare.output;
-  const std::vector<std::string> names = Split(lines[0], '\t');
-  const std::vector<std::string> values = Split(lines[1], '\t');
-  const auto column = [&](const std::string& name) {
-    const auto at = std::find(names.begin(), names.end(), name);
-    return std::stod(values.at(static_cast<std::size_t>(at - names.begin())));
+  const auto scores = [this](const std::string& kind) {
+    const CompareRun compare = RunCompareProgram(
+        {"--tsv", "-r", "corrected-b.dat", "--band", "band-b" + kind + "-0.95-low.dat",
+         "band-b" + kind + "-0.95-high.dat", "hydrograph-b.dat"},
+        directory().path());
+    EXPECT_EQ(0, compare.status) << compare.errors;
+    const std::vector<std::string> lines = Split(compare.output, '\n');
+    const std::vector<std::string> names = Split(lines.at(0), '\t');
+    const std::vector<std::string> values = Split(lines.at(1), '\t');
+    const auto column = [&](const std::string& name) {
+      const auto at = std::find(names.begin(), names.end(), name);
+      return std::stod(values.at(static_cast<std::size_t>(at - names.begin())));
+    };
+    return std::pair{column("p_factor"), column("r_factor")};
   };
-  EXPECT_GT(column("p_factor"), 0.75);
-  EXPECT_LT(column("r_factor"), 1.0);
+  // In the records' clock the measurement errors move the model at station B
+  // far less than the record scatters about it: a narrow band that holds
+  // few of the points. With the model's error at station A multiplied in,
+  // the band holds most of station B's record, and stays narrow.
+  const auto [parametersP, parametersR] = scores("");
+  EXPECT_LT(parametersR, 0.3);
+  EXPECT_LT(parametersP, 0.5);
+  const auto [predictiveP, predictiveR] = scores("-predictive");
+  EXPECT_GE(predictiveP, 0.85);
+  EXPECT_LE(predictiveR, 1.2);
+  // The band's median keeps the peak: at its top within 3 % of the members'
+  // median peak at station B (and 3.1 % 1 km below station A, where the
+  // members' fronts spread over 15 s), its front a jump; the peak file holds
+  // that median peak at the median of the members' peak times.
+  const auto top = [this](const std::string& file) {
+    std::istringstream lines(directory().Read(file));
+    double highest = 0;
+    for (double t = 0, h = 0; lines >> t >> h;) highest = std::max(highest, h);
+    return highest;
+  };
+  const std::string peaks = directory().Read("band-b-0.95-peak.dat");
+  EXPECT_EQ("  126.015    1.875\r\n  128.122    1.929\r\n  130.155    1.986\r\n", peaks);
+  EXPECT_NEAR(1.929, top("band-b-median.dat"), 0.03 * 1.929);
+  EXPECT_NEAR(1.315, top("band-a+1000-median.dat"), 0.031 * 1.315);
 
   const std::string json = directory().Read("study.json");
+  // The failed runs of both studies, each reason once with its count.
+  const std::optional<JsonValue> summary = ReadJson(json);
+  ASSERT_TRUE(summary) << json;
+  for (const auto& [study, noun] :
+       {std::pair{"uncertainty", "members"}, std::pair{"sensitivity", "runs"}}) {
+    const JsonValue* failed = summary->At({study, "failed"});
+    ASSERT_NE(nullptr, failed) << study;
+    int counted = 0;
+    for (const auto& [reason, runs] : failed->Find("reasons")->members)
+      counted += std::stoi(runs.text);
+    EXPECT_EQ(failed->Find(noun)->text, std::to_string(counted)) << study;
+  }
   const std::size_t bridge = json.find("\"output\": \"peak_height at a+1000\"");
   ASSERT_NE(std::string::npos, bridge);
   const std::size_t total = json.find("\"total\"", bridge);
   const double h1 = NumberAfter(json, "value", json.find("stations.a.peak_height", total));
   const double h2 = NumberAfter(json, "value", json.find("stations.b.peak_height", total));
   EXPECT_GT(h1 + h2, 0.9);
+}
+
+// In a study the profile's figure shades each row's interval of the peak
+// height, the peak discharge and the lead time at the widest level, the
+// others as lines; without a study it is the plain run's.
+TEST_F(UncertaintyRunTest, ProfileFigureDrawsTheRowsIntervals) {
+  const std::string profile = kProfile + "svg = \"profile.svg\"\n";
+  directory().Write("plain.toml", kEvent + profile);
+  fs::create_directory(directory().path() / "plain");
+  ASSERT_EQ(0, Run({"-q", "-o", "plain", "plain.toml"}).status);
+  const std::string plain = directory().Read("plain/profile.svg");
+  EXPECT_EQ(std::string::npos, plain.find("interval")) << plain;
+  directory().Write("study.toml",
+                    kEvent + profile + kErrors.substr(0, kErrors.find("[sensitivity]")));
+  const PipedResult run = Run({"-q", "study.toml"});
+  ASSERT_EQ(0, run.status) << run.errors;
+  const std::string svg = directory().Read("profile.svg");
+  EXPECT_NE(std::string::npos, svg.find(">95 % intervals (50 %, 90 %: thin lines)</text>")) << svg;
+  std::size_t polygons = 0;
+  for (std::size_t at = svg.find("<polygon"); at != std::string::npos;
+       at = svg.find("<polygon", at + 1))
+    ++polygons;
+  EXPECT_EQ(3u, polygons);  // the peak height, the peak discharge, the lead time
+}
+
+// The README's band figure comes from these commands alone: the example
+// run as it is, then vardel-compare with the band, the peak's interval and
+// names for the legend. docs/vardel-run-band-b.svg is their figure, and the
+// PNG beside it is rendered from it (rsvg-convert -d 150 -p 150).
+TEST_F(UncertaintyRunTest, TheReadmeBandFigureIsMadeByItsCommands) {
+  const PipedResult run = Run({"-q", "-o", ".", (kExamples / "uncertainty-run.toml").string()});
+  ASSERT_EQ(0, run.status) << run.errors;
+  const CompareRun compare = RunCompareProgram({"-r",
+                                                "corrected-b.dat",
+                                                "--band",
+                                                "band-b-0.95-low.dat",
+                                                "band-b-0.95-high.dat",
+                                                "--peak",
+                                                "band-b-0.95-peak.dat",
+                                                "hydrograph-b.dat",
+                                                "--label",
+                                                "band-b-0.95-low.dat=95 % band (parameters)",
+                                                "--label",
+                                                "band-b-0.95-peak.dat=95 % interval of the peak",
+                                                "--label",
+                                                "hydrograph-b.dat=calibrated model",
+                                                "--label",
+                                                "corrected-b.dat=corrected record",
+                                                "--title",
+                                                "Station B",
+                                                "--size",
+                                                "120x80",
+                                                "--svg",
+                                                "band-b.svg",
+                                                "--no-chart"},
+                                               directory().path());
+  ASSERT_EQ(0, compare.status) << compare.errors;
+  const std::string svg = directory().Read("band-b.svg");
+  EXPECT_NE(std::string::npos, svg.find(">95 % band (parameters)</text>"));
+  EXPECT_EQ(std::string::npos, svg.find(".dat<")) << "a file name in the legend";
+  EXPECT_EQ(ReadFile(fs::path(VARDEL_SOURCE_DIR) / "docs" / "vardel-run-band-b.svg"), svg);
+}
+
+// The predictive band's error is the model's at station A: a station-B
+// record that says something else moves the corrected copy of station B
+// and not one byte of the bands.
+TEST_F(UncertaintyRunTest, PredictiveBandTakesNothingFromStationB) {
+  std::string event = kEvent + "[[hydrograph]]\nat = \"b\"\npoints = 60\n" +
+                      kErrors.substr(0, kErrors.find("[sensitivity]"));
+  const std::string b = "peak_height = 1.93\n";
+  event.insert(event.find(b) + b.size(),
+               "record = \"station-b.dat\"\ncorrected = \"corrected-b.dat\"\n");
+  directory().Write("study.toml", event);
+  const auto bands = [this](const std::string& output) {
+    fs::create_directory(directory().path() / output);
+    const PipedResult run = Run({"-q", "-o", output, "study.toml"});
+    EXPECT_EQ(0, run.status) << run.errors;
+    std::vector<std::string> texts;
+    for (const char* name : {"band-b-predictive-0.95-high.dat", "band-b-predictive-median.dat",
+                             "band-a+1000-predictive-0.5-low.dat"}) {
+      texts.push_back(directory().Read(output + "/" + name));
+    }
+    return std::pair{texts, directory().Read(output + "/corrected-b.dat")};
+  };
+  const auto [given, givenB] = bands("given");
+  // Station B's record scaled by 0.8 and its times moved by 7 s.
+  std::string moved;
+  for (const std::string& line : Split(ReadFile(kExamples / "station-b.dat"), '\n')) {
+    const std::vector<std::string> cells = Split(line, ',');
+    if (cells.size() != 2) continue;
+    moved += std::to_string(std::stod(cells[0]) + 7) + "," +
+             std::to_string(0.8 * std::stod(cells[1])) + "\r\n";
+  }
+  directory().Write("station-b.dat", moved);
+  const auto [other, otherB] = bands("other");
+  EXPECT_NE(givenB, otherB);
+  EXPECT_EQ(given, other);
 }
 
 // On a terminal the study's progress line goes on standard error, and

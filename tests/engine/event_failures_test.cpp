@@ -8,6 +8,7 @@
 
 #include "engine/event_hydrograph.h"
 #include "engine/event_model.h"
+#include "engine/failure_text.h"
 #include "engine/model_failure.h"
 #include "support/recorded_data.h"
 #include "textio/shortest_decimal.h"
@@ -36,7 +37,7 @@ std::string FailureOf(const std::function<void()>& study) {
   try {
     study();
   } catch (const ModelFailure& failure) {
-    return failure.what();
+    return FailureText(failure.fault());
   }
   return "(completed)";
 }

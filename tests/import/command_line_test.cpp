@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "support/man_page.h"
+
 namespace vardel::import {
 namespace {
 
@@ -106,6 +108,11 @@ TEST(ImportCommandLineTest, UsageErrors) {
     EXPECT_NE(std::string::npos, error->message.find(c.message))
         << c.message << "\ngot: " << error->message;
   }
+}
+
+TEST(ImportCommandLineTest, EveryOptionIsInTheManPage) {
+  EXPECT_EQ(std::vector<std::string>{},
+            testing::OptionsMissingFrom(ImportOptionRules(), testing::ManPage("vardel-import")));
 }
 
 }  // namespace

@@ -81,10 +81,11 @@ TEST(EventFileTest, ClockOfStationAsPeakIsTheTimeOrigin) {
 
 TEST(EventFileTest, NamesAreEscapedAndCommentsKeptOnTheirLine) {
   EventValues values = Example();
-  values.a.record = "tab\there.dat";
-  values.a.loggerFile = "two\nlines.csv";
+  values.a.record = "tab\there\x1f\x7f\"\\.dat";
+  values.a.loggerFile = "two\nlines\x7f.csv";
   const std::string text = EventFileText(values);
-  EXPECT_NE(std::string::npos, text.find("record = \"tab\\u0009here.dat\""));
+  EXPECT_NE(std::string::npos, text.find("record = \"tab\\u0009here\\u001f\\u007f\\\"\\\\.dat\""))
+      << text;
   EXPECT_NE(std::string::npos, text.find("from twolines.csv\n"));
   EXPECT_FALSE(FitsEventFile("caf\xe9.dat"));
   EXPECT_TRUE(FitsEventFile("caf\xc3\xa9.dat"));

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+#include <utility>
+
 #include "support/split_text.h"
 
 namespace vardel::plot {
@@ -68,6 +72,49 @@ TEST(BarChartTest, FigureDrawsBarsAndIntervals) {
   }
   const std::string black = R"(stroke="#000000" stroke-width="0.6"/>)";
   EXPECT_EQ(count(BarChartSvg(plain), black) + 3 * 3, count(svg, black));  // a line and two ends
+}
+
+// An estimate beyond 1 and its interval are drawn to their values: the axis
+// reaches the interval's end instead of cutting the whisker at 1.
+TEST(BarChartTest, IntervalsBeyondTheSharesAreDrawnToTheirEnds) {
+  BarChart chart = Indices();
+  chart.panels[0].groups[0].bars[1] = {1.098, Range{0.9, 1.264}};
+  const Range range = BarValueRange(chart);
+  EXPECT_EQ(-0.05, range.low);
+  EXPECT_EQ(1.264, range.high);
+  const std::string svg = BarChartSvg(chart);
+  // The axis runs on past 1 to hold it: a tick at 1.2.
+  EXPECT_NE(std::string::npos, svg.find(">1.2</text>")) << svg;
+}
+
+// A chart taller than an A4 page's printable 277 mm goes into columns side
+// by side within its 190 mm, every panel drawn once; a short one stays one
+// column of the width asked.
+TEST(BarChartTest, TallChartsFitAnA4Page) {
+  const auto size = [](const std::string& svg) {
+    double width = 0, height = 0;
+    const std::size_t at = svg.find("<svg ");
+    EXPECT_EQ(2, std::sscanf(svg.c_str() + svg.find("width=\"", at),
+                             "width=\"%lfmm\" height=\"%lfmm\"", &width, &height));
+    return std::pair{width, height};
+  };
+  EXPECT_EQ(120, size(BarChartSvg(Indices())).first);
+  for (const std::size_t panels : {9u, 14u}) {
+    BarChart tall = Indices();
+    for (std::size_t i = 1; i < panels; ++i) {
+      BarPanel panel = tall.panels[0];
+      panel.title = "panel " + std::to_string(i);
+      for (int k = 0; k < 4; ++k) panel.groups.push_back(panel.groups[0]);
+      tall.panels.push_back(panel);
+    }
+    const std::string svg = BarChartSvg(tall);
+    const auto [width, height] = size(svg);
+    EXPECT_LE(width, 190) << panels;
+    EXPECT_LE(height, 277) << panels;
+    for (std::size_t i = 1; i < panels; ++i) {
+      EXPECT_NE(std::string::npos, svg.find(">panel " + std::to_string(i) + "</text>")) << i;
+    }
+  }
 }
 
 }  // namespace

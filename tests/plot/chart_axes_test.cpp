@@ -6,16 +6,12 @@
 #include <sstream>
 
 #include "plot/chart.h"
+#include "support/split_text.h"
 
 namespace vardel::plot {
 namespace {
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
+std::vector<std::string> Lines(const std::string& text) { return testing::Split(text, '\n'); }
 
 // The numbers of a line of labels; fails the test for a word that is none.
 std::vector<double> Numbers(const std::string& line) {

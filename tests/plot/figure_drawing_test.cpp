@@ -9,6 +9,7 @@
 
 #include "plot/chart.h"
 #include "plot/figure_svg.h"
+#include "support/split_text.h"
 #include "support/temp_directory.h"
 
 namespace vardel::plot {
@@ -35,12 +36,7 @@ Figure ProfileFigure() {
   return figure;
 }
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
+std::vector<std::string> Lines(const std::string& text) { return testing::Split(text, '\n'); }
 
 TEST(FigureDrawingTest, ChartStacksThePanelsOnOneAxis) {
   const std::string chart = RenderChart(ProfileFigure(), {Charset::kUtf8, {}});

@@ -186,9 +186,9 @@ TEST(EventReaderTest, SweepInputsAreFoundAsQuotedOrNestedKeys) {
   EXPECT_EQ(SweepMethod::kGrid, sweep.method);
   EXPECT_EQ("sweep.tsv", sweep.table);
   ASSERT_EQ(3u, sweep.axes.size());  // in the order of the table's columns
-  EXPECT_EQ(SweepInput::kSlope, sweep.axes[0].input);
-  EXPECT_EQ(SweepInput::kAttemptK, sweep.axes[1].input);
-  EXPECT_EQ(SweepInput::kPeakHeightB, sweep.axes[2].input);
+  EXPECT_EQ(EventInput::kSlope, sweep.axes[0].input);
+  EXPECT_EQ(EventInput::kAttemptK, sweep.axes[1].input);
+  EXPECT_EQ(EventInput::kPeakHeightB, sweep.axes[2].input);
   EXPECT_EQ((std::vector<float>{1.5f, 1.75f, 2.0f, 2.25f, 2.5f}), sweep.axes[2].values);
   EXPECT_EQ(2 * 1 * 5, sweep.members);
 }
@@ -227,6 +227,10 @@ TEST(EventReaderTest, EachSweepMistakeIsNamed) {
       {With(kSweep, "slope = [0.1, 0.2]", "slope = { from = 0.1, to = 1, steps = 999 }") +
            "\"stations.distance\" = { from = 100, to = 900, steps = 999 }\n",
        "event.toml:22:1: the sweep has more than 1000000 members"},
+      {With(kSweep, "\"stations.b.peak_height\"",
+            "\"stations.b.peak_height\" = { from = 1.5, to = 2.5, steps = 1000000 }"),
+       "event.toml:25:60: steps in the range of stations.b.peak_height must be from 1 to 999999, "
+       "not 1000000"},
       {kRecorded + "[sweep]\ntable = \"t.tsv\"\n",
        "event.toml:22:1: a [sweep] needs at least one input to vary (slope, stations.distance, "
        "...)"},

@@ -178,6 +178,17 @@ TEST(ProfileTableTest, ColumnsFollowWhatTheProfileAsks) {
       "relation has no root at a distance (the stations' own hydrographs need none)\n",
       table.substr(0, table.find("40\tbridge")));
   EXPECT_NE(std::string::npos, table.find("\n40\tbridge\t\t")) << table;
+
+  // With the event's clock, the peak's clock time after its time.
+  request = ProfileRequest{};
+  request.distances = {20, 40};
+  const ClockTime inception = ClockOf(2025, 8, 14, 16, 0, 0, 0, 120);
+  EXPECT_EQ(
+      "distance_m\tplace\txi\tpeak_height_m\tpeak_time_s\tpeak_clock_time\tpeak_velocity_m_s\t"
+      "unit_peak_discharge_m2_s\tnote\n"
+      "20\t\t1\t2\t0\t2025-08-14T16:00:00.000+02:00\t4.472136\t8.944272\t\n"
+      "40\t\t2\t1.2915026\t5.0244617\t2025-08-14T16:00:05.024+02:00\t3.593748\t4.641335\t\n",
+      ProfileTable(ComputeProfile(own, false, request), request, {}, inception));
 }
 
 }  // namespace

@@ -23,8 +23,8 @@ TEST(SweepMembersTest, RangeIncludesBothEnds) {
 }
 
 TEST(SweepMembersTest, GridVariesTheLastAxisFastest) {
-  const SweepPlan sweep = Sweep(SweepMethod::kGrid, {{SweepInput::kSlope, {1, 2}, 0, 0},
-                                                     {SweepInput::kDistance, {10, 20, 30}, 0, 0}});
+  const SweepPlan sweep = Sweep(SweepMethod::kGrid, {{EventInput::kSlope, {1, 2}, 0, 0},
+                                                     {EventInput::kDistance, {10, 20, 30}, 0, 0}});
   const SweepMembers members(sweep);
   ASSERT_EQ(6, members.count());
   std::vector<std::pair<float, float>> seen;
@@ -37,8 +37,8 @@ TEST(SweepMembersTest, GridVariesTheLastAxisFastest) {
 }
 
 TEST(SweepMembersTest, OneAtATimeStartsWithTheEventItself) {
-  const SweepPlan sweep = Sweep(SweepMethod::kOneAtATime, {{SweepInput::kSlope, {1, 2}, 0, 0},
-                                                           {SweepInput::kDistance, {10}, 0, 0}});
+  const SweepPlan sweep = Sweep(SweepMethod::kOneAtATime, {{EventInput::kSlope, {1, 2}, 0, 0},
+                                                           {EventInput::kDistance, {10}, 0, 0}});
   const SweepMembers members(sweep);
   ASSERT_EQ(4, members.count());
   EXPECT_FALSE(members.Value(0, 0));
@@ -54,7 +54,7 @@ TEST(SweepMembersTest, OneAtATimeStartsWithTheEventItself) {
 // member; the same seed gives the same members, another seed others.
 TEST(SweepMembersTest, LatinHypercubeTakesEveryStratumOnce) {
   SweepPlan sweep = Sweep(SweepMethod::kLatinHypercube,
-                          {{SweepInput::kSlope, {}, 0.1, 0.3}, {SweepInput::kAttemptK, {}, 2, 1}});
+                          {{EventInput::kSlope, {}, 0.1, 0.3}, {EventInput::kAttemptK, {}, 2, 1}});
   sweep.members = 50;
   sweep.seed = 7;
   const SweepMembers members(sweep);

@@ -44,11 +44,11 @@ TEST(UncertaintyReaderTest, TableGivesItsStudy) {
   EXPECT_EQ(7u, plan.seed);
   EXPECT_EQ((std::vector<double>{0.9, 0.5}), plan.levels);
   ASSERT_EQ(3u, plan.errors.size());  // in the order of the inputs, not of the file
-  EXPECT_EQ(SweepInput::kSlope, plan.errors[0].input);
-  EXPECT_EQ(SweepInput::kDistance, plan.errors[1].input);
+  EXPECT_EQ(EventInput::kSlope, plan.errors[0].input);
+  EXPECT_EQ(EventInput::kDistance, plan.errors[1].input);
   EXPECT_EQ(uncertainty::ErrorShape::kUniform, plan.errors[1].error.shape);
   EXPECT_EQ(2, plan.errors[1].error.spread);
-  EXPECT_EQ(SweepInput::kPeakHeightB, plan.errors[2].input);
+  EXPECT_EQ(EventInput::kPeakHeightB, plan.errors[2].input);
   EXPECT_TRUE(plan.errors[2].error.relative);
   EXPECT_DOUBLE_EQ(0.03, plan.errors[2].error.spread);
   EXPECT_EQ(5u, plan.recordBlock);
@@ -164,8 +164,13 @@ TEST(UncertaintyReaderTest, OwnParameterEventsHaveNoRecordAndNoStations) {
       "event.toml:7:11: below_a needs a recorded event ([stations]); the hydrographs of an "
       "own-parameter event take 'distance'",
       MessageOf(With(own, "distance = 20", "below_a = 20")));
+  EXPECT_EQ(
+      "event.toml:12:8: a predictive band needs a recorded event: its error is the model's about "
+      "the station-A record",
+      MessageOf(own + "[uncertainty]\nmodel.k = { sd = \"10 %\" }\nband_files = \"band\"\n"
+                      "band = [\"parameters\", \"predictive\"]\n"));
   const Event event = ReadEvent(own + "[uncertainty]\nmodel.k = { sd = \"10 %\" }\n", "e.toml");
-  EXPECT_EQ(SweepInput::kModelK, event.uncertainty->errors.at(0).input);
+  EXPECT_EQ(EventInput::kModelK, event.uncertainty->errors.at(0).input);
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ namespace {}  // namespace
 CompareRun RunCompareProgram(const std::vector<std::string>& arguments,
                              const std::filesystem::path& directory,
                              const std::vector<std::string>& environment,
-                             const std::string& outputPath) {
+                             const std::string& outputPath, const std::function<void()>& prepare) {
   TempDirectory capture;
   const std::string out = outputPath.empty() ? (capture.path() / "out").string() : outputPath;
   const std::string err = (capture.path() / "err").string();
@@ -32,6 +32,7 @@ CompareRun RunCompareProgram(const std::vector<std::string>& arguments,
     dup2(output, STDOUT_FILENO);
     dup2(errors, STDERR_FILENO);
     for (const std::string& setting : environment) putenv(const_cast<char*>(setting.c_str()));
+    if (prepare) prepare();
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);

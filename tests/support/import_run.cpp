@@ -17,13 +17,4 @@ PipedResult RunImportProgram(const std::vector<std::string>& arguments,
 #endif
 }
 
-std::vector<std::string> FilesIn(const std::filesystem::path& directory) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(directory)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 }  // namespace vardel::testing

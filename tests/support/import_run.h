@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "support/piped_run.h"
+#include "support/temp_directory.h"
 
 namespace vardel::testing {
 
@@ -12,8 +13,5 @@ namespace vardel::testing {
 /// empty.
 PipedResult RunImportProgram(const std::vector<std::string>& arguments,
                              const std::filesystem::path& directory);
-
-/// The names of the files in a directory, in order: what a run left there.
-std::vector<std::string> FilesIn(const std::filesystem::path& directory);
 
 }  // namespace vardel::testing

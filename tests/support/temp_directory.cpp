@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -65,6 +66,15 @@ CurrentDirectoryScope::CurrentDirectoryScope(const std::filesystem::path& direct
 CurrentDirectoryScope::~CurrentDirectoryScope() {
   std::error_code ignored;  // a destructor must not throw
   std::filesystem::current_path(previous_, ignored);
+}
+
+std::vector<std::string> FilesIn(const std::filesystem::path& directory) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 }  // namespace vardel::testing

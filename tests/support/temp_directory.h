@@ -3,11 +3,15 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vardel::testing {
 
 /// The bytes of a file ("" when it is missing).
 std::string ReadFile(const std::filesystem::path& path);
+
+/// The names in `directory`, sorted: to see what a run wrote or left behind.
+std::vector<std::string> FilesIn(const std::filesystem::path& directory);
 
 /// A fresh directory under the system's temporary directory, removed with
 /// everything in it when the object goes, read-only subdirectories included.

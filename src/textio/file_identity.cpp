@@ -1,12 +1,18 @@
-#include "cli/file_identity.h"
+#include "textio/file_identity.h"
 
 #include <sys/stat.h>
 
-namespace vardel::cli {
+namespace vardel {
 
 std::optional<FileIdentity> IdentityOf(const std::string& path) {
   struct stat info {};
   if (stat(path.c_str(), &info) != 0) return std::nullopt;
+  return FileIdentity{info.st_dev, info.st_ino};
+}
+
+std::optional<FileIdentity> IdentityOfOpen(int fd) {
+  struct stat info {};
+  if (fstat(fd, &info) != 0) return std::nullopt;
   return FileIdentity{info.st_dev, info.st_ino};
 }
 
@@ -15,4 +21,4 @@ bool NameExists(const std::string& path) {
   return lstat(path.c_str(), &info) == 0;
 }
 
-}  // namespace vardel::cli
+}  // namespace vardel
