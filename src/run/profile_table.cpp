@@ -58,7 +58,8 @@ void AppendRow(std::string& text, const ProfileRow& row, const TableColumns& col
     }
     if (column->value == &ProfilePeak::peakTime && columns.inceptionClock) {
       text += '\t';
-      if (row.peak.computed) text += ClockText(ClockAfter(*columns.inceptionClock, row.peak.peakTime));
+      if (row.peak.computed)
+        text += ClockText(ClockAfter(*columns.inceptionClock, row.peak.peakTime));
     }
   }
   AddTsvCell(text, TsvCell(row.peak.note));
