@@ -6,6 +6,7 @@
 #include "run/level_text.h"
 #include "run/place_labels.h"
 #include "textio/data_line.h"
+#include "textio/shortest_decimal.h"
 
 namespace vardel::run {
 
@@ -13,6 +14,7 @@ std::vector<BandFile> BandFilesOf(const Event& event) {
   std::vector<BandFile> files;
   if (!event.uncertainty || event.uncertainty->bandFiles.empty()) return files;
   const UncertaintyPlan& plan = *event.uncertainty;
+  const std::string ending = plan.bandCsv ? ".csv" : ".dat";
   const std::vector<std::string> labels = PlaceLabels(event.hydrographs);
   for (std::size_t k = 0; k < plan.bands.size(); ++k) {
     const bool predictive = plan.bands[k] == BandKind::kPredictive;
@@ -20,11 +22,11 @@ std::vector<BandFile> BandFilesOf(const Event& event) {
       const std::string start =
           plan.bandFiles + "-" + labels[p] + (predictive ? "-predictive-" : "-");
       const std::size_t band = k * labels.size() + p;
-      files.push_back({p, band, 0, start + "median.dat"});
+      files.push_back({p, band, 0, start + "median" + ending});
       for (std::size_t i = 0; i < plan.levels.size(); ++i) {
         const std::string level = LevelText(plan.levels[i]);
-        files.push_back({p, band, 1 + 2 * i, start + level + "-low.dat"});
-        files.push_back({p, band, 2 + 2 * i, start + level + "-high.dat"});
+        files.push_back({p, band, 1 + 2 * i, start + level + "-low" + ending});
+        files.push_back({p, band, 2 + 2 * i, start + level + "-high" + ending});
       }
     }
   }
@@ -32,7 +34,8 @@ std::vector<BandFile> BandFilesOf(const Event& event) {
     for (std::size_t i = 0; i < plan.levels.size(); ++i) {
       files.push_back(
           {p, 0, i,
-           plan.bandFiles + "-" + labels[p] + "-" + LevelText(plan.levels[i]) + "-peak.dat", true});
+           plan.bandFiles + "-" + labels[p] + "-" + LevelText(plan.levels[i]) + "-peak" + ending,
+           true});
     }
   }
   return files;
@@ -68,6 +71,25 @@ std::string BandFileText(const uncertainty::HydrographBand& band, std::size_t pr
     lines.Add(static_cast<float>(band.time[i]), static_cast<float>(heights[i]));
   }
   return lines.text();
+}
+
+std::string BandFileCsv(const uncertainty::HydrographBand& band, std::size_t probability) {
+  std::string text = "time_s,height_m\n";
+  const std::vector<double>& heights = band.height[probability];
+  for (std::size_t i = 0; i < band.time.size(); ++i) {
+    text += ShortestDouble(band.time[i]) + "," + ShortestDouble(heights[i]) + "\n";
+  }
+  return text;
+}
+
+std::string PeakFileCsv(const UncertaintySummary& summary, const BandFile& file) {
+  const PlaceSummary& place = summary.places[file.place];
+  const uncertainty::Interval times = place.bandTime.intervals[file.probability];
+  const uncertainty::Interval heights = place.hp.intervals[file.probability];
+  return "end,time_s,height_m\nlow," + ShortestDouble(times.low) + "," +
+         ShortestDouble(heights.low) + "\nmedian," + ShortestDouble(place.bandTime.median) + "," +
+         ShortestDouble(place.hp.median) + "\nhigh," + ShortestDouble(times.high) + "," +
+         ShortestDouble(heights.high) + "\n";
 }
 
 std::string PeakFileText(const UncertaintySummary& summary, const BandFile& file) {

@@ -40,9 +40,17 @@ std::string BandFileDescription(const Event& event, const BandFile& file);
 /// lowest point to its peak.
 std::string BandFileText(const uncertainty::HydrographBand& band, std::size_t probability);
 
+/// The band file as a table for analysis: a header "time_s,height_m", then
+/// the band's grid in increasing time, every digit of its doubles.
+std::string BandFileCsv(const uncertainty::HydrographBand& band, std::size_t probability);
+
 /// A peak file's text in the hydrograph file's format: three lines of time
 /// (s in the bands' clock) and height (m), the interval's low ends, the
 /// members' medians and the interval's high ends.
 std::string PeakFileText(const UncertaintySummary& summary, const BandFile& file);
+
+/// A peak file as a table for analysis: a header "end,time_s,height_m" and
+/// the rows low, median and high.
+std::string PeakFileCsv(const UncertaintySummary& summary, const BandFile& file);
 
 }  // namespace vardel::run

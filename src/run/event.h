@@ -132,6 +132,7 @@ struct UncertaintyPlan {
   std::size_t recordBlock = 0;  // the moving-block bootstrap's block (pairs); 0: not resampled
   std::string bandFiles;        // the band files' first part; empty: none written
   std::vector<BandKind> bands{BandKind::kParameters};  // as written, each once
+  bool bandCsv = false;  // the band files as tables for analysis (.csv), not hydrograph files
 };
 
 /// The most members an uncertainty study may have.

@@ -169,6 +169,10 @@ std::string Contents(const PlannedOutput& output, const Event& event, const Plai
       return ProfileSvgWithIntervals(*study.profile, event, studies->uncertainty);
     case OutputKind::kBandFile: {
       const BandFile file = BandFilesOf(event)[output.band];
+      if (event.uncertainty->bandCsv) {
+        if (file.peak) return PeakFileCsv(studies->uncertainty, file);
+        return BandFileCsv(studies->uncertainty.bands[file.band], file.probability);
+      }
       if (file.peak) return PeakFileText(studies->uncertainty, file);
       return BandFileText(studies->uncertainty.bands[file.band], file.probability);
     }

@@ -35,8 +35,8 @@ inline constexpr std::string_view kProfileKeys[] = {"from",
                                                     "threshold_height",
                                                     "threshold_pressure"};
 inline constexpr std::string_view kPlaceKeys[] = {"name", "distance"};
-inline constexpr std::string_view kUncertaintyKeys[] = {"members", "seed",       "levels",
-                                                        "record",  "band_files", "band"};
+inline constexpr std::string_view kUncertaintyKeys[] = {
+    "members", "seed", "levels", "record", "band_files", "band", "band_format"};
 inline constexpr std::string_view kErrorKeys[] = {"sd", "half_width"};
 inline constexpr std::string_view kRecordKeys[] = {"resample", "block"};
 inline constexpr std::string_view kSensitivityKeys[] = {"n", "seed", "resamples", "confidence",

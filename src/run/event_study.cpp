@@ -86,10 +86,10 @@ void DrawProfile(const Event& event, int jobs, PlainRun& study) {
   study.profile = ComputeProfile(study.model, event.mode == EventMode::kRecorded, plan.request,
                                  OnThreads(jobs, kRowsAtATime));
   // The table's blocks are of a thousand rows: one a thread at a time.
-  std::optional<ClockTime> inceptionClock;
-  if (event.timeOrigin) inceptionClock = ClockOfModelTime(*event.timeOrigin, study.model, 0);
-  study.profileTable =
-      ProfileTable(*study.profile, plan.request, OnThreads(jobs, 1), inceptionClock);
+  ProfileTableExtras extras;
+  if (event.timeOrigin) extras.inceptionClock = ClockOfModelTime(*event.timeOrigin, study.model, 0);
+  extras.slope = study.model.S.value();
+  study.profileTable = ProfileTable(*study.profile, plan.request, OnThreads(jobs, 1), extras);
   if (!plan.svg.empty()) {
     study.profileSvg = plot::FigureSvg(ProfileFigure(*study.profile, plan.request), kProfilePage);
   }

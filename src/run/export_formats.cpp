@@ -13,13 +13,6 @@
 namespace vardel::run {
 namespace {
 
-// The shortest text that reads back to the same double.
-std::string Shortest(double value) {
-  std::array<char, 32> buffer{};
-  const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-  return error == std::errc() ? std::string(buffer.data(), end) : std::string("0");
-}
-
 // A row of a file: the discharge of the whole width in its step (0 for the
 // rows before the first step and after the last).
 struct ExportRow {
@@ -48,11 +41,12 @@ std::string CsvText(const ExportEntry& entry, const ExportedHydrograph& h, const
   text += "height_m,velocity_m_s,unit_discharge_m2_s,discharge_m3_s,cumulative_volume_m3\n";
   for (const ExportRow& row : RowsOf(h)) {
     const FlowOfDischarge flow = FlowCarrying(m, row.unitDischarge);
-    text += Shortest(row.modelTime) + ",";
+    text += ShortestDouble(row.modelTime) + ",";
     if (origin) text += ClockText(ClockOfModelTime(*origin, m, row.modelTime)) + ",";
-    text += Shortest(flow.height) + "," + Shortest(flow.velocity) + "," +
-            Shortest(row.unitDischarge) + "," + Shortest(entry.width * row.unitDischarge) + "," +
-            Shortest(entry.width * row.cumulativeVolume) + "\n";
+    text += ShortestDouble(flow.height) + "," + ShortestDouble(flow.velocity) + "," +
+            ShortestDouble(row.unitDischarge) + "," +
+            ShortestDouble(entry.width * row.unitDischarge) + "," +
+            ShortestDouble(entry.width * row.cumulativeVolume) + "\n";
   }
   return text;
 }
@@ -84,7 +78,7 @@ std::string HecRasField(double value) {
     const int length = std::snprintf(buffer.data(), buffer.size(), "%8.*f", decimals, value);
     if (length == 8) return std::string(buffer.data(), 8);
   }
-  throw RunFailure("a discharge of " + Shortest(value) +
+  throw RunFailure("a discharge of " + ShortestDouble(value) +
                    " m3/s does not fit the 8 characters of a HEC-RAS field");
 }
 
@@ -110,7 +104,8 @@ std::string HecRasText(const ExportEntry& entry, const ExportedHydrograph& h) {
 std::string DebrisFrameText(const ExportEntry& entry, const ExportedHydrograph& h) {
   std::string text = "timestep,discharge\n";
   for (const ExportRow& row : RowsOf(h)) {
-    text += Shortest(row.fileTime) + "," + Shortest(entry.width * row.unitDischarge) + "\n";
+    text +=
+        ShortestDouble(row.fileTime) + "," + ShortestDouble(entry.width * row.unitDischarge) + "\n";
   }
   return text;
 }
@@ -120,8 +115,8 @@ std::string RavaflowText(const ExportEntry& entry, const ExportedHydrograph& h,
   std::string text = "T\tQ\tV\n";
   for (const ExportRow& row : RowsOf(h)) {
     const FlowOfDischarge flow = FlowCarrying(m, row.unitDischarge);
-    text += Shortest(row.fileTime) + "\t" + Shortest(entry.width * row.unitDischarge) + "\t" +
-            Shortest(flow.velocity) + "\n";
+    text += ShortestDouble(row.fileTime) + "\t" + ShortestDouble(entry.width * row.unitDischarge) +
+            "\t" + ShortestDouble(flow.velocity) + "\n";
   }
   return text;
 }
@@ -142,8 +137,8 @@ std::string HydrographCsv(const EventHydrograph& hydrograph, const ModelState& m
     const double velocity = height > 0 ? uH * std::pow(height / H, K) : 0;
     text += ShortestDecimal(time) + ",";
     if (origin) text += ClockText(ClockOfModelTime(*origin, model, time)) + ",";
-    text += ShortestDecimal(height) + "," + Shortest(velocity) + "," + Shortest(velocity * height) +
-            "\n";
+    text += ShortestDecimal(height) + "," + ShortestDouble(velocity) + "," +
+            ShortestDouble(velocity * height) + "\n";
   }
   return text;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <string_view>
 
 #include "run/tsv_cells.h"
@@ -44,8 +45,14 @@ constexpr std::size_t kBlockRows = 1024;
 struct TableColumns {
   std::vector<const PeakColumn*> peak;
   bool leadKnown;  // station A's time of the peak, which the lead times count from
-  const std::optional<ClockTime>& inceptionClock;  // the peak's clock time after its time
+  const ProfileTableExtras& extras;
+  bool empirical;  // the empirical velocity of the peak discharge, before the note
 };
+
+// The velocity debris flows of the row's peak discharge were seen to have.
+double EmpiricalVelocity(double discharge, double slope) {
+  return 2.1 * std::pow(discharge, 0.33) * std::pow(slope, 0.33);
+}
 
 void AppendRow(std::string& text, const ProfileRow& row, const TableColumns& columns) {
   AppendShortestDecimal(text, row.at.distance);
@@ -56,10 +63,18 @@ void AppendRow(std::string& text, const ProfileRow& row, const TableColumns& col
     if (row.peak.computed && (!lead || columns.leadKnown)) {
       AppendShortestDecimal(text, row.peak.*(column->value));
     }
-    if (column->value == &ProfilePeak::peakTime && columns.inceptionClock) {
+    if (column->value == &ProfilePeak::peakTime && columns.extras.inceptionClock) {
       text += '\t';
-      if (row.peak.computed)
-        text += ClockText(ClockAfter(*columns.inceptionClock, row.peak.peakTime));
+      if (row.peak.computed) {
+        text += ClockText(ClockAfter(*columns.extras.inceptionClock, row.peak.peakTime));
+      }
+    }
+  }
+  if (columns.empirical) {
+    text += '\t';
+    if (row.peak.computed) {
+      AppendShortestDecimal(
+          text, static_cast<float>(EmpiricalVelocity(row.peak.discharge, *columns.extras.slope)));
     }
   }
   AddTsvCell(text, TsvCell(row.peak.note));
@@ -69,18 +84,22 @@ void AppendRow(std::string& text, const ProfileRow& row, const TableColumns& col
 }  // namespace
 
 std::string ProfileTable(const EventProfile& profile, const ProfileRequest& request,
-                         const RowLoop& loop, const std::optional<ClockTime>& inceptionClock) {
-  TableColumns columns{{}, profile.stationATime.has_value(), inceptionClock};
+                         const RowLoop& loop, const ProfileTableExtras& extras) {
+  TableColumns columns{{},
+                       profile.stationATime.has_value(),
+                       extras,
+                       extras.slope.has_value() && request.width.has_value()};
   for (const PeakColumn& column : kPeakColumns) {
     if (column.wanted(profile, request)) columns.peak.push_back(&column);
   }
   std::string table = "distance_m\tplace";
   for (const PeakColumn* column : columns.peak) {
     AddTsvCell(table, std::string(column->name));
-    if (column->value == &ProfilePeak::peakTime && inceptionClock) {
+    if (column->value == &ProfilePeak::peakTime && extras.inceptionClock) {
       AddTsvCell(table, "peak_clock_time");
     }
   }
+  if (columns.empirical) AddTsvCell(table, "empirical_velocity_m_s");
   table += "\tnote\n";
   const std::vector<ProfileRow>& rows = profile.rows;
   std::vector<std::string> blocks((rows.size() + kBlockRows - 1) / kBlockRows);

@@ -229,6 +229,20 @@ UncertaintyPlan ReadUncertainty(const EventTable& table, EventMode mode,
   if (const toml::node* kinds = table.Find("band")) {
     plan.bands = BandKinds(table, *kinds, mode, !plan.bandFiles.empty());
   }
+  if (const toml::node* format = table.Find("band_format")) {
+    const std::string text = table.TextOf("band_format", *format);
+    if (text != "hydrograph" && text != "csv") {
+      table.source().Fail(*format, "band_format" + table.In() +
+                                       R"( must be "hydrograph" (the hydrograph files' format) )"
+                                       R"(or "csv" (tables for analysis), not ")" +
+                                       VisibleText(text) + "\"");
+    }
+    if (plan.bandFiles.empty()) {
+      table.source().Fail(*format, "band_format" + table.In() +
+                                       " needs band_files, the files its bands are written to");
+    }
+    plan.bandCsv = text == "csv";
+  }
   const auto given = FindInputKeys(table, kUncertaintyKeys, "uncertain input");
   for (int i = 0; i < kEventInputCount; ++i) {
     if (given[i] != nullptr) {

@@ -9,6 +9,10 @@ namespace vardel {
 /// finite.
 std::string ShortestDecimal(float value);
 
+/// The shortest decimal text that reads back to the same double, for
+/// tables for analysis. `value` must be finite.
+std::string ShortestDouble(double value);
+
 /// ShortestDecimal(value) appended to `text`, for tables of many numbers.
 void AppendShortestDecimal(std::string& text, float value);
 

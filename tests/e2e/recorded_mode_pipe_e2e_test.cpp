@@ -169,12 +169,14 @@ TEST(RecordedModePipeTest, BreakWhileTheSpoolerHangsEndsTheRun) {
   PipedProcess process(directory.path(),
                        {{"PATH", spooler.path().string() + ":" + (path ? path : "/usr/bin:/bin")}});
   process.Write(Lines(Then(StationAnswers(), {"", "sta.dat", "outa.txt", "y"})));
-  for (int tries = 0; tries < 500 && !spooler.Exists("started"); ++tries) usleep(10000);
+  // Bounds far above what an idle machine takes, far below the spooler's
+  // 60 s: a loaded machine (the tests run side by side) must not fail it.
+  for (int tries = 0; tries < 3000 && !spooler.Exists("started"); ++tries) usleep(10000);
   ASSERT_TRUE(spooler.Exists("started"));
   const auto signalled = std::chrono::steady_clock::now();
   process.Signal(SIGINT);
-  PipedResult run = process.Finish(std::chrono::seconds(5));
-  EXPECT_LT(std::chrono::steady_clock::now() - signalled, std::chrono::seconds(4));
+  PipedResult run = process.Finish(std::chrono::seconds(30));
+  EXPECT_LT(std::chrono::steady_clock::now() - signalled, std::chrono::seconds(20));
   EXPECT_EQ(0, run.status) << run.errors;
   EXPECT_TRUE(run.output.ends_with("*Break*\n")) << run.output;
 }

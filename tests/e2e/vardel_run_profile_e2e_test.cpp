@@ -114,7 +114,7 @@ TEST_F(ProfileRunTest, RowsAgreeWithTheHydrographsOfTheSameRun) {
   EXPECT_EQ((std::vector<std::string>{"distance_m", "place", "xi", "peak_height_m", "peak_time_s",
                                       "peak_velocity_m_s", "unit_peak_discharge_m2_s",
                                       "peak_discharge_m3_s", "lead_time_s", "duration_above_s",
-                                      "pressure_kpa", "note"}),
+                                      "pressure_kpa", "empirical_velocity_m_s", "note"}),
             table.header);
   ASSERT_EQ(95u, table.rows.size());
   const std::map<std::string, std::string> files = {{"station A", "at-a.dat"},

@@ -205,6 +205,42 @@ TEST_F(UncertaintyRunTest, MembersWithoutErrorsAreThePlainRun) {
 
 // The members run on any number of threads and give the same bytes: the
 // summary, the band files, the figure and standard output.
+// Band files as tables for analysis: the same band, in increasing time,
+// every digit, a header.
+TEST_F(UncertaintyRunTest, BandFilesAsTablesForAnalysis) {
+  const std::string study = kEvent +
+                            "[uncertainty]\nmembers = 100\nseed = 5\n"
+                            "\"stations.a.peak_height\" = { half_width = \"3 %\" }\n"
+                            "band_files = \"band\"\n";
+  directory().Write("dat.toml", study);
+  ASSERT_EQ(0, Run({"-q", "-o", "dat", "dat.toml"}).status);
+  const std::string dat = directory().Read("dat/band-a+1000-0.95-high.dat");
+  directory().Write("study.toml", study + "band_format = \"csv\"\n");
+  const PipedResult run = Run({"-o", "csv", "study.toml"});
+  ASSERT_EQ(0, run.status) << run.errors;
+  EXPECT_NE(std::string::npos, run.output.find("csv/band-a+1000-0.95-high.csv: ")) << run.output;
+  const std::vector<std::string> rows =
+      Split(directory().Read("csv/band-a+1000-0.95-high.csv"), '\n');
+  ASSERT_EQ("time_s,height_m", rows.front());
+  // The hydrograph file's lines, from the latest time down, are the table's
+  // rows read upwards, as singles at the template's three decimals.
+  const std::vector<std::string> lines = Split(dat, '\n');
+  ASSERT_EQ(lines.size() + 1, rows.size());
+  double last = -1e300;
+  for (std::size_t i = 1; i < rows.size(); ++i) {
+    const std::size_t comma = rows[i].find(',');
+    const double time = std::stod(rows[i].substr(0, comma));
+    const double height = std::stod(rows[i].substr(comma + 1));
+    EXPECT_GT(time, last);
+    last = time;
+    const std::string& line = lines[lines.size() - i];
+    EXPECT_NEAR(std::stod(line.substr(0, 9)), time, 0.0006) << line;  // a single, then 3 decimals
+    EXPECT_NEAR(std::stod(line.substr(10, 8)), height, 0.0006) << line;
+  }
+  EXPECT_TRUE(
+      directory().Read("csv/band-a+1000-0.95-peak.csv").starts_with("end,time_s,height_m\nlow,"));
+}
+
 TEST_F(UncertaintyRunTest, SameBytesWhateverTheThreads) {
   directory().Write("study.toml", kEvent + kProfile + kErrors);
   const PipedResult one = Run({"-j", "1", "--chart", "--summary", "study.json", "study.toml"});
@@ -289,6 +325,12 @@ TEST_F(UncertaintyRunTest, BadTablesAreRefusedWithNothingWritten) {
       {errors + "band = \"predictive\"\n",
        "vardel-run: study.toml:22:8: band in [uncertainty] needs band_files, the files its bands "
        "are written to\n"},
+      {errors + "band_format = \"csv\"\n",
+       "vardel-run: study.toml:22:15: band_format in [uncertainty] needs band_files, the files "
+       "its bands are written to\n"},
+      {errors + "band_files = \"band\"\nband_format = \"tsv\"\n",
+       "vardel-run: study.toml:23:15: band_format in [uncertainty] must be \"hydrograph\" (the "
+       "hydrograph files' format) or \"csv\" (tables for analysis), not \"tsv\"\n"},
       {"[uncertainty]\n\"stations.b.peak_heigth\" = { sd = 0.1 }\n",
        "vardel-run: study.toml:21:1: unknown key 'stations.b.peak_heigth' in [uncertainty]; did "
        "you mean 'stations.b.peak_height'?\n"},

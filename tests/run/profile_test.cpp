@@ -2,6 +2,7 @@
 // rows that vardel-run writes from it.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "run/profile_reader.h"
 #include "run/profile_table.h"
 #include "support/event_text.h"
+#include "support/split_text.h"
 
 namespace vardel::run {
 namespace {
@@ -188,7 +190,22 @@ TEST(ProfileTableTest, ColumnsFollowWhatTheProfileAsks) {
       "unit_peak_discharge_m2_s\tnote\n"
       "20\t\t1\t2\t0\t2025-08-14T16:00:00.000+02:00\t4.472136\t8.944272\t\n"
       "40\t\t2\t1.2915026\t5.0244617\t2025-08-14T16:00:05.024+02:00\t3.593748\t4.641335\t\n",
-      ProfileTable(ComputeProfile(own, false, request), request, {}, inception));
+      ProfileTable(ComputeProfile(own, false, request), request, {}, {inception, {}}));
+
+  // With a width and the slope, the velocity of the empirical relation.
+  request.width = 10;
+  const std::string empirical =
+      ProfileTable(ComputeProfile(own, false, request), request, {}, {{}, 0.1});
+  EXPECT_EQ(0u, empirical.find("distance_m\tplace\txi\tpeak_height_m\tpeak_time_s\t"
+                               "peak_velocity_m_s\tunit_peak_discharge_m2_s\tpeak_discharge_m3_s\t"
+                               "empirical_velocity_m_s\tnote\n"))
+      << empirical;
+  // 2.1 (10 x 8.944272)^0.33 0.1^0.33 at 20 m.
+  const double expected = 2.1 * std::pow(89.44272, 0.33) * std::pow(0.1, 0.33);
+  const std::size_t row = empirical.find("\n20\t") + 1;
+  const std::vector<std::string> cells =
+      testing::Split(empirical.substr(row, empirical.find('\n', row) - row), '\t');
+  EXPECT_NEAR(expected, std::stod(cells.at(8)), 1e-5);
 }
 
 }  // namespace
