@@ -22,11 +22,17 @@ std::vector<BandFile> BandFilesOf(const Event& event) {
       const std::string start =
           plan.bandFiles + "-" + labels[p] + (predictive ? "-predictive-" : "-");
       const std::size_t band = k * labels.size() + p;
-      files.push_back({p, band, 0, start + "median" + ending});
+      const auto named = [&start, &ending](const std::string& middle) {
+        std::string name = start;
+        name += middle;
+        name += ending;
+        return name;
+      };
+      files.push_back({p, band, 0, named("median")});
       for (std::size_t i = 0; i < plan.levels.size(); ++i) {
         const std::string level = LevelText(plan.levels[i]);
-        files.push_back({p, band, 1 + 2 * i, start + level + "-low" + ending});
-        files.push_back({p, band, 2 + 2 * i, start + level + "-high" + ending});
+        files.push_back({p, band, 1 + 2 * i, named(level + "-low")});
+        files.push_back({p, band, 2 + 2 * i, named(level + "-high")});
       }
     }
   }

@@ -164,6 +164,35 @@ struct TimeOrigin {
   At at = At::kPeakA;
 };
 
+/// How K of a recorded event is chosen: by the log-log calibration (the
+/// dialogue's), or as the minimum over a range of K of a misfit of the
+/// model's station-A hydrograph against the record.
+enum class Objective { kLogLog, kRmseA, kNseA, kKgeA, kPeakWeightedA };
+
+/// The objectives' names, as [stations] objective writes them, by Objective.
+inline constexpr std::array<std::string_view, 5> kObjectiveNames = {"loglog", "rmse_a", "nse_a",
+                                                                    "kge_a", "peak_weighted_a"};
+
+/// The range of K that a search of an objective other than the log-log
+/// calibration's covers ([stations] k_search).
+struct KRange {
+  double from = 0.2;
+  double to = 1.5;
+};
+
+/// The [identifiability] table: K from `from` to `to` in `steps` equal
+/// steps, the model derived at each and set against the records.
+struct IdentifiabilityPlan {
+  double from = 0;
+  double to = 0;
+  std::int64_t steps = 0;
+  std::string table;  // the tab-separated rows, relative to the output folder
+  std::string svg;    // the figure; empty: none
+};
+
+/// The most steps of an [identifiability] table.
+inline constexpr std::int64_t kMostIdentifiabilitySteps = 10'000;
+
 /// An event file, read and checked: every value one the model can take.
 struct Event {
   EventMode mode = EventMode::kRecorded;
@@ -174,10 +203,15 @@ struct Event {
   std::string recordA, correctedA, recordB, correctedB;
   std::vector<HydrographEntry> hydrographs;
   std::vector<ExportEntry> exports;
+  // Recorded mode: the objective that chooses K (the first; the calibration's
+  // when none is given) and the others it is compared with.
+  std::vector<Objective> objectives;
+  KRange kSearch;
   std::optional<TimeOrigin> timeOrigin;
   std::string results;  // the printer copy of the results; empty: none
   std::optional<SweepPlan> sweep;
   std::optional<ProfilePlan> profile;
+  std::optional<IdentifiabilityPlan> identifiability;  // recorded events
   std::optional<UncertaintyPlan> uncertainty;
   std::optional<SensitivityPlan> sensitivity;  // with an uncertainty, whose errors it takes
 };

@@ -8,6 +8,7 @@
 #include "run/band_files.h"
 #include "run/event_reader.h"
 #include "run/export_formats.h"
+#include "run/identifiability_report.h"
 #include "run/profile_interval_figure.h"
 #include "run/profile_intervals.h"
 #include "run/sensitivity_report.h"
@@ -66,6 +67,17 @@ std::string ExportDescription(const ExportEntry& entry, const ExportedHydrograph
          " % of the event's " + FixedText(event, 6) + " m3";
 }
 
+// The 95 % interval of K of the event's uncertainty study, when it has one
+// at that level.
+std::optional<uncertainty::Interval> KBand(const Event& event, const EventStudies* studies) {
+  if (studies == nullptr || studies->uncertainty.model.empty()) return std::nullopt;
+  const std::vector<double>& levels = event.uncertainty->levels;
+  for (std::size_t i = 0; i < levels.size(); ++i) {
+    if (levels[i] == 0.95) return studies->uncertainty.model[0].intervals[i];
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::string ReadEventText(const std::string& path) {
@@ -109,6 +121,10 @@ EventPaths PathsOf(const Event& event, const std::string& eventPath,
     paths.bandFiles.push_back(Joined(outputDirectory, file.name));
   }
   if (event.sensitivity) paths.sensitivityFigure = Joined(outputDirectory, event.sensitivity->svg);
+  if (event.identifiability) {
+    paths.identifiabilityTable = Joined(outputDirectory, event.identifiability->table);
+    paths.identifiabilitySvg = Joined(outputDirectory, event.identifiability->svg);
+  }
   return paths;
 }
 
@@ -138,6 +154,8 @@ std::vector<PlannedOutput> PlanOutputs(const Event& event, const EventPaths& pat
     outputs.push_back({OutputKind::kBandFile, 0, i, paths.bandFiles[i]});
   }
   add(OutputKind::kSensitivityFigure, 0, paths.sensitivityFigure);
+  add(OutputKind::kIdentifiabilityTable, 0, paths.identifiabilityTable);
+  add(OutputKind::kIdentifiabilitySvg, 0, paths.identifiabilitySvg);
   if (summary) add(OutputKind::kSummary, 0, *summary);
   return outputs;
 }
@@ -178,6 +196,12 @@ std::string Contents(const PlannedOutput& output, const Event& event, const Plai
     }
     case OutputKind::kSensitivityFigure:
       return plot::BarChartSvg(SensitivityChart(*studies->sensitivity, *event.sensitivity));
+    case OutputKind::kIdentifiabilityTable:
+      return IdentifiabilityTable(*study.identifiability);
+    case OutputKind::kIdentifiabilitySvg:
+      return plot::FigureSvg(IdentifiabilityFigure(*study.identifiability, study.model.K.value(),
+                                                   KBand(event, studies)),
+                             kIdentifiabilityPage);
     case OutputKind::kSweepTable:
     case OutputKind::kSummary:
       break;
@@ -220,6 +244,11 @@ std::string Description(const PlannedOutput& output, const Event& event, const P
       return BandFileDescription(event, BandFilesOf(event)[output.band]);
     case OutputKind::kSensitivityFigure:
       return "the Sobol indices' bar charts (SVG)";
+    case OutputKind::kIdentifiabilityTable:
+      return "the misfits of " + std::to_string(study->identifiability->rows.size()) +
+             " values of K";
+    case OutputKind::kIdentifiabilitySvg:
+      return "the misfits against K (SVG)";
     case OutputKind::kSummary:
       return "the summary (JSON)";
   }

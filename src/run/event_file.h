@@ -20,11 +20,12 @@ std::string ReadEventText(const std::string& path);
 struct EventPaths {
   std::string recordA, recordB;  // empty: none
   std::string correctedA, correctedB, results, sweepTable, profileTable, profileSvg;
-  std::vector<std::string> hydrographs, dimensionless;  // by [[hydrograph]]; empty: none
-  std::vector<std::string> hydrographCsv;               // by [[hydrograph]]; empty: none
-  std::vector<std::string> exports;                     // by [[export]]
-  std::vector<std::string> bandFiles;                   // as BandFilesOf lists them
-  std::string sensitivityFigure;                        // empty: none
+  std::vector<std::string> hydrographs, dimensionless;   // by [[hydrograph]]; empty: none
+  std::vector<std::string> hydrographCsv;                // by [[hydrograph]]; empty: none
+  std::vector<std::string> exports;                      // by [[export]]
+  std::vector<std::string> bandFiles;                    // as BandFilesOf lists them
+  std::string sensitivityFigure;                         // empty: none
+  std::string identifiabilityTable, identifiabilitySvg;  // empty: none
 };
 
 EventPaths PathsOf(const Event& event, const std::string& eventPath,
@@ -44,6 +45,8 @@ enum class OutputKind {
   kProfileSvg,
   kBandFile,
   kSensitivityFigure,
+  kIdentifiabilityTable,
+  kIdentifiabilitySvg,
   kSummary
 };
 

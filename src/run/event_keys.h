@@ -9,10 +9,11 @@ namespace vardel::run {
 // The keys of each table of an event file, in the order the man page gives
 // them; a key outside its table's list is refused with the nearest name.
 inline constexpr std::string_view kTopKeys[] = {
-    "slope", "stations",    "model",          "hydrograph", "export",      "results",
-    "sweep", "time_origin", "time_origin_at", "profile",    "uncertainty", "sensitivity"};
-inline constexpr std::string_view kStationsKeys[] = {"distance", "mean_velocity", "attempt_k", "a",
-                                                     "b"};
+    "slope",       "stations",    "model",          "hydrograph",     "export",
+    "results",     "sweep",       "time_origin",    "time_origin_at", "profile",
+    "uncertainty", "sensitivity", "identifiability"};
+inline constexpr std::string_view kStationsKeys[] = {
+    "distance", "mean_velocity", "attempt_k", "a", "b", "objective", "objectives", "k_search"};
 inline constexpr std::string_view kStationKeys[] = {"peak_height", "record", "corrected"};
 inline constexpr std::string_view kModelKeys[] = {"k", "c", "h"};
 inline constexpr std::string_view kHydrographKeys[] = {"at",   "distance",      "below_a", "points",
@@ -41,6 +42,7 @@ inline constexpr std::string_view kErrorKeys[] = {"sd", "half_width"};
 inline constexpr std::string_view kRecordKeys[] = {"resample", "block"};
 inline constexpr std::string_view kSensitivityKeys[] = {"n", "seed", "resamples", "confidence",
                                                         "svg"};
+inline constexpr std::string_view kIdentifiabilityKeys[] = {"from", "to", "steps", "table", "svg"};
 
 /// A table of an event file and its keys.
 struct EventTableKeys {
@@ -49,7 +51,7 @@ struct EventTableKeys {
 };
 
 /// Every table of an event file with its keys.
-inline constexpr std::array<EventTableKeys, 15> kEventTableKeys = {{
+inline constexpr std::array<EventTableKeys, 16> kEventTableKeys = {{
     {"the top level", kTopKeys},
     {"[stations]", kStationsKeys},
     {"[stations.a] and [stations.b]", kStationKeys},
@@ -65,6 +67,7 @@ inline constexpr std::array<EventTableKeys, 15> kEventTableKeys = {{
     {"an error of [uncertainty]", kErrorKeys},
     {"the record of [uncertainty]", kRecordKeys},
     {"[sensitivity]", kSensitivityKeys},
+    {"[identifiability]", kIdentifiabilityKeys},
 }};
 
 }  // namespace vardel::run

@@ -6,6 +6,8 @@
 #include "run/event_keys.h"
 #include "run/event_table.h"
 #include "run/export_reader.h"
+#include "run/identifiability_reader.h"
+#include "run/objective_reader.h"
 #include "run/profile_reader.h"
 #include "run/sweep_reader.h"
 #include "run/uncertainty_reader.h"
@@ -24,6 +26,7 @@ void ReadStationsTable(const EventTable& stations, Event& event) {
   in.D = stations.Positive("distance", "D (m) from station A down to station B");
   in.U = stations.Positive("mean_velocity", "U (m/s) of the peak between the stations");
   in.K = stations.Positive("attempt_k", "the K the calibration starts from");
+  ReadObjectives(stations, event);
   const EventTable a = stations.SubTable("a", "the table of station A");
   a.RefuseUnknownKeys(kStationKeys);
   in.h1 = a.Positive("peak_height", "h1 (m)");
@@ -286,8 +289,18 @@ Event ReadTop(const EventTable& top) {
     }
     event.profile = ReadProfile(top.SubTable("profile", "the profile along the channel"));
   }
+  if (const toml::node* identifiability = top.Find("identifiability")) {
+    if (event.sweep) {
+      top.source().Fail(*identifiability,
+                        "an [identifiability] table is for an event without a [sweep]: a sweep "
+                        "writes its table alone");
+    }
+    event.identifiability = ReadIdentifiability(top.SubTable("identifiability", "the misfits of K"),
+                                                event.mode, *identifiability);
+  }
   ReadStudies(top, event);
   RefuseLongHydrographsInStudies(top, event);
+  RefuseObjectivesInStudies(top, event);
   return event;
 }
 

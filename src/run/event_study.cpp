@@ -7,10 +7,12 @@
 #include "plot/figure_svg.h"
 #include "records/results_report.h"
 #include "run/event_clock.h"
+#include "run/objective_choice.h"
 #include "run/parallel_work.h"
 #include "run/profile_figure.h"
 #include "run/profile_table.h"
 #include "run/run_failure.h"
+#include "run/text_table.h"
 #include "textio/ascii.h"
 #include "textio/printer.h"
 
@@ -36,14 +38,32 @@ std::string PrintedText(const ModelState& model, const LogLogFit& fit) {
 }
 
 void Calibrate(const Event& event, const EventRecords& records, PlainRun& study) {
-  CalibratedEvent calibrated = CalibrateEvent(event.recorded, records.stationA);
+  const Objective objective = ChoosingObjective(event);
+  CalibratedEvent calibrated =
+      objective == Objective::kLogLog
+          ? CalibrateEvent(event.recorded, records.stationA)
+          : ChooseK(event.recorded, records.stationA, objective, event.kSearch);
   if (!calibrated.outcome.settled) throw RunFailure(UnsettledCalibrationText(calibrated.outcome));
   study.model = calibrated.model;
   study.fit = calibrated.fit;
   study.outcome = calibrated.outcome;
   study.shiftedA = calibrated.shiftedA;
   study.resultsScreen = ScreenText(study.model, study.fit);
-  if (!event.results.empty()) study.resultsPrinted = PrintedText(study.model, study.fit);
+  if (!event.results.empty()) {
+    study.resultsPrinted = PrintedText(study.model, study.fit);
+    // Another objective than the calibration's is named on the copy too.
+    const std::string note = ObjectiveNote(event, study.model);
+    if (!note.empty()) {
+      const std::string lines = Wrapped(note);
+      PrinterLine printer;
+      std::size_t from = 0;
+      while (from < lines.size()) {
+        const std::size_t end = lines.find('\n', from);
+        study.resultsPrinted += printer.Render(lines.substr(from, end - from), /*lineEnd=*/true);
+        from = end + 1;
+      }
+    }
+  }
   if (!event.correctedA.empty()) AddCorrectedData(calibrated.shiftedA, study.correctedA);
 }
 
@@ -110,6 +130,14 @@ PlainRun RunPlain(const Event& event, const EventRecords& records, int jobs) {
     if (!event.correctedB.empty())
       study.correctedB = CorrectedStationB(study.model, records.stationB);
     if (event.profile) DrawProfile(event, jobs, study);
+    const RecordedSeries* recordB = event.recordB.empty() ? nullptr : &records.stationB;
+    if (event.objectives.size() > 1) {
+      study.objectives = CompareObjectives(event, records.stationA, recordB);
+    }
+    if (event.identifiability) {
+      study.identifiability =
+          StudyIdentifiability(event, *event.identifiability, records.stationA, recordB);
+    }
   } catch (const ModelFailure& failure) {
     throw RunFailure(FailureText(failure.fault()));
   }

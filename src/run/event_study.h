@@ -10,6 +10,8 @@
 #include "engine/event_profile.h"
 #include "records/recorded_series.h"
 #include "run/event.h"
+#include "run/identifiability.h"
+#include "run/objective_choice.h"
 
 namespace vardel::run {
 
@@ -36,6 +38,8 @@ struct PlainRun {
   std::optional<EventProfile> profile;      // with a [profile]
   std::string profileTable;                 // its rows, tab-separated
   std::string profileSvg;                   // its figure, when the event asks for one
+  std::optional<Identifiability> identifiability;  // with an [identifiability]
+  std::vector<ObjectiveRow> objectives;            // with [stations] objectives
 };
 
 /// Runs the event through the engine: the calibration (or the own model),

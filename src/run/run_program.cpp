@@ -25,11 +25,14 @@
 #include "run/event_studies.h"
 #include "run/event_study.h"
 #include "run/export_check.h"
+#include "run/identifiability_report.h"
+#include "run/objective_choice.h"
 #include "run/profile_figure.h"
 #include "run/profile_interval_figure.h"
 #include "run/record_file.h"
 #include "run/run_failure.h"
 #include "run/season_figure.h"
+#include "run/season_json.h"
 #include "run/season_reader.h"
 #include "run/season_report.h"
 #include "run/season_run.h"
@@ -37,6 +40,7 @@
 #include "run/summary_json.h"
 #include "run/sweep_runner.h"
 #include "run/sweep_table.h"
+#include "run/text_table.h"
 #include "run/uncertainty_report.h"
 #include "textio/visible_text.h"
 #include "textio/write_all.h"
@@ -183,7 +187,17 @@ cli::ExitStatus RunSingle(const RunContext& run, std::vector<cli::OutputFile*>& 
   }
   set.Commit();
   if (run.options.quiet) return kSuccess;
-  return WriteOutput(study.resultsScreen + ProfileChartText(run, study, found) +
+  std::string objectives;
+  if (const std::string note = ObjectiveNote(run.event, study.model); !note.empty()) {
+    objectives = Wrapped(note) + "\n";
+  }
+  if (!study.objectives.empty()) objectives += ObjectivesText(study.objectives) + "\n";
+  if (study.identifiability) {
+    objectives += IdentifiabilityText(*study.identifiability, *run.event.identifiability,
+                                      study.model.K.value()) +
+                  "\n";
+  }
+  return WriteOutput(study.resultsScreen + objectives + ProfileChartText(run, study, found) +
                      (found ? StudiesText(run, *found) : std::string()) +
                      Listing(run.planned, run.event, &study, 0) +
                      VelocityCheckText(run.event, study.exports, study.model))
@@ -206,9 +220,6 @@ cli::ExitStatus RunSweepEvent(const RunContext& run, std::vector<cli::OutputFile
 // A season: every surge's event run and studied, its table written.
 cli::ExitStatus RunSeasonFile(const RunOptions& options, const SeasonPlan& plan) {
   const OutputDirectory directory(options.outputDirectory);
-  if (options.summary) {
-    throw UsageProblem("--summary is for an event: a season writes its table");
-  }
   const auto inOutput = [&options](const std::string& name) {
     return name.empty() || name.front() == '/' || options.outputDirectory == "."
                ? name
@@ -218,6 +229,7 @@ cli::ExitStatus RunSeasonFile(const RunOptions& options, const SeasonPlan& plan)
   const std::string figureTarget = inOutput(plan.svg);
   std::vector<std::string> targets = {target};
   if (!figureTarget.empty()) targets.push_back(figureTarget);
+  if (options.summary) targets.push_back(*options.summary);
   std::vector<SurgeResult> surges = ReadSurges(plan);
   // The surges' records are inputs as much as their event files.
   std::vector<std::string> inputs = plan.events;
@@ -234,9 +246,11 @@ cli::ExitStatus RunSeasonFile(const RunOptions& options, const SeasonPlan& plan)
   CheckTargets(set, targets);
   cli::OutputFile* file = nullptr;
   cli::OutputFile* figure = nullptr;
+  cli::OutputFile* json = nullptr;
   try {
     file = &set.Open(target);
     if (!figureTarget.empty()) figure = &set.Open(figureTarget);
+    if (options.summary) json = &set.Open(*options.summary);
   } catch (const cli::OutputError& error) {
     throw RunFailure(error.what());
   }
@@ -248,6 +262,7 @@ cli::ExitStatus RunSeasonFile(const RunOptions& options, const SeasonPlan& plan)
   try {
     file->Write(SeasonTable(summary, plan));
     if (figure != nullptr) figure->Write(plot::FigureSvg(SeasonFigure(summary, plan), kSeasonPage));
+    if (json != nullptr) json->Write(SeasonJson(options.event, summary, plan));
     set.Commit();
   } catch (const cli::OutputError& error) {
     throw RunFailure(error.what());
@@ -256,6 +271,7 @@ cli::ExitStatus RunSeasonFile(const RunOptions& options, const SeasonPlan& plan)
   std::string listing = VisibleText(target) + ": the season's table, " +
                         std::to_string(summary.surges.size()) + " surges\n";
   if (figure != nullptr) listing += VisibleText(figureTarget) + ": K against the volume (SVG)\n";
+  if (json != nullptr) listing += VisibleText(*options.summary) + ": the summary (JSON)\n";
   return WriteOutput(SeasonText(summary, plan) + listing) ? kSuccess : kRunFailed;
 }
 

@@ -1,9 +1,11 @@
 #include "run/season_report.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 #include "run/study_member.h"
+#include "run/text_table.h"
 #include "run/tsv_cells.h"
 #include "textio/shortest_decimal.h"
 
@@ -50,6 +52,19 @@ std::size_t WidestOr95(const std::vector<double>& levels) {
   return chosen;
 }
 
+// The forecast of a surge from the others: their K and C, its NSE and peak
+// errors at station B, or why it has none.
+void AddLeftOut(std::string& row, const std::optional<LeaveOneOut>& out) {
+  const bool scored = out && out->failure.empty();
+  AddTsvCell(row, out ? Number(out->K) : "");
+  AddTsvCell(row, out ? Number(out->C) : "");
+  AddTsvCell(row, scored && out->scores.nse ? Number(*out->scores.nse) : "");
+  AddTsvCell(row,
+             scored && out->scores.peakHeightError ? Number(*out->scores.peakHeightError) : "");
+  AddTsvCell(row, scored ? Number(out->scores.peakTimeError) : "");
+  AddTsvCell(row, out ? TsvCell(out->failure) : "");
+}
+
 std::string Row(const SurgeResult& surge, const SeasonPlan& plan) {
   const RecordedInputs& in = surge.event.recorded;
   std::string row = TsvCell(surge.file);
@@ -69,6 +84,10 @@ std::string Row(const SurgeResult& surge, const SeasonPlan& plan) {
     }
   }
   AddTsvCell(row, ran ? Number(SurgeVolume(surge, plan.width)) : "");
+  const std::optional<StationScores> b = ran ? surge.stationB : std::nullopt;
+  AddTsvCell(row, b && b->nse ? Number(*b->nse) : "");
+  AddTsvCell(row, b && b->kge ? Number(*b->kge) : "");
+  AddLeftOut(row, surge.leftOut);
   AddTsvCell(row, ran ? std::to_string(surge.outcome.passes) : "");
   AddTsvCell(row, ran ? "yes" : "no");
   AddTsvCell(row, TsvCell(surge.failure));
@@ -101,6 +120,48 @@ std::string Unit(const std::string& against, double width) {
   return " per day";
 }
 
+// How well the season would have forecast each surge at station B.
+std::string LeaveOneOutText(const SeasonSummary& summary) {
+  std::vector<std::string> names;
+  std::vector<TextColumn> columns = {{"K", {}, 0},
+                                     {"C", {}, 0},
+                                     {"NSE B", {}, 0},
+                                     {"peak time B (s)", {}, 0},
+                                     {"own NSE B", {}, 0}};
+  std::vector<double> nse;
+  std::string failures;
+  for (const SurgeResult& surge : summary.surges) {
+    if (!surge.leftOut) continue;
+    const LeaveOneOut& out = *surge.leftOut;
+    names.push_back(surge.file);
+    const bool scored = out.failure.empty();
+    if (!scored) failures += Wrapped("  " + surge.file + ": " + out.failure, 4);
+    if (scored && out.scores.nse) nse.push_back(*out.scores.nse);
+    const auto cell = [scored](const std::optional<double>& value) {
+      return scored && value ? TableNumber(*value) : std::string("n/a");
+    };
+    columns[0].cells.push_back(Fixed(out.K, 4));
+    columns[1].cells.push_back(Fixed(out.C, 2));
+    columns[2].cells.push_back(cell(out.scores.nse));
+    columns[3].cells.push_back(cell(out.scores.peakTimeError));
+    columns[4].cells.push_back(surge.stationB ? cell(surge.stationB->nse) : "n/a");
+  }
+  if (names.empty()) return "";
+  std::string text = Wrapped(
+      "leave-one-out: each surge's station B forecast with the median K and C of the other "
+      "surges, H and x from its own h1, h2, U, D and S (so its peak height is h2), against its "
+      "own record, beside the NSE of its own calibration:");
+  text += TextTable("surge", names, columns) + failures;
+  if (!nse.empty()) {
+    std::sort(nse.begin(), nse.end());
+    const std::size_t n = nse.size();
+    const double median = n % 2 == 1 ? nse[n / 2] : (nse[n / 2 - 1] + nse[n / 2]) / 2;
+    text += "the forecasts' median NSE at station B: " + Fixed(median, 3) + " over " +
+            std::to_string(n) + (n == 1 ? " surge\n" : " surges\n");
+  }
+  return text;
+}
+
 }  // namespace
 
 std::string SeasonTable(const SeasonSummary& summary, const SeasonPlan& plan) {
@@ -113,7 +174,9 @@ std::string SeasonTable(const SeasonSummary& summary, const SeasonPlan& plan) {
     }
   }
   header += plan.width > 0 ? "\tvolume_m3" : "\tvolume_m3_per_m";
-  header += "\tpasses\tsettled\tfailure\n";
+  header +=
+      "\tnse_b\tkge_b\tloo_K\tloo_C_m1K_s\tloo_nse_b\tloo_peak_height_error_b_pct\t"
+      "loo_peak_time_error_b_s\tloo_failure\tpasses\tsettled\tfailure\n";
   std::vector<std::string> rows;
   for (const SurgeResult& surge : summary.surges) rows.push_back(Row(surge, plan));
   return JoinedTable(header, rows);
@@ -150,7 +213,7 @@ std::string SeasonText(const SeasonSummary& summary, const SeasonPlan& plan) {
               ", t = " + Fixed(trend.fit.slope / trend.fit.slopeError, 2) + "\n";
     }
   }
-  return text;
+  return text + LeaveOneOutText(summary);
 }
 
 }  // namespace vardel::run

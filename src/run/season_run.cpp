@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/model_at_k.h"
 #include "engine/model_failure.h"
 #include "run/event_file.h"
 #include "run/event_reader.h"
@@ -29,6 +30,12 @@ Event ReadSurge(const SeasonPlan& plan, const std::string& file) {
   if (event.sweep) {
     throw EventError(VisibleText(file) + ": a season's event has no [sweep]");
   }
+  if (!event.objectives.empty() &&
+      (event.objectives.size() > 1 || event.objectives.front() != Objective::kLogLog)) {
+    throw EventError(VisibleText(file) +
+                     ": a season's surges calibrate K as the dialogue does (objective = "
+                     "\"loglog\"): their studies and the season's statistics are of that K");
+  }
   // The season writes none of the surge's own files: its exports and its
   // profile are neither worked out nor a reason for the surge to fail.
   event.exports.clear();
@@ -42,12 +49,19 @@ Event ReadSurge(const SeasonPlan& plan, const std::string& file) {
 void RunSurge(SurgeResult& surge) {
   try {
     const EventPaths paths = PathsOf(surge.event, surge.file, ".");
-    EventRecords records;
+    EventRecords& records = surge.records;
     records.stationA = ReadRecordFile(paths.recordA);
     if (!paths.recordB.empty()) records.stationB = ReadRecordFile(paths.recordB);
     const PlainRun plain = RunPlain(surge.event, records, 1);
     surge.model = plain.model;
     surge.outcome = plain.outcome;
+    if (!paths.recordB.empty()) {
+      try {
+        surge.stationB = ScoresOf(HeightsAtStation(plain.model, records.stationB, Station::kB));
+      } catch (const ModelFailure&) {
+        // No hydrograph at station B to score: its cells stay empty.
+      }
+    }
     if (surge.event.uncertainty) {
       surge.study = RunEventStudies(surge.event, records, plain, 1, false).uncertainty;
     }
@@ -108,6 +122,29 @@ void AddTrends(const std::vector<const SurgeResult*>& ran, const SeasonPlan& pla
       SeasonTrend trend{result == kK ? "K" : "C", name, {}};
       if (uncertainty::FitTrend(x, y, trend.fit)) summary.trends.push_back(trend);
     }
+  }
+}
+
+// Each surge with station B's record forecast from the others' K and C.
+void LeaveEachOut(const std::vector<const SurgeResult*>& ran, SeasonSummary& summary) {
+  for (SurgeResult& surge : summary.surges) {
+    if (!surge.failure.empty() || !surge.stationB) continue;
+    std::vector<const SurgeResult*> others;
+    for (const SurgeResult* other : ran) {
+      if (other != &surge) others.push_back(other);
+    }
+    const double levels[] = {0.95};
+    LeaveOneOut out;
+    out.K = uncertainty::SummariseMembers(Values(others, kK), levels).median;
+    out.C = uncertainty::SummariseMembers(Values(others, kC), levels).median;
+    try {
+      const ModelState m =
+          ModelAtKAndC(surge.event.recorded, static_cast<float>(out.K), static_cast<float>(out.C));
+      out.scores = ScoresOf(HeightsAtStation(m, surge.records.stationB, Station::kB));
+    } catch (const ModelFailure& failure) {
+      out.failure = failure.what();
+    }
+    surge.leftOut = out;
   }
 }
 
@@ -173,6 +210,7 @@ SeasonSummary RunSeason(const SeasonPlan& plan, std::vector<SurgeResult> surges,
   summary.kSplit = Split(ran, kK, plan);
   summary.cSplit = Split(ran, kC, plan);
   AddTrends(ran, plan, summary);
+  LeaveEachOut(ran, summary);
   return summary;
 }
 

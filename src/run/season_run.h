@@ -7,10 +7,22 @@
 #include "run/event.h"
 #include "run/event_study.h"
 #include "run/season_reader.h"
+#include "run/station_misfit.h"
 #include "run/uncertainty_summary.h"
 #include "uncertainty/random_effects.h"
 
 namespace vardel::run {
+
+/// A surge forecast from the others: station B of the model with the
+/// median K and C of the other surges that ran, H and x from its own h1, h2,
+/// U, D and S, scored against its own record (its peak height is h2 by
+/// that derivation: the peak's time and the shape are what it tests).
+struct LeaveOneOut {
+  double K = 0;
+  double C = 0;
+  std::string failure;  // the model could not be derived; empty: scored
+  StationScores scores;
+};
 
 /// One surge of a season: its event, and what its run and its study gave,
 /// or why it failed.
@@ -21,6 +33,9 @@ struct SurgeResult {
   ModelState model;     // recorded events: after the calibration
   CalibrationOutcome outcome;
   std::optional<UncertaintySummary> study;  // with an [uncertainty] table
+  EventRecords records;                     // as read (station B's when the event has it)
+  std::optional<StationScores> stationB;    // the calibrated model against station B's record
+  std::optional<LeaveOneOut> leftOut;       // where the surge ran and has station B's record
 };
 
 /// A trend of a result against a surge quantity.

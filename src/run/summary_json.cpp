@@ -7,6 +7,8 @@
 #include "run/export_check.h"
 #include "run/export_formats.h"
 #include "run/json_text.h"
+#include "run/objective_choice.h"
+#include "run/objective_json.h"
 #include "run/study_json.h"
 
 namespace vardel::run {
@@ -35,8 +37,15 @@ std::string InputsJson(const Event& event) {
   return inputs.Close();
 }
 
-std::string CalibrationJson(const PlainRun& study) {
+std::string CalibrationJson(const Event& event, const PlainRun& study) {
   JsonObject calibration(1);
+  // K of another objective is no fixed point of the calibration: said so.
+  if (const Objective objective = ChoosingObjective(event); objective != Objective::kLogLog) {
+    calibration.Text("objective", kObjectiveNames[static_cast<std::size_t>(objective)])
+        .Text("objective_note", ObjectiveNote(event, study.model))
+        .Number("k_search_from", static_cast<float>(event.kSearch.from))
+        .Number("k_search_to", static_cast<float>(event.kSearch.to));
+  }
   calibration.Integer("passes", study.outcome.passes)
       .Boolean("settled", study.outcome.settled)
       .Quantity("slope", study.fit.slope.value(), kNone)
@@ -170,7 +179,7 @@ std::string SummaryJson(std::string_view eventName, const Event& event, const Pl
         .Quantity("C", m.C.value(), kCoefficient)
         .Quantity("uH", m.uH.value(), "m/s")
         .Quantity("t", m.t.value(), "s")
-        .Raw("calibration", CalibrationJson(study));
+        .Raw("calibration", CalibrationJson(event, study));
   } else {
     summary.Quantity("L", m.L.value(), "m").Quantity("uH", m.uH.value(), "m/s");
   }
@@ -188,6 +197,11 @@ std::string SummaryJson(std::string_view eventName, const Event& event, const Pl
   }
   if (event.profile && study.profile)
     summary.Raw("profile", ProfileJson(*event.profile, *study.profile));
+  if (!study.objectives.empty()) summary.Raw("objectives", ObjectivesJson(study.objectives, 1));
+  if (study.identifiability) {
+    summary.Raw("identifiability",
+                IdentifiabilityJson(*study.identifiability, *event.identifiability, 1));
+  }
   if (studies != nullptr) {
     summary.Raw("uncertainty", UncertaintyJson(event, studies->uncertainty, 1));
     if (studies->sensitivity) {

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <sys/syscall.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <memory>
@@ -155,6 +156,64 @@ TEST_F(VardelRunTest, WritesEachFileAndSaysSoFromTheOutputDirectory) {
   EXPECT_EQ(0, quiet.status);
   EXPECT_EQ("", quiet.output);
   EXPECT_EQ(120u * 20, ReadFile(path() / "out/hydrograph-b.dat").size());
+}
+
+// K by another objective than the calibration: every output that can hold
+// a note says so, and the files are that K's.
+TEST_F(VardelRunTest, AnotherObjectiveSaysSoAndObjectivesAreComparedInATable) {
+  WriteEvent("results = \"results.txt\"\n" +
+             Replaced(Event(), "attempt_k = 0.5", "attempt_k = 0.5\nobjective = \"rmse_a\""));
+  const PipedResult run = Run({"--summary", "summary.json", "event.toml"});
+  ASSERT_EQ(0, run.status) << run.errors;
+  const std::string note =
+      "K = 0.5492 is where the RMSE against station A's record is least for K from 0.2\nto 1.5 "
+      "(objective = \"rmse_a\"), not the log-log calibration's K\n";
+  EXPECT_NE(std::string::npos, run.output.find("   0.5492   9.01\n" + note)) << run.output;
+  EXPECT_NE(std::string::npos, ReadFile(path() / "results.txt").find("\"rmse_a\"")) << "results";
+  EXPECT_NE(std::string::npos, ReadFile(path() / "summary.json").find("\"objective\": \"rmse_a\""));
+  // The corrected record is shifted by that K's t, not by the calibration's.
+  EXPECT_TRUE(ReadFile(path() / "corrected-a.dat").starts_with("   60.374")) << "corrected-a.dat";
+
+  WriteEvent(Replaced(Event(), "attempt_k = 0.5",
+                      "attempt_k = 0.5\nobjectives = [\"loglog\", \"rmse_a\", \"kge_a\"]"));
+  const PipedResult table = Run({"--force", "--summary", "summary.json", "event.toml"});
+  ASSERT_EQ(0, table.status) << table.errors;
+  EXPECT_NE(std::string::npos,
+            ReadFile(path() / "summary.json")
+                .find("\"objectives\": [\n    {\n      \"objective\": \"loglog\","));
+  EXPECT_NE(std::string::npos,
+            table.output.find("objective       K  H (m)      C  RMSE A (m)\n"
+                              "loglog     0.5819  18.26  8.740     0.04603\n"
+                              "rmse_a     0.5492  17.92  9.008     0.02986\n"
+                              "kge_a      0.5512  17.94  8.991     0.02994\n\n"
+                              "objective   NSE B   KGE B  peak B (%)  peak time B (s)\n"
+                              "loglog     0.9739  0.9134           0            2.105\n"))
+      << table.output;
+  // The files of a comparison are the first objective's: here the dialogue's.
+  EXPECT_TRUE(ReadFile(path() / "corrected-a.dat").starts_with("   58.825")) << "corrected-a.dat";
+}
+
+TEST_F(VardelRunTest, IdentifiabilityWritesItsTableAndFigureAndNamesTheMinima) {
+  WriteEvent(Event() +
+             "\n[identifiability]\nfrom = 0.5\nto = 0.7\nsteps = 20\ntable = \"k.tsv\"\n"
+             "svg = \"k.svg\"\n");
+  const PipedResult run = Run({"--summary", "summary.json", "event.toml"});
+  ASSERT_EQ(0, run.status) << run.errors;
+  EXPECT_NE(std::string::npos,
+            ReadFile(path() / "summary.json").find("\"loglog_fixed_points\": ["));
+  EXPECT_NE(std::string::npos,
+            run.output.find("  a fixed point of the log-log map K -> next K at K = 0.5819"))
+      << run.output;
+  EXPECT_NE(std::string::npos, run.output.find("  RMSE at station B                    0.5348\n"))
+      << run.output;
+  EXPECT_TRUE(
+      run.output.ends_with("k.tsv: the misfits of 21 values of K\n"
+                           "k.svg: the misfits against K (SVG)\n"
+                           "summary.json: the summary (JSON)\n"))
+      << run.output;
+  const std::string table = ReadFile(path() / "k.tsv");
+  EXPECT_EQ(22, std::count(table.begin(), table.end(), '\n'));  // the header and 21 rows
+  EXPECT_TRUE(ReadFile(path() / "k.svg").starts_with("<?xml"));
 }
 
 // A bad event file: its message, exit status 2, and nothing written.

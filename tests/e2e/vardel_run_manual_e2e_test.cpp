@@ -80,6 +80,7 @@ TEST(VardelRunManualTest, EveryKeyOfTheEventFileIsInThePage) {
        own + "[uncertainty]\nslope = { sd = 0.01, zzzzzzzzzzzz = 1 }\n"},
       {"the record of [uncertainty]",
        recorded + "[uncertainty]\nrecord = { resample = \"block\", zzzzzzzzzzzz = 1 }\n"},
+      {"[identifiability]", recorded + "[identifiability]\n" + unknown},
       {"[sensitivity]", own + "[uncertainty]\nslope = { sd = 0.01 }\n[sensitivity]\n" + unknown},
       {"[[export]]", own + "[[export]]\n" + unknown + exported},
       {"the until of [[export]]",

@@ -4,8 +4,10 @@
 // written.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "support/piped_run.h"
 #include "support/temp_directory.h"
@@ -54,6 +56,63 @@ TEST_F(VardelRunSeasonTest, TableOfEverySurgeTheSameOnAnyThreads) {
   ASSERT_EQ(0, four.status) << four.errors;
   EXPECT_EQ(table, directory_.Read("season.tsv"));
   EXPECT_EQ(one.output, four.output);
+}
+
+// The cells of a tab-separated line.
+std::vector<std::string> Cells(const std::string& line) {
+  std::vector<std::string> cells;
+  std::size_t from = 0;
+  for (std::size_t tab; (tab = line.find('\t', from)) != std::string::npos; from = tab + 1) {
+    cells.push_back(line.substr(from, tab - from));
+  }
+  cells.push_back(line.substr(from));
+  return cells;
+}
+
+// Each surge forecast from the other three: their median K, scored at its
+// own station B beside its own calibration's score; all of it in the summary.
+TEST_F(VardelRunSeasonTest, LeaveOneOutForecastsEachSurgeFromTheOthers) {
+  const PipedResult run = Run({"--summary", "season.json", "season-run.toml"});
+  ASSERT_EQ(0, run.status) << run.errors;
+  const std::string table = directory_.Read("season.tsv");
+  std::vector<std::vector<std::string>> rows;
+  for (std::size_t from = 0, end; (end = table.find('\n', from)) != std::string::npos;
+       from = end + 1) {
+    rows.push_back(Cells(table.substr(from, end - from)));
+  }
+  ASSERT_EQ(5u, rows.size());
+  const auto column = [&rows](const std::string& name) {
+    const auto at = std::find(rows[0].begin(), rows[0].end(), name);
+    EXPECT_NE(rows[0].end(), at) << name;
+    return static_cast<std::size_t>(at - rows[0].begin());
+  };
+  const std::size_t k = column("K");
+  const std::size_t looK = column("loo_K");
+  std::vector<double> ks;
+  for (std::size_t i = 1; i < rows.size(); ++i) ks.push_back(std::stod(rows[i][k]));
+  for (std::size_t i = 1; i < rows.size(); ++i) {
+    std::vector<double> others;
+    for (std::size_t j = 0; j < ks.size(); ++j) {
+      if (j != i - 1) others.push_back(ks[j]);
+    }
+    std::sort(others.begin(), others.end());
+    EXPECT_FLOAT_EQ(static_cast<float>(others[1]), std::stof(rows[i][looK])) << i;
+    for (const char* scored : {"nse_b", "kge_b", "loo_nse_b", "loo_peak_time_error_b_s"}) {
+      EXPECT_NE("", rows[i][column(scored)]) << scored << " " << i;
+    }
+    // H from its own h2: the forecast's peak at station B is the typed one.
+    EXPECT_EQ("0", rows[i][column("loo_peak_height_error_b_pct")]) << i;
+  }
+  EXPECT_NE(std::string::npos, run.output.find("leave-one-out: each surge's station B forecast"))
+      << run.output;
+  EXPECT_NE(std::string::npos, run.output.find("the forecasts' median NSE at station B: "))
+      << run.output;
+  EXPECT_TRUE(run.output.ends_with("season.json: the summary (JSON)\n")) << run.output;
+  const std::string json = directory_.Read("season.json");
+  for (const char* key : {"\"split_K\": {", "\"trends_tested\": 6,", "\"leave_one_out\": {",
+                          "\"station_b\": {", "\"study_K\": {"}) {
+    EXPECT_NE(std::string::npos, json.find(key)) << key;
+  }
 }
 
 TEST_F(VardelRunSeasonTest, FigureOfKAgainstVolume) {
@@ -163,6 +222,18 @@ TEST_F(VardelRunSeasonTest, MistakesAreNamedAndNothingWritten) {
   EXPECT_EQ(0, glob.status) << glob.errors;
   EXPECT_NE(std::string::npos, glob.output.find("Season of 2 surges\n")) << glob.output;
   fs::remove(directory_.path() / "surge-01/s.toml");
+  // A surge whose K another objective chooses: its study would not be of it.
+  const std::string surge = directory_.Read("surge-03/event.toml");
+  directory_.Write("surge-03/event.toml", surge.substr(0, surge.find("attempt_k")) +
+                                              "objective = \"rmse_a\"\n" +
+                                              surge.substr(surge.find("attempt_k")));
+  const PipedResult objective = Run({"season-run.toml"});
+  EXPECT_EQ(2, objective.status);
+  EXPECT_EQ(
+      "vardel-run: surge-03/event.toml: a season's surges calibrate K as the dialogue does "
+      "(objective = \"loglog\"): their studies and the season's statistics are of that K\n",
+      objective.errors);
+  directory_.Write("surge-03/event.toml", surge);
   // Events of two sites: a warning, and the season still runs.
   std::string event = directory_.Read("surge-04/event.toml");
   const std::size_t at = event.find("distance = ");

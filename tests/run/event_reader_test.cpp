@@ -97,7 +97,7 @@ TEST(EventReaderTest, EachMistakeIsNamedWithItsLineAndColumn) {
        "event.toml:7:1: unknown key 'peak_hight' in [stations.a]; did you mean 'peak_height'?"},
       {With(kRecorded, "mean_velocity", "speed = 6.7"),
        "event.toml:4:1: unknown key 'speed' in [stations]; the keys of [stations] are distance, "
-       "mean_velocity, attempt_k, a, b"},
+       "mean_velocity, attempt_k, a, b, objective, objectives, k_search"},
       {With(kRecorded, "slope", "slop = 0.2"),
        "event.toml:1:1: unknown key 'slop'; did you mean 'slope'?"},
       {With(kRecorded, "slope", "slope = 0.2 0.3"),
@@ -178,6 +178,73 @@ slope = [0.1, 0.2]
 "stations.b.peak_height" = { from = 1.5, to = 2.5, steps = 4 }
 stations.attempt_k = [0.4]
 )";
+
+TEST(EventReaderTest, ObjectivesAreReadInTheirOrderWithTheirRange) {
+  const Event plain = ReadEvent(kRecorded, "event.toml");
+  EXPECT_TRUE(plain.objectives.empty());
+  const Event one = ReadEvent(
+      With(kRecorded, "attempt_k", "attempt_k = 0.5\nobjective = \"kge_a\"\nk_search = [0.3, 1]"),
+      "event.toml");
+  EXPECT_EQ(std::vector<Objective>{Objective::kKgeA}, one.objectives);
+  EXPECT_EQ(0.3f, static_cast<float>(one.kSearch.from));
+  EXPECT_EQ(1.0, one.kSearch.to);
+  const Event many =
+      ReadEvent(With(kRecorded, "attempt_k",
+                     "attempt_k = 0.5\nobjectives = [\"peak_weighted_a\", \"loglog\"]"),
+                "event.toml");
+  EXPECT_EQ((std::vector<Objective>{Objective::kPeakWeightedA, Objective::kLogLog}),
+            many.objectives);
+}
+
+TEST(EventReaderTest, EachObjectiveMistakeIsNamed) {
+  struct Case {
+    std::string line;  // after attempt_k
+    std::string message;
+  };
+  const Case cases[] = {
+      {"objective = \"rmse\"",
+       "event.toml:6:13: objective in [stations] must be \"loglog\", \"rmse_a\", \"nse_a\", "
+       "\"kge_a\" or \"peak_weighted_a\", not \"rmse\" (did you mean \"rmse_a\"?)"},
+      {"objective = \"loglog\"\nobjectives = [\"loglog\", \"nse_a\"]",
+       "event.toml:7:14: objectives in [stations] compares objectives, objective chooses one: "
+       "give one of them"},
+      {"objectives = [\"nse_a\"]",
+       "event.toml:6:14: objectives in [stations] compares two or more objectives; for one, give "
+       "objective = \"...\""},
+      {"objectives = [\"nse_a\", \"kge_a\", \"nse_a\"]",
+       "event.toml:6:33: objectives in [stations] names \"nse_a\" twice"},
+      {"objectives = \"nse_a\"",
+       "event.toml:6:14: objectives in [stations] must be a list of objectives' names, not a "
+       "string"},
+      {"objective = \"rmse_a\"\nk_search = [1, 0.5]",
+       "event.toml:7:12: k_search in [stations] must be [from, to] with from below to, not [1, "
+       "0.5]"},
+      {"objective = \"rmse_a\"\nk_search = [0, 1]",
+       "event.toml:7:13: k_search in [stations] must be above 0, not 0"},
+      {"objective = \"rmse_a\"\nk_search = [0.5]",
+       "event.toml:7:12: k_search in [stations] must be [from, to], the range of K that a search "
+       "covers, not an array"},
+      {"k_search = [0.3, 1]",
+       "event.toml:6:12: k_search in [stations] is the range of an objective's search: give "
+       "objective (other than \"loglog\") or objectives"},
+      {"objective = \"loglog\"\nk_search = [0.3, 1]",
+       "event.toml:7:12: k_search in [stations] is the range of an objective's search: give "
+       "objective (other than \"loglog\") or objectives"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.message, MessageOf(With(kRecorded, "attempt_k", "attempt_k = 0.5\n" + c.line)))
+        << c.line;
+  }
+  // The members of a study calibrate as the dialogue does.
+  EXPECT_EQ(
+      "event.toml:6:13: objective in [stations] is for a run without a [uncertainty]: the members "
+      "of a study calibrate K as the dialogue does",
+      MessageOf(With(kRecorded, "attempt_k", "attempt_k = 0.5\nobjective = \"rmse_a\"") +
+                "[uncertainty]\nslope = { sd = 0.01 }\n"));
+  EXPECT_EQ("(read)",
+            MessageOf(With(kRecorded, "attempt_k", "attempt_k = 0.5\nobjective = \"loglog\"") +
+                      "[uncertainty]\nslope = { sd = 0.01 }\n"));
+}
 
 TEST(EventReaderTest, SweepInputsAreFoundAsQuotedOrNestedKeys) {
   const Event event = ReadEvent(kSweep, "event.toml");

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
+
+#include "run/record_file.h"
 
 namespace vardel::run {
 
@@ -23,5 +26,18 @@ points = 120
 below_a = 1000
 points = 40
 )";
+
+// The example event with both records and no hydrograph: what the
+// objectives and the misfits of K are set against.
+inline const std::string kTwoRecordEvent =
+    kExampleEvent.substr(0, kExampleEvent.find("[[hydrograph]]")) +
+    "record = \"station-b.dat\"\ncorrected = \"corrected-b.dat\"\n";
+
+/// The example's record of `station` ("a" or "b").
+inline RecordedSeries ExampleRecord(const std::string& station) {
+  return ReadRecordFile(
+      (std::filesystem::path(VARDEL_SOURCE_DIR) / "examples" / ("station-" + station + ".dat"))
+          .string());
+}
 
 }  // namespace vardel::run
