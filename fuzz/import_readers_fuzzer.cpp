@@ -15,10 +15,11 @@
 
 #include "fuzz_check.h"
 #include "import/import_error.h"
+#include "import/limb_traps.h"
 #include "import/logger_reader.h"
-#include "import/station_check.h"
 #include "import/station_event.h"
 #include "import/station_file.h"
+#include "records/station_check.h"
 
 namespace vardel::fuzz {
 namespace {
@@ -89,7 +90,7 @@ void CheckTraps(std::string_view bytes) {
   const VardelReading reading = ReadAsVardel(StationPath());
   Check(reading.time.size() == reading.height.size() && reading.time.size() <= kStationPairs,
         "vardel reads at most 100 pairs");
-  const std::vector<Trap> traps = FindTraps(bytes, reading);
+  const std::vector<Trap> traps = FindTraps(bytes, reading, LimbChecks());
   if (traps.empty()) {
     Check(reading.error == 0 && !reading.time.empty(), "a clean file is one vardel reads whole");
   }

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -23,6 +24,7 @@
 #include "plot/locale_charset.h"
 #include "plot/terminal_colours.h"
 #include "textio/file_identity.h"
+#include "textio/visible_text.h"
 
 namespace vardel::compare {
 namespace {
@@ -107,6 +109,29 @@ std::optional<BandResult> BandOf(const Inputs& inputs, const CompareOptions& opt
   return band;
 }
 
+// A record whose times start at its peak, 0 s, against a curve whose front
+// comes later: the record as recorded, where its copy corrected to the
+// inception was meant (the fit then compares the wrong stretches of time).
+void SayWhenTheRecordLooksUncorrected(const Inputs& inputs) {
+  if (!inputs.recorded || inputs.recorded->time.empty()) return;
+  const Series& record = *inputs.recorded;
+  const double start = *std::min_element(record.time.begin(), record.time.end());
+  if (start > 0) return;
+  for (const Series& curve : inputs.curves) {
+    if (curve.time.empty()) continue;
+    const double front = *std::min_element(curve.time.begin(), curve.time.end());
+    if (front <= 0) continue;
+    char gap[32];
+    std::snprintf(gap, sizeof gap, "%.1f", front - start);
+    cli::Complain(
+        kProgram,
+        VisibleText(record.name) + ": the record starts at " + (start == 0 ? "0" : "or before 0") +
+            " s, " + gap + " s before the front of " + VisibleText(curve.name) +
+            ", whose times count from the inception: compare the corrected record that vardel "
+            "or vardel-run wrote from it (the event's 'corrected' file) instead");
+  }
+}
+
 FigureChoices ChoicesOf(const CompareOptions& options) {
   return {options.title,     options.labels, options.timeRange, options.logarithmic,
           options.residuals, options.stats,  options.clock};
@@ -146,6 +171,7 @@ cli::ExitStatus Compare(const CompareOptions& options) {
   // A figure on standard output's file follows the text there (OutputSet).
   if (options.svg) outputs.CheckTargets(std::span<const std::string>(&*options.svg, 1));
   const Inputs inputs = ReadInputs(options);
+  SayWhenTheRecordLooksUncorrected(inputs);
   const std::vector<CurveResult> results = ResultsOf(inputs, options);
   const std::optional<BandResult> band = BandOf(inputs, options);
   std::string text = OutputText(options, inputs, results, band);

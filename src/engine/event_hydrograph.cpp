@@ -64,6 +64,34 @@ float PeakPointTime(const ModelState& targeted) {
       .time.value();
 }
 
+std::string NoWaveAt(const ModelState& model, const HydrographPlace& place) {
+  double x = 0;
+  switch (place.kind) {
+    case HydrographPlace::Kind::kStationA:
+    case HydrographPlace::Kind::kStationB:
+      return "";
+    case HydrographPlace::Kind::kDistance:
+      x = place.distance;
+      break;
+    case HydrographPlace::Kind::kBelowStationA:
+      x = static_cast<double>(model.x.value()) + place.distance;
+      break;
+  }
+  const double length = model.L.value();
+  const std::string at = "x = " + ShortestDecimal(static_cast<float>(x)) + " m";
+  if (x <= 0) {
+    return "upstream of the point of inception: " + at +
+           " is at or above it, and no flow "
+           "reaches it";
+  }
+  if (x >= length) return "";
+  const auto wedge = static_cast<float>(model.H.value() * x / length);
+  return "inside the initial mass: " + at +
+         " is within L = " + ShortestDecimal(static_cast<float>(length)) +
+         " m of the inception, where the flow is the wedge itself, highest at t = 0 (H x / L = " +
+         ShortestDecimal(wedge) + " m), and no wave's peak passes";
+}
+
 std::string PlaceName(const HydrographPlace& place) {
   switch (place.kind) {
     case HydrographPlace::Kind::kStationA:
@@ -80,6 +108,9 @@ std::string PlaceName(const HydrographPlace& place) {
 
 EventHydrograph HydrographAt(const ModelState& model, const HydrographPlace& place,
                              std::int16_t points, HydrographTexts texts) {
+  if (const std::string none = NoWaveAt(model, place); !none.empty()) {
+    throw ModelFailure(ModelFault{{FailedStep::kHydrograph, PlaceName(place), "", ""}, 0, none});
+  }
   ModelState m = model;
   m.n = points;
   EventHydrograph hydrograph;

@@ -39,6 +39,12 @@ std::string PlaceName(const HydrographPlace& place);
 /// (and x for a distance). Raises the model's errors.
 void TargetPlace(ModelState& m, const HydrographPlace& place);
 
+/// Why `model` has no wave at `place`, or empty where it has: a place at or
+/// above the point of inception (x <= 0) sees no flow, and one inside the
+/// initial mass (0 < x < L) sees the wedge itself, highest at t = 0 (H x /
+/// L), never the peak of a wave. The stations are always places of the wave.
+std::string NoWaveAt(const ModelState& model, const HydrographPlace& place);
+
 /// The time (s from the theoretical inception) of the peak point of the
 /// hydrograph that the generator builds on the targeted `m` (hp, xi), of
 /// any number of points: the last line of its file. Raises the model's

@@ -35,21 +35,23 @@ ModelState StationModel(const RecordedInputs& inputs) {
   return m;
 }
 
-}  // namespace
-
-CalibratedEvent CalibrateEvent(const RecordedInputs& inputs, const RecordedSeries& recordA,
-                               int maxPasses) {
+CalibratedEvent CalibrateFrom(const RecordedInputs& inputs, const RecordedSeries& recordA,
+                              int maxPasses) {
   CalibratedEvent event;
+  event.attempt = inputs.K;
   ModelState& m = event.model;
   m = StationModel(inputs);
   try {
-    ComputeTwoStationParameters(m);
+    ComputeTwoStationParameters(m, inputs.cFrom);
   } catch (const BasicError& error) {
     throw ModelFailure(DerivationFailure(error, m, 0));
   }
   CountedCopy record(recordA);
   try {
-    event.outcome = RefineK(m, record, event.shiftedA, event.fit, maxPasses);
+    event.outcome = RefineK(m, record, event.shiftedA, event.fit, maxPasses, inputs.cFrom);
+    if (inputs.settleCycles) {
+      SettleInCycle(m, record, event.shiftedA, event.fit, event.outcome, inputs.cFrom);
+    }
   } catch (const BasicError& error) {
     // A new K is derived at the end of a pass, so the pass that failed there
     // is the one whose estimate it was.
@@ -59,7 +61,25 @@ CalibratedEvent CalibrateEvent(const RecordedInputs& inputs, const RecordedSerie
   return event;
 }
 
-std::string UnsettledCalibrationText(const CalibrationOutcome& outcome) {
+}  // namespace
+
+CalibratedEvent CalibrateEvent(const RecordedInputs& inputs, const RecordedSeries& recordA,
+                               int maxPasses) {
+  RecordedInputs attempt = inputs;
+  for (const float later : inputs.laterAttempts) {
+    try {
+      CalibratedEvent event = CalibrateFrom(attempt, recordA, maxPasses);
+      if (event.outcome.settled) return event;
+    } catch (const ModelFailure&) {
+      // Another attempt follows.
+    }
+    attempt.K = later;
+  }
+  return CalibrateFrom(attempt, recordA, maxPasses);
+}
+
+std::string UnsettledCalibrationText(const CalibrationOutcome& outcome,
+                                     const std::vector<std::string>& implausible) {
   std::string text = "the calibration did not settle: after " + std::to_string(outcome.passes) +
                      (outcome.passes == 1 ? " pass " : " passes ");
   text += outcome.repeating
@@ -69,6 +89,11 @@ std::string UnsettledCalibrationText(const CalibrationOutcome& outcome) {
   text += "; the last estimates of K:";
   for (int i = 0; i < outcome.estimates; ++i) {
     text += (i == 0 ? " " : ", ") + ShortestDecimal(outcome.lastEstimates[i]);
+  }
+  if (!implausible.empty()) {
+    text += "; first check the inputs, which few flows have:";
+    for (const std::string& what : implausible) text += " " + what + ";";
+    return text + " then try another attempt_k";
   }
   return text + "; try another attempt_k";
 }

@@ -21,12 +21,20 @@ std::vector<ProfileRowPlace> ProfileRowPlaces(const ModelState& model, bool cali
                                               const ProfileRequest& request) {
   std::vector<ProfileRowPlace> places;
   places.reserve(request.distances.size() + request.places.size() + 2);
-  for (float distance : request.distances) {
-    places.push_back({distance, "", {HydrographPlace::Kind::kDistance, distance}});
-  }
+  const auto at = [&model](float distance, ProfileOrigin origin, std::string name) {
+    if (origin == ProfileOrigin::kInception) {
+      return ProfileRowPlace{
+          distance, std::move(name), {HydrographPlace::Kind::kDistance, distance}};
+    }
+    const float belowA = origin == ProfileOrigin::kStationA
+                             ? distance
+                             : static_cast<float>(static_cast<double>(model.D.value()) + distance);
+    const auto x = static_cast<float>(static_cast<double>(model.x.value()) + belowA);
+    return ProfileRowPlace{x, std::move(name), {HydrographPlace::Kind::kBelowStationA, belowA}};
+  };
+  for (float distance : request.distances) places.push_back(at(distance, request.origin, ""));
   for (const ProfilePlace& place : request.places) {
-    places.push_back(
-        {place.distance, place.name, {HydrographPlace::Kind::kDistance, place.distance}});
+    places.push_back(at(place.distance, place.origin, place.name));
   }
   if (calibrated) {
     places.push_back({model.x.value(), "station A", {HydrographPlace::Kind::kStationA, 0}});
@@ -44,9 +52,18 @@ std::vector<ProfileRowPlace> ProfileRowPlaces(const ModelState& model, bool cali
   return places;
 }
 
+std::string IntensityClassOf(const std::vector<IntensityClass>& classes, float hp, float q) {
+  std::string reached;
+  for (const IntensityClass& level : classes) {
+    if (hp >= level.height || q >= level.heightVelocity) reached = level.name;
+  }
+  return reached;
+}
+
 ProfileQuantities QuantitiesOf(const ModelState& model, bool calibrated,
                                const ProfileRequest& request) {
-  ProfileQuantities quantities{request.width, request.density, request.thresholdHeight, {}};
+  ProfileQuantities quantities{
+      request.width, request.density, request.thresholdHeight, {}, request.pressureCoefficient};
   if (calibrated) {
     const ProfilePeak stationA =
         ProfilePeakAt(model, {HydrographPlace::Kind::kStationA, 0}, ProfileQuantities{});
@@ -61,6 +78,7 @@ EventProfile ComputeProfile(const ModelState& model, bool calibrated, const Prof
   const ProfileQuantities quantities = QuantitiesOf(model, calibrated, request);
   profile.leadTimes = calibrated;
   profile.stationATime = quantities.stationATime;
+  if (calibrated) profile.stationADistance = model.x.value();
   for (ProfileRowPlace& at : ProfileRowPlaces(model, calibrated, request)) {
     profile.rows.push_back({std::move(at), {}});
   }
@@ -75,8 +93,11 @@ EventProfile ComputeProfile(const ModelState& model, bool calibrated, const Prof
   }
   profile.volumePerWidth = VolumePerWidth(model);
   if (request.thresholdHeight) profile.heightReach = HeightReach(model, *request.thresholdHeight);
-  if (request.density && request.thresholdPressure) {
-    profile.pressureReach = PressureReach(model, *request.density, *request.thresholdPressure);
+  if (request.density && request.pressureCoefficient && request.thresholdPressure) {
+    // The impact pressure a density u^2 is the pressure of the density a density.
+    const auto impactDensity =
+        static_cast<float>(static_cast<double>(*request.pressureCoefficient) * *request.density);
+    profile.pressureReach = PressureReach(model, impactDensity, *request.thresholdPressure);
   }
   return profile;
 }

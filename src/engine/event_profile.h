@@ -12,20 +12,42 @@
 
 namespace vardel {
 
+/// Where a profile's distances count from: the theoretical point of
+/// inception, which moves with x from member to member of a study, or a
+/// station of a recorded event, which stays on the ground.
+enum class ProfileOrigin { kInception, kStationA, kStationB };
+
 /// A named place along the channel: a bridge, a road, the fan's apex.
 struct ProfilePlace {
   std::string name;
-  float distance = 0;  // m from the theoretical point of inception
+  float distance = 0;  // m from `origin` (negative upstream of it)
+  ProfileOrigin origin = ProfileOrigin::kInception;
 };
+
+/// A class of debris-flow intensity: reached where the peak height reaches
+/// `height` or the intensity h v (the unit discharge) reaches `heightVelocity`.
+struct IntensityClass {
+  std::string name;
+  float height = 0;          // m
+  float heightVelocity = 0;  // m²/s
+};
+
+/// The name of the highest of `classes` (their thresholds rising) that a
+/// peak of height `hp` and unit discharge `q` reaches; empty for none.
+std::string IntensityClassOf(const std::vector<IntensityClass>& classes, float hp, float q);
 
 /// What a profile asks for: where, and what beyond the peak.
 struct ProfileRequest {
-  std::vector<float> distances;            // m from the theoretical point of inception
-  std::vector<ProfilePlace> places;        // rows of their own, with their names
-  std::optional<float> width;              // m
-  std::optional<float> density;            // kg/m³
-  std::optional<float> thresholdHeight;    // m
-  std::optional<float> thresholdPressure;  // kPa, with density
+  std::vector<float> distances;  // m from `origin`
+  ProfileOrigin origin = ProfileOrigin::kInception;
+  std::vector<ProfilePlace> places;  // rows of their own, with their names
+  std::optional<float> width;        // m
+  std::optional<float> density;      // kg/m³
+  /// a of the impact pressure a density u², with density.
+  std::optional<float> pressureCoefficient;
+  std::optional<float> thresholdHeight;          // m
+  std::optional<float> thresholdPressure;        // kPa, with density
+  std::vector<IntensityClass> intensityClasses;  // each row's class; none: no column
 };
 
 /// The most rows a profile's distances and places make together.
@@ -49,14 +71,17 @@ struct EventProfile {
   std::vector<ProfileRow> rows;               // in order of distance
   bool leadTimes = false;                     // the rows hold lead times (a calibrated event)
   std::optional<float> stationATime;          // s, the peak's time at station A
+  std::optional<float> stationADistance;      // m, x: a calibrated event's rows have below_a
   std::optional<float> volumePerWidth;        // m³/m
   std::optional<ProfileReach> heightReach;    // with thresholdHeight
   std::optional<ProfileReach> pressureReach;  // with density and thresholdPressure
 };
 
-/// The rows' places in order of distance (stable: the distances, the named
-/// places, then the stations of a calibrated `model`, "station A" at its x
-/// and "station B" D further down).
+/// The rows' places in order of distance from the inception (stable: the
+/// distances, the named places, then the stations of a calibrated `model`,
+/// "station A" at its x and "station B" D further down). A distance from a
+/// station is a place below station A (x + its distance), as a
+/// [[hydrograph]] below_a is.
 std::vector<ProfileRowPlace> ProfileRowPlaces(const ModelState& model, bool calibrated,
                                               const ProfileRequest& request);
 

@@ -20,7 +20,7 @@ struct StepFormula {
   bool derivation;  // a step of the two-station derivation
 };
 
-constexpr std::array<StepFormula, 17> kFormulas = {{
+constexpr std::array<StepFormula, 20> kFormulas = {{
     {"ComputeInitialHeight", "H", true},
     {"ComputeFirstStationDistance", "x", true},
     {"ComputeLengthScale", "L = H / S", true},
@@ -28,6 +28,9 @@ constexpr std::array<StepFormula, 17> kFormulas = {{
     {"ComputeFirstStationPeakTime", "tau1", true},
     {"ComputeFlowCoefficient", "C = U / (((h1 + h2) / 2)^K S^0.5)", true},
     {"ComputeVelocityAtDepthH", "uH = C H^K S^0.5", true},
+    {"SecondStationPeakTime", "tau2", true},
+    {"ComputeVelocityFromTravelTime", "uH = L (tau2 - tau1) U / D", true},
+    {"ComputeFlowCoefficientFromVelocity", "C = uH / (H^K S^0.5)", true},
     {"ComputeFirstStationTime", "t = tau1 L / uH", true},
     {"ComputePeakAtDistance", "the peak relation (xi = x / L, then hp)", false},
     {"TargetSecondStation", "xi = D / L + xi1", false},

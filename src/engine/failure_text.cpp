@@ -38,11 +38,13 @@ std::string FailureText(const ModelFault& fault) {
   if (fault.point.step == FailedStep::kExport) {
     return "the export at " + fault.point.place + ": " + fault.detail;
   }
+  // A step refused before any formula runs says why in its detail alone.
+  if (fault.point.formula.empty()) return StepText(fault.point, fault.pass) + ": " + fault.detail;
   return WhatFailed(fault.point, fault.pass) + "; " + fault.detail;
 }
 
 std::string FailurePointText(const FailurePoint& point) {
-  if (point.step == FailedStep::kExport) return StepText(point, 0);
+  if (point.step == FailedStep::kExport || point.formula.empty()) return StepText(point, 0);
   return WhatFailed(point, 0);
 }
 

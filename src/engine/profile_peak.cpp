@@ -30,11 +30,12 @@ Single Product(Single left, Single right) {
   return product;
 }
 
-// density u² in kPa: (kg/m³)(m/s)² is Pa.
-Single DynamicPressure(Single density, Single u) {
+// a density u² in kPa: (kg/m³)(m/s)² is Pa. With a = 1/2 the dynamic
+// pressure; hazard practice takes a coefficient a fitted to measured impacts.
+Single Pressure(Single coefficient, Single density, Single u) {
   const ModelStep thisStep;
   Single pressure;
-  pressure = (density * u * u) / 1000;
+  pressure = (coefficient * density * u * u) / 1000;
   return pressure;
 }
 
@@ -60,7 +61,9 @@ constexpr std::string_view kUnitDischarge = "the unit peak discharge q = u hp";
 constexpr std::string_view kDischarge = "the peak discharge Q = width q";
 constexpr std::string_view kLeadTime = "the lead time (the peak's time minus station A's)";
 constexpr std::string_view kDuration = "the time above threshold_height (from the falling limb)";
-constexpr std::string_view kPressure = "the dynamic pressure density u^2";
+constexpr std::string_view kPressure = "the impact pressure a density u^2";
+constexpr std::string_view kDynamicPressure = "the dynamic pressure density u^2 / 2";
+constexpr std::string_view kIntensity = "the intensity hp u^2";
 
 void ComputeQuantities(const ModelState& m, const ProfileQuantities& wanted, ProfilePeak& peak,
                        std::string_view& step) {
@@ -70,6 +73,8 @@ void ComputeQuantities(const ModelState& m, const ProfileQuantities& wanted, Pro
   const Single q = Product(u, m.hp);
   peak.velocity = u.value();
   peak.unitDischarge = q.value();
+  step = kIntensity;
+  peak.heightVelocitySquared = Product(q, u).value();
   if (wanted.width) {
     step = kDischarge;
     peak.discharge = Product(Single(*wanted.width), q).value();
@@ -84,8 +89,13 @@ void ComputeQuantities(const ModelState& m, const ProfileQuantities& wanted, Pro
     peak.durationAbove = Difference(LimbTime(m, Single(*wanted.thresholdHeight)), peakTime).value();
   }
   if (wanted.density) {
-    step = kPressure;
-    peak.pressure = DynamicPressure(Single(*wanted.density), u).value();
+    step = kDynamicPressure;
+    peak.dynamicPressure = Pressure(Single(0.5f), Single(*wanted.density), u).value();
+    if (wanted.pressureCoefficient) {
+      step = kPressure;
+      peak.pressure =
+          Pressure(Single(*wanted.pressureCoefficient), Single(*wanted.density), u).value();
+    }
   }
 }
 
@@ -93,9 +103,11 @@ void ComputeQuantities(const ModelState& m, const ProfileQuantities& wanted, Pro
 
 ProfilePeak ProfilePeakAt(const ModelState& model, const HydrographPlace& place,
                           const ProfileQuantities& wanted) {
+  ProfilePeak peak;
+  peak.note = NoWaveAt(model, place);
+  if (!peak.note.empty()) return peak;
   ModelState m = model;
   m.n = 1;  // the peak point, as a hydrograph of one point has it
-  ProfilePeak peak;
   try {
     TargetPlace(m, place);
     peak.peakTime = PeakPointTime(m);

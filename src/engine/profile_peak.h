@@ -11,9 +11,11 @@ namespace vardel {
 /// What a profile works out at each place beyond the peak itself.
 struct ProfileQuantities {
   std::optional<float> width;            // m: the peak discharge Q = width q
-  std::optional<float> density;          // kg/m³: the dynamic pressure density u²
+  std::optional<float> density;          // kg/m³: the pressures of the flow at its peak
   std::optional<float> thresholdHeight;  // m: how long the flow stays above it
   std::optional<float> stationATime;     // s: the peak's time at station A, for the lead time
+  /// a of the impact pressure a density u².
+  std::optional<float> pressureCoefficient;
 };
 
 /// The peak of the flow at one place, or why there is none (`note`).
@@ -27,8 +29,12 @@ struct ProfilePeak {
   float discharge = 0;      // m³/s, Q = width q (with width)
   float leadTime = 0;       // s, peakTime minus station A's (with stationATime)
   float durationAbove = 0;  // s from the peak until the falling limb passes thresholdHeight
-  float pressure = 0;       // kPa, density u² (with density)
-  std::string note;         // empty when computed
+  float pressure = 0;       // kPa, the impact pressure a density u² (with density and a)
+  /// kPa, the dynamic pressure density u² / 2 (with density).
+  float dynamicPressure = 0;
+  /// m³/s², the intensity hp u².
+  float heightVelocitySquared = 0;
+  std::string note;  // empty when computed
 };
 
 /// The peak at `place` of `model` (calibrated or of own parameters): the

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
+
+#include "model/two_stations.h"
 
 namespace vardel {
 
@@ -15,6 +18,10 @@ struct RecordedInputs {
   float K = 0;   // the attempt value the calibration starts from
   float h1 = 0;  // peak height at station A (m)
   float h2 = 0;  // peak height at station B (m)
+  CoefficientRule cFrom = CoefficientRule::kMeanHeight;  // where C comes from
+  bool settleCycles = false;  // passes that cycle within 0.0001 settle at their mean
+  std::vector<float>
+      laterAttempts{};  // Ks tried in turn where the calibration from K does not settle
 };
 
 /// An event with the model's own parameters.

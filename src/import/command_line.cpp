@@ -179,6 +179,8 @@ bool Positive(double value) { return value > 0; }
 bool PositiveSingle(double value) {
   return cli::PositiveSingleFaultOf(value) == cli::SingleFault::kNone;
 }
+// A slope is a ratio: 1 or more is per cent typed where the ratio belongs.
+bool Ratio(double value) { return PositiveSingle(value) && value < 1; }
 bool NotNegative(double value) { return value >= 0; }
 bool AnyNumber(double /*value*/) { return true; }
 
@@ -305,7 +307,9 @@ std::optional<cli::UsageError> TakeGlobalOption(const cli::GivenOption& given,
       break;
     case kSlope:
       options.slope =
-          values.Number(PositiveSingle, "a slope above 0 (a ratio) of the range of a single");
+          values.Number(Ratio,
+                        "a slope above 0 (a ratio) of the range of a single, and below 1 "
+                        "(0.12 for 12 %)");
       break;
     case kAttemptK:
       options.attemptK =

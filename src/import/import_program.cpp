@@ -18,13 +18,14 @@
 #include "import/figure_text.h"
 #include "import/import_error.h"
 #include "import/import_report.h"
+#include "import/limb_traps.h"
 #include "import/logger_reader.h"
 #include "import/logger_time.h"
 #include "import/proposed_uncertainty.h"
-#include "import/station_check.h"
 #include "import/station_event.h"
 #include "import/station_file.h"
 #include "import/travel_velocity.h"
+#include "records/station_check.h"
 #include "textio/file_identity.h"
 #include "textio/file_names.h"
 #include "textio/visible_text.h"
@@ -51,7 +52,7 @@ cli::ExitStatus CheckFiles(const std::vector<std::string>& files) {
   for (const std::string& file : files) {
     std::string text;
     try {
-      const StationCheck check = CheckStationFile(file);
+      const StationCheck check = CheckStationFile(file, LimbChecks());
       for (const Trap& trap : check.traps) {
         text += VisibleText(file) + ": " +
                 (trap.line > 0 ? "line " + std::to_string(trap.line) + ": " : std::string()) +
@@ -62,7 +63,7 @@ cli::ExitStatus CheckFiles(const std::vector<std::string>& files) {
       } else {
         status = kDataFault;
       }
-    } catch (const ImportError& error) {
+    } catch (const UnreadableStationFile& error) {
       Complain(error.what());
       status = kDataFault;
     }

@@ -41,6 +41,19 @@ void ComputeFirstStationPeakTime(ModelState& m) {
   m.tau1 = (1 - Power(eta1, 2)) / ((m.K * 2) * Power(eta1, m.K + 1));
 }
 
+// uH = L (tau2 - tau1) U / D: the peak takes (tau2 - tau1) L / uH = D / U
+// from the first station to the second.
+void ComputeVelocityFromTravelTime(ModelState& m) {
+  const ModelStep thisStep;
+  m.uH = (m.L * (SecondStationPeakTime(m) - m.tau1) * m.U) / m.D;
+}
+
+// C = uH / (H^K S^0.5), the velocity law at depth H solved for C.
+void ComputeFlowCoefficientFromVelocity(ModelState& m) {
+  const ModelStep thisStep;
+  m.C = m.uH / (Power(m.H, m.K) * Power(m.S, 0.5));
+}
+
 void ComputeFirstStationDimensionlessDistance(ModelState& m) {
   const ModelStep thisStep;
   m.xi1 = m.x / m.L;
@@ -56,7 +69,7 @@ void ComputeFirstStationTime(ModelState& m) {
 
 // Each formula is a step of its own, so that a failure names the one that
 // failed.
-void ComputeTwoStationParameters(ModelState& m) {
+void ComputeTwoStationParameters(ModelState& m, CoefficientRule rule) {
   BreakCheck();
   const ModelStep thisStep;
   ComputeInitialHeight(m);
@@ -64,9 +77,24 @@ void ComputeTwoStationParameters(ModelState& m) {
   ComputeLengthScale(m);
   ComputeFirstStationDimensionlessDistance(m);
   ComputeFirstStationPeakTime(m);
-  ComputeFlowCoefficient(m);
-  ComputeVelocityAtDepthH(m);
+  if (rule == CoefficientRule::kTravelTime) {
+    ComputeVelocityFromTravelTime(m);
+    ComputeFlowCoefficientFromVelocity(m);
+  } else {
+    ComputeFlowCoefficient(m);
+    ComputeVelocityAtDepthH(m);
+  }
   ComputeFirstStationTime(m);
+}
+
+void ComputeTwoStationParameters(ModelState& m) {
+  ComputeTwoStationParameters(m, CoefficientRule::kMeanHeight);
+}
+
+Ext SecondStationPeakTime(const ModelState& m) {
+  const ModelStep thisStep;
+  const Ext eta2 = m.h2 / m.H;
+  return (1 - Power(eta2, 2)) / ((m.K * 2) * Power(eta2, m.K + 1));
 }
 
 void ComputeFlowCoefficient(ModelState& m) {

@@ -57,7 +57,7 @@ void RecordCopy::Fill(RecordedSeries& series) {
 // ever. Such a calibration, like one that runs out of passes, stops with K,
 // its derived parameters and the fit of the last pass.
 CalibrationOutcome RefineK(ModelState& model, RecordSource& record, RecordedSeries& seriesA,
-                           LogLogFit& fit, int maxPasses) {
+                           LogLogFit& fit, int maxPasses, CoefficientRule rule) {
   CalibrationOutcome outcome;
   std::unordered_set<std::uint32_t> usedK;
   for (;;) {
@@ -77,10 +77,30 @@ CalibrationOutcome RefineK(ModelState& model, RecordSource& record, RecordedSeri
     }
     if (outcome.passes >= maxPasses) return outcome;
     model.K = Knew;
-    ComputeTwoStationParameters(model);
+    ComputeTwoStationParameters(model, rule);
   }
   outcome.settled = true;
   return outcome;
+}
+
+bool SettleInCycle(ModelState& model, RecordSource& record, RecordedSeries& seriesA, LogLogFit& fit,
+                   CalibrationOutcome& outcome, CoefficientRule rule) {
+  if (outcome.settled || !outcome.repeating || outcome.estimates < 2) return false;
+  const auto first = outcome.lastEstimates.begin();
+  const auto last = first + outcome.estimates;
+  const auto [lowest, highest] = std::minmax_element(first, last);
+  if (!(*highest - *lowest <= kCycleSpread)) return false;
+  double sum = 0;
+  for (auto k = first; k != last; ++k) sum += *k;
+  model.K = static_cast<float>(sum / outcome.estimates);
+  ComputeTwoStationParameters(model, rule);
+  record.Fill(seriesA);
+  ShiftTimes(seriesA, model.t);
+  FitLogLog(seriesA, fit);
+  ++outcome.passes;
+  outcome.settled = true;
+  outcome.inCycle = true;
+  return true;
 }
 
 void AddCorrectedData(const RecordedSeries& series, DataLines& lines) {

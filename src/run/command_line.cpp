@@ -9,7 +9,7 @@
 namespace vardel::run {
 namespace {
 
-enum OptionId { kOutput, kForce, kQuiet, kSummary, kJobs, kChart };
+enum OptionId { kOutput, kForce, kQuiet, kSummary, kJobs, kChart, kScreenTable };
 
 constexpr std::array kOptions = {
     cli::OptionRule{"output-directory", 'o', cli::Value::kRequired, kOutput, "DIR",
@@ -31,6 +31,9 @@ constexpr std::array kOptions = {
                     "draw the profile's chart and the sensitivity's bar\n"
                     "charts on standard output even when it is no\n"
                     "terminal"},
+    cli::OptionRule{"screen-table", 0, cli::Value::kNone, kScreenTable, "",
+                    "give the results as vardel's results screen shows\n"
+                    "them (rounded to its fields) instead of every digit"},
     cli::OptionRule{"help", 'h', cli::Value::kNone, cli::kHelpId, "", "show this text and end"},
     cli::kVersionOption,
 };
@@ -61,8 +64,8 @@ const std::string& RunUsage() {
           "\n") +
       cli::OptionHelp(kOptions, kDocColumn) +
       "\n"
-      "Standard output: the results table as vardel's results screen shows it, the\n"
-      "profile's chart on a terminal, then one line per file written. Every output\n"
+      "Standard output: the results with every digit and their units, the profile's\n"
+      "chart on a terminal, then one line per file written. Every output\n"
       "is written only when the whole run has succeeded; an output that exists is\n"
       "refused unless --force, one that is an input of the run always.\n"
       "\n"
@@ -94,6 +97,9 @@ RunCommandLine ParseRunCommandLine(int argc, const char* const* argv) {
         break;
       case kChart:
         options.chart = true;
+        break;
+      case kScreenTable:
+        options.screenTable = true;
         break;
       case kSummary:
         if (given.value.empty()) return cli::UsageError{"the summary's file name is empty"};

@@ -16,6 +16,7 @@ struct RunOptions {
   bool force = false;                  // outputs that exist are replaced
   bool quiet = false;                  // nothing on standard output, no progress line
   bool chart = false;                  // the charts, though standard output is no terminal
+  bool screenTable = false;            // the results as the dialogue's screen shows them
   std::optional<std::string> summary;  // the JSON summary, named from the current directory
   int jobs = 0;  // threads of a sweep, a profile or a study; 0: one a processor
 };

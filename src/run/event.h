@@ -98,6 +98,7 @@ struct SweepPlan {
   std::int64_t members = 0;     // the count of members the method makes
   std::uint64_t seed = 1;       // Latin hypercube
   std::string table;            // the output, relative to the output folder
+  bool strictSettle = false;    // settle = "strict": passes that cycle fail
 };
 
 /// The most members a sweep may have.
@@ -132,7 +133,8 @@ struct UncertaintyPlan {
   std::size_t recordBlock = 0;  // the moving-block bootstrap's block (pairs); 0: not resampled
   std::string bandFiles;        // the band files' first part; empty: none written
   std::vector<BandKind> bands{BandKind::kParameters};  // as written, each once
-  bool bandCsv = false;  // the band files as tables for analysis (.csv), not hydrograph files
+  bool bandCsv = false;       // the band files as tables for analysis (.csv), not hydrograph files
+  bool strictSettle = false;  // settle = "strict": passes that cycle fail
 };
 
 /// The most members an uncertainty study may have.
@@ -214,6 +216,9 @@ struct Event {
   std::optional<IdentifiabilityPlan> identifiability;  // recorded events
   std::optional<UncertaintyPlan> uncertainty;
   std::optional<SensitivityPlan> sensitivity;  // with an uncertainty, whose errors it takes
+  // Inputs the model takes but few flows have, each with its reason: said on
+  // standard error and in the summary.
+  std::vector<std::string> warnings;
 };
 
 }  // namespace vardel::run

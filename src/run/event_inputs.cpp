@@ -22,6 +22,17 @@ RecordedInputs RecordedInputsOf(const InputValues& v) {
           At(v, I::kAttemptK), At(v, I::kPeakHeightA), At(v, I::kPeakHeightB)};
 }
 
+RecordedInputs MemberInputsOf(const InputValues& v, const Event& event) {
+  RecordedInputs inputs = RecordedInputsOf(v);
+  inputs.cFrom = event.recorded.cFrom;
+  inputs.laterAttempts = event.recorded.laterAttempts;
+  const bool strict = event.sweep         ? event.sweep->strictSettle
+                      : event.uncertainty ? event.uncertainty->strictSettle
+                                          : true;
+  inputs.settleCycles = !strict;
+  return inputs;
+}
+
 OwnInputs OwnInputsOf(const InputValues& v) {
   using I = EventInput;
   return {At(v, I::kSlope), At(v, I::kModelK), At(v, I::kModelC), At(v, I::kModelH)};

@@ -17,6 +17,9 @@ InputValues EventInputValues(const Event& event);
 
 /// The model's inputs from `values`, for a recorded or an own-parameter event.
 RecordedInputs RecordedInputsOf(const InputValues& values);
+/// The inputs of a member of `event`'s sweep or study: RecordedInputsOf the
+/// values, with the event's rule for C and its study's way to settle.
+RecordedInputs MemberInputsOf(const InputValues& values, const Event& event);
 OwnInputs OwnInputsOf(const InputValues& values);
 
 /// Whether `input` is one of the inputs of an event of `mode`.

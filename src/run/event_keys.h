@@ -13,7 +13,8 @@ inline constexpr std::string_view kTopKeys[] = {
     "results",     "sweep",       "time_origin",    "time_origin_at", "profile",
     "uncertainty", "sensitivity", "identifiability"};
 inline constexpr std::string_view kStationsKeys[] = {
-    "distance", "mean_velocity", "attempt_k", "a", "b", "objective", "objectives", "k_search"};
+    "distance", "mean_velocity", "attempt_k",  "c_from",  "a",
+    "b",        "objective",     "objectives", "k_search"};
 inline constexpr std::string_view kStationKeys[] = {"peak_height", "record", "corrected"};
 inline constexpr std::string_view kModelKeys[] = {"k", "c", "h"};
 inline constexpr std::string_view kHydrographKeys[] = {"at",   "distance",      "below_a", "points",
@@ -22,9 +23,10 @@ inline constexpr std::string_view kExportKeys[] = {
     "at",    "distance",     "below_a", "format", "file",  "width", "step",
     "until", "grid_element", "element", "cv",     "river", "reach", "station"};
 inline constexpr std::string_view kUntilKeys[] = {"volume_share", "height"};
-inline constexpr std::string_view kSweepKeys[] = {"method", "table", "members", "seed"};
+inline constexpr std::string_view kSweepKeys[] = {"method", "table", "members", "seed", "settle"};
 inline constexpr std::string_view kRangeKeys[] = {"from", "to", "steps"};
-inline constexpr std::string_view kProfileKeys[] = {"from",
+inline constexpr std::string_view kProfileKeys[] = {"origin",
+                                                    "from",
                                                     "to",
                                                     "step",
                                                     "distances",
@@ -34,10 +36,13 @@ inline constexpr std::string_view kProfileKeys[] = {"from",
                                                     "table",
                                                     "svg",
                                                     "threshold_height",
-                                                    "threshold_pressure"};
-inline constexpr std::string_view kPlaceKeys[] = {"name", "distance"};
+                                                    "threshold_pressure",
+                                                    "pressure_coefficient",
+                                                    "intensity_classes"};
+inline constexpr std::string_view kPlaceKeys[] = {"name", "distance", "below_a", "below_b"};
+inline constexpr std::string_view kClassKeys[] = {"name", "h", "hv"};
 inline constexpr std::string_view kUncertaintyKeys[] = {
-    "members", "seed", "levels", "record", "band_files", "band", "band_format"};
+    "members", "seed", "levels", "record", "band_files", "band", "band_format", "settle"};
 inline constexpr std::string_view kErrorKeys[] = {"sd", "half_width"};
 inline constexpr std::string_view kRecordKeys[] = {"resample", "block"};
 inline constexpr std::string_view kSensitivityKeys[] = {"n", "seed", "resamples", "confidence",
@@ -51,7 +56,7 @@ struct EventTableKeys {
 };
 
 /// Every table of an event file with its keys.
-inline constexpr std::array<EventTableKeys, 16> kEventTableKeys = {{
+inline constexpr std::array<EventTableKeys, 17> kEventTableKeys = {{
     {"the top level", kTopKeys},
     {"[stations]", kStationsKeys},
     {"[stations.a] and [stations.b]", kStationKeys},
@@ -63,6 +68,7 @@ inline constexpr std::array<EventTableKeys, 16> kEventTableKeys = {{
     {"a range of [sweep]", kRangeKeys},
     {"[profile]", kProfileKeys},
     {"a place of [profile]", kPlaceKeys},
+    {"an intensity class of [profile]", kClassKeys},
     {"[uncertainty]", kUncertaintyKeys},
     {"an error of [uncertainty]", kErrorKeys},
     {"the record of [uncertainty]", kRecordKeys},

@@ -1,5 +1,6 @@
 #include "run/event_reader.h"
 
+#include <cstdio>
 #include <string>
 
 #include "engine/event_hydrograph.h"
@@ -8,24 +9,77 @@
 #include "run/export_reader.h"
 #include "run/identifiability_reader.h"
 #include "run/objective_reader.h"
+#include "run/plausibility.h"
 #include "run/profile_reader.h"
 #include "run/sweep_reader.h"
 #include "run/uncertainty_reader.h"
+#include "textio/shortest_decimal.h"
 #include "textio/visible_text.h"
 
 namespace vardel::run {
 namespace {
 
 constexpr int kMostPoints = 150;
+constexpr std::size_t kMostAttempts = 10;
 
 // ---- the parts of the event
+
+// H^2 = (D S - (1 - K) / 2K (h1 - h2)) / (a (1 / h2 - 1 / h1)) has no root
+// where the reach's drop D S does not exceed the peak's fall term: named at
+// the attempt K, before the derivation's square root fails there.
+void RefuseReachTooShortOrFlat(const EventTable& stations, const RecordedInputs& in) {
+  const double drop = static_cast<double>(in.D) * in.S;
+  const double fall = (1.0 - in.K) / (2.0 * in.K) * (static_cast<double>(in.h1) - in.h2);
+  if (drop > fall) return;
+  auto shown = [](double metres) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.4g", metres);
+    return std::string(text);
+  };
+  stations.source().Fail(
+      *stations.Find("distance"),
+      "the reach is too short or too flat for the fall of the peak from " + ShortestDecimal(in.h1) +
+          " to " + ShortestDecimal(in.h2) + " m: D S = " + shown(drop) +
+          " m is not above (1 - K) / 2K (h1 - h2) = " + shown(fall) + " m at the attempt K " +
+          ShortestDecimal(in.K) + ", and the two-station derivation has no solution (H^2 < 0)");
+}
+
+// attempt_k: one K the calibration starts from, or a list of them, tried in
+// turn until a calibration settles.
+void ReadAttempts(const EventTable& stations, RecordedInputs& in) {
+  const toml::node& node = stations.Need("attempt_k", "the K the calibration starts from");
+  if (!node.is_array()) {
+    in.K = stations.Positive("attempt_k", node);
+    return;
+  }
+  const toml::array& attempts = *node.as_array();
+  if (attempts.empty() || attempts.size() > kMostAttempts) {
+    stations.source().Fail(node, "attempt_k in [stations] takes 1 to " +
+                                     std::to_string(kMostAttempts) + " values, not " +
+                                     std::to_string(attempts.size()));
+  }
+  in.K = stations.Positive("attempt_k", attempts[0]);
+  for (std::size_t i = 1; i < attempts.size(); ++i) {
+    in.laterAttempts.push_back(stations.Positive("attempt_k", attempts[i]));
+  }
+}
 
 void ReadStationsTable(const EventTable& stations, Event& event) {
   stations.RefuseUnknownKeys(kStationsKeys);
   RecordedInputs& in = event.recorded;
   in.D = stations.Positive("distance", "D (m) from station A down to station B");
   in.U = stations.Positive("mean_velocity", "U (m/s) of the peak between the stations");
-  in.K = stations.Positive("attempt_k", "the K the calibration starts from");
+  ReadAttempts(stations, in);
+  if (const toml::node* rule = stations.Find("c_from")) {
+    const std::string name = stations.TextOf("c_from", *rule);
+    if (name == "travel_time") {
+      in.cFrom = CoefficientRule::kTravelTime;
+    } else if (name != "mean_height") {
+      stations.source().Fail(*rule, R"(c_from in [stations] must be "mean_height" or )"
+                                    R"("travel_time", not ")" +
+                                        VisibleText(name) + "\"");
+    }
+  }
   ReadObjectives(stations, event);
   const EventTable a = stations.SubTable("a", "the table of station A");
   a.RefuseUnknownKeys(kStationKeys);
@@ -35,6 +89,14 @@ void ReadStationsTable(const EventTable& stations, Event& event) {
   const EventTable b = stations.SubTable("b", "the table of station B");
   b.RefuseUnknownKeys(kStationKeys);
   in.h2 = b.Positive("peak_height", "h2 (m)");
+  if (in.h2 >= in.h1) {
+    b.source().Fail(*b.Find("peak_height"),
+                    "peak_height" + b.In() + " (" + ShortestDecimal(in.h2) +
+                        " m) is not below that of station A (" + ShortestDecimal(in.h1) +
+                        " m): the model's peak falls as it travels, and the two-station "
+                        "derivation has no solution");
+  }
+  RefuseReachTooShortOrFlat(stations, in);
   event.recordB = b.OptionalText("record");
   event.correctedB = b.OptionalText("corrected");
   if (event.recordB.empty() != event.correctedB.empty()) {
@@ -81,6 +143,11 @@ HydrographPlace ReadPlace(const EventTable& entry, EventMode mode) {
   if (distance != nullptr) {
     place.kind = HydrographPlace::Kind::kDistance;
     place.distance = entry.SingleOf("distance", *distance);
+    if (!(place.distance > 0)) {
+      entry.source().Fail(*distance, "distance in [[hydrograph]] must be above 0, not " +
+                                         ShortestDecimal(place.distance) +
+                                         ": at or above the point of inception no flow reaches");
+    }
     return place;
   }
   if (at == nullptr) {
@@ -254,7 +321,8 @@ Event ReadTop(const EventTable& top) {
   top.RefuseUnknownKeys(kTopKeys);
   Event event;
   event.mode = ReadMode(top);
-  const float slope = top.Positive("slope", "S, the channel's slope (a ratio, not per cent)");
+  const float slope =
+      top.Slope("slope", top.Need("slope", "S, the channel's slope (a ratio, not per cent)"));
   if (event.mode == EventMode::kRecorded) {
     event.recorded.S = slope;
     ReadStationsTable(top.SubTable("stations", "the two stations"), event);
@@ -287,7 +355,8 @@ Event ReadTop(const EventTable& top) {
                         "a [profile] is for an event without a [sweep]: a sweep writes its table "
                         "alone");
     }
-    event.profile = ReadProfile(top.SubTable("profile", "the profile along the channel"));
+    event.profile =
+        ReadProfile(top.SubTable("profile", "the profile along the channel"), event.mode);
   }
   if (const toml::node* identifiability = top.Find("identifiability")) {
     if (event.sweep) {
@@ -301,6 +370,7 @@ Event ReadTop(const EventTable& top) {
   ReadStudies(top, event);
   RefuseLongHydrographsInStudies(top, event);
   RefuseObjectivesInStudies(top, event);
+  event.warnings = PlausibilityWarnings(event);
   return event;
 }
 

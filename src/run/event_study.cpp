@@ -1,11 +1,16 @@
 #include "run/event_study.h"
 
+#include <cmath>
+#include <cstdio>
+
 #include "engine/event_station_b.h"
 #include "engine/failure_text.h"
 #include "engine/model_failure.h"
 #include "model/hydrograph_table.h"
 #include "plot/figure_svg.h"
 #include "records/results_report.h"
+#include "run/conditioning.h"
+#include "run/declared_errors.h"
 #include "run/event_clock.h"
 #include "run/objective_choice.h"
 #include "run/parallel_work.h"
@@ -18,6 +23,10 @@
 
 namespace vardel::run {
 namespace {
+
+// The model's time from station A to station B may differ from D / U by this
+// share before a warning says so.
+constexpr double kLargestTravelTimeDifference = 0.01;
 
 // The results screen's lines down to the table's row, one line each.
 std::string ScreenText(const ModelState& model, const LogLogFit& fit) {
@@ -43,9 +52,18 @@ void Calibrate(const Event& event, const EventRecords& records, PlainRun& study)
       objective == Objective::kLogLog
           ? CalibrateEvent(event.recorded, records.stationA)
           : ChooseK(event.recorded, records.stationA, objective, event.kSearch);
-  if (!calibrated.outcome.settled) throw RunFailure(UnsettledCalibrationText(calibrated.outcome));
+  if (!calibrated.outcome.settled) {
+    throw RunFailure(UnsettledCalibrationText(calibrated.outcome, event.warnings));
+  }
   study.model = calibrated.model;
+  study.attempt = calibrated.attempt;
+  if (const auto warning = ConditioningWarning(event, records.stationA, study.model.K.value())) {
+    study.warnings.push_back(*warning);
+  }
   study.fit = calibrated.fit;
+  for (std::string& warning : DeclaredErrorWarnings(event, calibrated.shiftedA, calibrated.fit)) {
+    study.warnings.push_back(std::move(warning));
+  }
   study.outcome = calibrated.outcome;
   study.shiftedA = calibrated.shiftedA;
   study.resultsScreen = ScreenText(study.model, study.fit);
@@ -67,10 +85,40 @@ void Calibrate(const Event& event, const EventRecords& records, PlainRun& study)
   if (!event.correctedA.empty()) AddCorrectedData(calibrated.shiftedA, study.correctedA);
 }
 
+// The model's own time of the peak from station A to station B, the peak
+// points' times of its hydrographs there, beside the D / U it was given.
+void CompareTravelTimes(const Event& event, PlainRun& study) {
+  const float peakA =
+      HydrographAt(study.model, {HydrographPlace::Kind::kStationA, 0}, 1, {}).peakTime;
+  const float peakB =
+      HydrographAt(study.model, {HydrographPlace::Kind::kStationB, 0}, 1, {}).peakTime;
+  study.modelTravelTime = peakB - peakA;
+  const double given = static_cast<double>(event.recorded.D) / event.recorded.U;
+  const double longer = study.modelTravelTime / given - 1;
+  if (std::abs(longer) <= kLargestTravelTimeDifference) return;
+  char text[200];
+  std::snprintf(text, sizeof text,
+                "the model's peak takes %.2f s from station A to station B, %.1f %% %s than D / "
+                "U = %.2f s: ",
+                static_cast<double>(study.modelTravelTime), 100 * std::abs(longer),
+                longer > 0 ? "longer" : "shorter", given);
+  study.warnings.push_back(
+      text + std::string(event.recorded.cFrom == CoefficientRule::kMeanHeight
+                             ? "its C is the velocity law's at the mean peak height (c_from = "
+                               "\"mean_height\"); c_from = \"travel_time\" takes the C that "
+                               "gives D / U"
+                             : "c_from = \"travel_time\" gives D / U in exact arithmetic, and "
+                               "the model's rounding does not"));
+}
+
 // A table of more points than the dialogue's files hold (csv alone) is
 // worked out point by point, beyond the generator's table.
 void DrawHydrographs(const Event& event, PlainRun& study) {
   for (const HydrographEntry& entry : event.hydrographs) {
+    if (const std::string none = NoWaveAt(study.model, entry.place); !none.empty()) {
+      throw PlaceWithoutWave("the [[hydrograph]] at " + PlaceName(entry.place) + ": " + none +
+                             "; a hydrograph needs a place at or below the wedge's front, x >= L");
+    }
     if (entry.points > kMaxPoints) {
       study.hydrographs.push_back(PointsAt(study.model, entry.place, entry.points));
       continue;
@@ -119,9 +167,11 @@ void DrawProfile(const Event& event, int jobs, PlainRun& study) {
 
 PlainRun RunPlain(const Event& event, const EventRecords& records, int jobs) {
   PlainRun study;
+  study.warnings = event.warnings;
   try {
     if (event.mode == EventMode::kRecorded) {
       Calibrate(event, records, study);
+      CompareTravelTimes(event, study);
     } else {
       study.model = OwnParameterModel(event.own);
     }

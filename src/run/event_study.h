@@ -40,6 +40,9 @@ struct PlainRun {
   std::string profileSvg;                   // its figure, when the event asks for one
   std::optional<Identifiability> identifiability;  // with an [identifiability]
   std::vector<ObjectiveRow> objectives;            // with [stations] objectives
+  std::vector<std::string> warnings;               // the event's, then what the calibration shows
+  float modelTravelTime = 0;  // recorded events: s of the model's peak from A to B
+  float attempt = 0;          // recorded events: the attempt K that settled
 };
 
 /// Runs the event through the engine: the calibration (or the own model),

@@ -151,6 +151,17 @@ float EventTable::Positive(std::string_view key, const toml::node& node) const {
   return value;
 }
 
+float EventTable::Slope(std::string_view key, const toml::node& node) const {
+  const float value = Positive(key, node);
+  if (value >= 1) {
+    const std::string ratio = ShortestDecimal(value);
+    source_.Fail(node, std::string(key) + " " + ratio + " is a ratio of " + ratio + ", " +
+                           ShortestDecimal(value * 100) + " %: give " +
+                           ShortestDecimal(value / 100));
+  }
+  return value;
+}
+
 float EventTable::Positive(std::string_view key, std::string_view expected) const {
   return Positive(key, Need(key, expected));
 }

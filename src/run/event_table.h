@@ -66,6 +66,9 @@ class EventTable final {
   /// SingleOf a number that must be above 0: every input of the model.
   float Positive(std::string_view key, const toml::node& node) const;
   float Positive(std::string_view key, std::string_view expected) const;
+  /// Positive, and below 1: a slope is a ratio, and 1 or more is per cent
+  /// typed where the ratio belongs ("slope 20 is a ratio of 20, 2000 %: give 0.2").
+  float Slope(std::string_view key, const toml::node& node) const;
   std::int64_t Integer(std::string_view key, const toml::node& node) const;
 
  private:

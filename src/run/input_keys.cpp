@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "run/event_inputs.h"
+#include "textio/visible_text.h"
 
 namespace vardel::run {
 namespace {
@@ -62,6 +63,17 @@ void RefuseInputOfOtherMode(const EventSource& source, EventInput input, EventMo
                         Quoted(kEventInputNames[static_cast<std::size_t>(input)]) + " needs " +
                         (mode == EventMode::kRecorded ? "an own-parameter event ([model])"
                                                       : "a recorded event ([stations])"));
+}
+
+bool StrictSettle(const EventTable& table) {
+  const toml::node* node = table.Find("settle");
+  if (node == nullptr) return false;
+  const std::string settle = table.TextOf("settle", *node);
+  if (settle != "cycle" && settle != "strict") {
+    table.source().Fail(*node, "settle" + table.In() + R"( must be "cycle" or "strict", not ")" +
+                                   VisibleText(settle) + "\"");
+  }
+  return settle == "strict";
 }
 
 }  // namespace vardel::run

@@ -22,6 +22,11 @@ std::array<const toml::node*, kEventInputCount> FindInputKeys(
 /// Refuses the input `input`, written at `node`, unless it is one of an
 /// event of `mode`: "the sweep input 'model.k' needs an own-parameter event
 /// ([model])". Throws EventError.
+/// `settle` of a [sweep] or [uncertainty] table: whether it is "strict" (a
+/// member whose calibration's passes cycle fails, as the plain run does)
+/// rather than "cycle" (the default: it settles at the cycle's mean).
+bool StrictSettle(const EventTable& table);
+
 void RefuseInputOfOtherMode(const EventSource& source, EventInput input, EventMode mode,
                             const toml::node& node, std::string_view noun);
 

@@ -19,7 +19,7 @@ constexpr RowQuantity kHeight{"peak_height_m", &RowSummary::hp};
 constexpr RowQuantity kTime{"peak_time_s", &RowSummary::peakTime};
 constexpr RowQuantity kLead{"lead_time_s", &RowSummary::leadTime};
 constexpr RowQuantity kDischarge{"peak_discharge_m3_s", &RowSummary::discharge};
-constexpr RowQuantity kPressure{"pressure_kpa", &RowSummary::pressure};
+constexpr RowQuantity kPressure{"impact_pressure_kpa", &RowSummary::pressure};
 constexpr RowQuantity kDuration{"duration_above_s", &RowSummary::durationAbove};
 
 // The quantities of the profile that the members work out, in the table's order.

@@ -5,6 +5,7 @@
 
 #include "run/event_keys.h"
 #include "textio/shortest_decimal.h"
+#include "textio/visible_text.h"
 
 namespace vardel::run {
 namespace {
@@ -88,7 +89,57 @@ std::string PlaceName(const EventTable& place) {
   return name;
 }
 
-std::vector<ProfilePlace> ReadPlaces(const EventTable& profile) {
+// A place by its distance from the profile's origin, or below a station.
+ProfilePlace ReadPlace(const EventTable& place, std::string name, ProfileOrigin origin,
+                       EventMode mode) {
+  const toml::node* given = nullptr;
+  std::string_view key;
+  for (const std::string_view candidate : {"distance", "below_a", "below_b"}) {
+    const toml::node* node = place.Find(candidate);
+    if (node == nullptr) continue;
+    if (given != nullptr) {
+      place.source().Fail(*node,
+                          "a place of [profile] takes one of 'distance', 'below_a' and "
+                          "'below_b'");
+    }
+    given = node;
+    key = candidate;
+  }
+  if (given == nullptr) {
+    place.source().Fail(place.table().source().begin,
+                        "missing key 'distance' (m from the profile's origin), 'below_a' or "
+                        "'below_b' (m below a station) in [[profile.places]]");
+  }
+  if (key != "distance") {
+    if (mode != EventMode::kRecorded) {
+      place.source().Fail(*given, std::string(key) +
+                                      " needs a recorded event ([stations]); the places of an "
+                                      "own-parameter event take 'distance'");
+    }
+    origin = key == "below_a" ? ProfileOrigin::kStationA : ProfileOrigin::kStationB;
+  }
+  return {std::move(name), place.SingleOf(key, *given), origin};
+}
+
+ProfileOrigin ReadOrigin(const EventTable& profile, EventMode mode) {
+  const toml::node* node = profile.Find("origin");
+  if (node == nullptr) return ProfileOrigin::kInception;
+  const std::string origin = profile.TextOf("origin", *node);
+  if (origin == "inception") return ProfileOrigin::kInception;
+  if (origin != "a" && origin != "b") {
+    profile.source().Fail(*node, R"(origin in [profile] must be "a", "b" or "inception", not ")" +
+                                     VisibleText(origin) + "\"");
+  }
+  if (mode != EventMode::kRecorded) {
+    profile.source().Fail(*node, "origin = \"" + origin +
+                                     "\" needs a recorded event ([stations]); an own-parameter "
+                                     "event's distances count from the inception");
+  }
+  return origin == "a" ? ProfileOrigin::kStationA : ProfileOrigin::kStationB;
+}
+
+std::vector<ProfilePlace> ReadPlaces(const EventTable& profile, ProfileOrigin origin,
+                                     EventMode mode) {
   const toml::node* node = profile.Find("places");
   if (node == nullptr) return {};
   if (!node->is_array_of_tables() && !(node->is_array() && node->as_array()->empty())) {
@@ -99,11 +150,46 @@ std::vector<ProfilePlace> ReadPlaces(const EventTable& profile) {
     const EventTable place(profile.source(), *element.as_table(), "[[profile.places]]");
     place.RefuseUnknownKeys(kPlaceKeys);
     std::string name = PlaceName(place);
-    const float distance = place.SingleOf(
-        "distance", place.Need("distance", "m from the theoretical point of inception"));
-    places.push_back({std::move(name), distance});
+    places.push_back(ReadPlace(place, std::move(name), origin, mode));
   }
   return places;
+}
+
+// Zoning's classes, lowest first, each with its thresholds on h and h v.
+std::vector<IntensityClass> ReadIntensityClasses(const EventTable& profile) {
+  const toml::node* node = profile.Find("intensity_classes");
+  if (node == nullptr) return {};
+  if (!node->is_array_of_tables()) {
+    profile.WrongType("intensity_classes", *node,
+                      "a list of classes ({ name = ..., h = ..., hv = ... })");
+  }
+  std::vector<IntensityClass> classes;
+  for (const toml::node& element : *node->as_array()) {
+    const EventTable entry(profile.source(), *element.as_table(), "[[profile.intensity_classes]]");
+    entry.RefuseUnknownKeys(kClassKeys);
+    IntensityClass level{PlaceName(entry), 0, 0};
+    const toml::node& h = entry.Need("h", "the peak height (m) the class starts at");
+    const toml::node& hv = entry.Need("hv", "the intensity h v (m²/s) the class starts at");
+    level.height = entry.SingleOf("h", h);
+    level.heightVelocity = entry.SingleOf("hv", hv);
+    if (!classes.empty()) {
+      const IntensityClass& below = classes.back();
+      const bool heightFalls = level.height < below.height;
+      if (heightFalls || level.heightVelocity < below.heightVelocity) {
+        profile.source().Fail(
+            heightFalls ? h : hv,
+            std::string("the thresholds of intensity_classes in [profile] must rise from class "
+                        "to class: ") +
+                (heightFalls
+                     ? "h " + ShortestDecimal(level.height) + " of \"" + level.name +
+                           "\" is below " + ShortestDecimal(below.height)
+                     : "hv " + ShortestDecimal(level.heightVelocity) + " of \"" + level.name +
+                           "\" is below " + ShortestDecimal(below.heightVelocity)));
+      }
+    }
+    classes.push_back(std::move(level));
+  }
+  return classes;
 }
 
 std::optional<float> OptionalPositive(const EventTable& profile, std::string_view key) {
@@ -131,24 +217,38 @@ std::optional<std::vector<float>> SteppedDistances(double from, double to, doubl
   return distances;
 }
 
-ProfilePlan ReadProfile(const EventTable& profile) {
+ProfilePlan ReadProfile(const EventTable& profile, EventMode mode) {
   profile.RefuseUnknownKeys(kProfileKeys);
   ProfilePlan plan;
   ProfileRequest& request = plan.request;
+  request.origin = ReadOrigin(profile, mode);
   request.distances = ReadDistances(profile);
-  request.places = ReadPlaces(profile);
+  request.places = ReadPlaces(profile, request.origin, mode);
   if (request.distances.size() + request.places.size() > kMostProfileRows) {
     profile.source().Fail(*profile.Find("places"), kTooMany);
   }
   request.width = OptionalPositive(profile, "width");
   request.density = OptionalPositive(profile, "density");
+  request.pressureCoefficient = OptionalPositive(profile, "pressure_coefficient");
+  if (request.density && !request.pressureCoefficient) {
+    profile.source().Fail(*profile.Find("density"),
+                          "density in [profile] needs 'pressure_coefficient' too: the impact "
+                          "pressure is a density u^2, with a coefficient a that varies widely "
+                          "between studies and has no default");
+  }
+  if (request.pressureCoefficient && !request.density) {
+    profile.source().Fail(*profile.Find("pressure_coefficient"),
+                          "pressure_coefficient in [profile] needs 'density' too: the impact "
+                          "pressure is a density u^2");
+  }
   request.thresholdHeight = OptionalPositive(profile, "threshold_height");
   request.thresholdPressure = OptionalPositive(profile, "threshold_pressure");
   if (request.thresholdPressure && !request.density) {
     profile.source().Fail(*profile.Find("threshold_pressure"),
-                          "threshold_pressure in [profile] needs 'density' too: the pressure is "
-                          "density u^2");
+                          "threshold_pressure in [profile] needs 'density' and "
+                          "'pressure_coefficient' too: the impact pressure is a density u^2");
   }
+  request.intensityClasses = ReadIntensityClasses(profile);
   plan.table = profile.Text("table", "the tab-separated table of the profile's rows");
   plan.svg = profile.OptionalText("svg");
   return plan;

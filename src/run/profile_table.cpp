@@ -21,20 +21,26 @@ struct PeakColumn {
 
 bool Always(const EventProfile&, const ProfileRequest&) { return true; }
 
-constexpr std::array<PeakColumn, 9> kPeakColumns = {{
+constexpr std::array<PeakColumn, 11> kPeakColumns = {{
     {"xi", &ProfilePeak::xi, Always},
     {"peak_height_m", &ProfilePeak::hp, Always},
     {"peak_time_s", &ProfilePeak::peakTime, Always},
     {"peak_velocity_m_s", &ProfilePeak::velocity, Always},
-    {"unit_peak_discharge_m2_s", &ProfilePeak::unitDischarge, Always},
+    // The intensity h v of debris-flow zoning: the unit peak discharge.
+    {"h_v_m2_s", &ProfilePeak::unitDischarge, Always},
     {"peak_discharge_m3_s", &ProfilePeak::discharge,
      [](const EventProfile&, const ProfileRequest& r) { return r.width.has_value(); }},
     {"lead_time_s", &ProfilePeak::leadTime,
      [](const EventProfile& p, const ProfileRequest&) { return p.leadTimes; }},
     {"duration_above_s", &ProfilePeak::durationAbove,
      [](const EventProfile&, const ProfileRequest& r) { return r.thresholdHeight.has_value(); }},
-    {"pressure_kpa", &ProfilePeak::pressure,
+    {"impact_pressure_kpa", &ProfilePeak::pressure,
+     [](const EventProfile&, const ProfileRequest& r) {
+       return r.pressureCoefficient.has_value();
+     }},
+    {"dynamic_pressure_kpa", &ProfilePeak::dynamicPressure,
      [](const EventProfile&, const ProfileRequest& r) { return r.density.has_value(); }},
+    {"h_v2_m3_s2", &ProfilePeak::heightVelocitySquared, Always},
 }};
 
 // A row's text is about this long: its reserve.
@@ -47,7 +53,22 @@ struct TableColumns {
   bool leadKnown;  // station A's time of the peak, which the lead times count from
   const ProfileTableExtras& extras;
   bool empirical;  // the empirical velocity of the peak discharge, before the note
+  /// m, x of a calibrated event: the rows' below_a.
+  std::optional<float> stationA;
+  const std::vector<IntensityClass>* classes;
 };
+
+// The metres of a row below station A: a place given so, exactly as given.
+float BelowStationA(const ProfileRowPlace& at, float stationA) {
+  switch (at.place.kind) {
+    case HydrographPlace::Kind::kBelowStationA:
+      return at.place.distance;
+    case HydrographPlace::Kind::kStationA:
+      return 0;
+    default:
+      return static_cast<float>(static_cast<double>(at.distance) - stationA);
+  }
+}
 
 // The velocity debris flows of the row's peak discharge were seen to have.
 double EmpiricalVelocity(double discharge, double slope) {
@@ -77,6 +98,15 @@ void AppendRow(std::string& text, const ProfileRow& row, const TableColumns& col
           text, static_cast<float>(EmpiricalVelocity(row.peak.discharge, *columns.extras.slope)));
     }
   }
+  if (columns.stationA) {
+    text += '\t';
+    AppendShortestDecimal(text, BelowStationA(row.at, *columns.stationA));
+  }
+  if (!columns.classes->empty()) {
+    AddTsvCell(text, row.peak.computed
+                         ? IntensityClassOf(*columns.classes, row.peak.hp, row.peak.unitDischarge)
+                         : std::string());
+  }
   AddTsvCell(text, TsvCell(row.peak.note));
   text += '\n';
 }
@@ -88,7 +118,9 @@ std::string ProfileTable(const EventProfile& profile, const ProfileRequest& requ
   TableColumns columns{{},
                        profile.stationATime.has_value(),
                        extras,
-                       extras.slope.has_value() && request.width.has_value()};
+                       extras.slope.has_value() && request.width.has_value(),
+                       profile.stationADistance,
+                       &request.intensityClasses};
   for (const PeakColumn& column : kPeakColumns) {
     if (column.wanted(profile, request)) columns.peak.push_back(&column);
   }
@@ -100,6 +132,8 @@ std::string ProfileTable(const EventProfile& profile, const ProfileRequest& requ
     }
   }
   if (columns.empirical) AddTsvCell(table, "empirical_velocity_m_s");
+  if (columns.stationA) table += "\tbelow_a_m";
+  if (!request.intensityClasses.empty()) table += "\tintensity_class";
   table += "\tnote\n";
   const std::vector<ProfileRow>& rows = profile.rows;
   std::vector<std::string> blocks((rows.size() + kBlockRows - 1) / kBlockRows);

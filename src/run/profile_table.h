@@ -11,9 +11,9 @@ namespace vardel::run {
 /// The profile as a tab-separated table: a header line of the column names
 /// with their units, then a row for each place in order: distance_m, place,
 /// xi, peak_height_m, peak_time_s, peak_velocity_m_s,
-/// unit_peak_discharge_m2_s, then peak_discharge_m3_s (with a width),
+/// h_v_m2_s, then peak_discharge_m3_s (with a width),
 /// lead_time_s (a calibrated event), duration_above_s (with a
-/// threshold_height) and pressure_kpa (with a density), and note; with the
+/// threshold_height), impact_pressure_kpa, dynamic_pressure_kpa, h_v2_m3_s2, and note; with the
 /// extras' `inceptionClock`, the clock time of the theoretical inception,
 /// also peak_clock_time after peak_time_s (ISO 8601 in its offset), and with
 /// their `slope` and a width, empirical_velocity_m_s before the note:

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include "errors/error_codes.h"
+#include "records/station_check.h"
 #include "records/station_file.h"
 #include "run/run_failure.h"
 #include "textio/visible_text.h"
@@ -24,6 +25,11 @@ std::string Why(int errorNumber) {
     default:
       return std::string(ErrorText(errorNumber));
   }
+}
+
+// With a directory in front, a name such as "lpt1:" is a file, never a device.
+std::string Opened(const std::string& path) {
+  return path.find('/') == std::string::npos ? "./" + path : path;
 }
 
 std::string UnreadableText(const std::string& path, const UnreadableRecord& unreadable) {
@@ -54,8 +60,7 @@ void RefuseNoStationFile(const std::string& path) {
 
 RecordedSeries ReadRecordFile(const std::string& path) {
   RefuseNoStationFile(path);
-  // With a directory in front, a name such as "lpt1:" is a file, never a device.
-  const std::string opened = path.find('/') == std::string::npos ? "./" + path : path;
+  const std::string opened = Opened(path);
   StationFileReading reading = ReadStationFile(opened);
   if (reading.unreadable) throw RunFailure(UnreadableText(path, *reading.unreadable));
   if (reading.error != 0) {
@@ -68,6 +73,40 @@ RecordedSeries ReadRecordFile(const std::string& path) {
     throw RunFailure(VisibleText(path) + ": cannot be read: " + what);
   }
   return reading.series;
+}
+
+void RefuseMisreadRecords(const std::vector<std::string>& paths) {
+  std::vector<std::string> lines;
+  std::string files;
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    const std::string& path = paths[i];
+    const bool stationA = i == 0;
+    if (path.empty()) continue;
+    StationCheck check;
+    try {
+      check = CheckStationFile(Opened(path));
+    } catch (const UnreadableStationFile&) {
+      continue;
+    }
+    bool misread = false;
+    for (const Trap& trap : check.traps) {
+      // Station B's record is shifted, never fitted: its rising limb is no trap.
+      if (!trap.misread || (trap.beforePeak && !stationA)) continue;
+      misread = true;
+      lines.push_back(VisibleText(path) + ": " +
+                      (trap.line > 0 ? "line " + std::to_string(trap.line) + ": " : "") +
+                      trap.what);
+    }
+    if (misread) files += (files.empty() ? "" : " and ") + VisibleText(path);
+  }
+  if (lines.empty()) return;
+  const bool both = files.find(" and ") != std::string::npos;
+  lines.push_back(files + ": refused, as the dialogue would misread " + (both ? "them" : "it") +
+                  "; a station file has CR LF "
+                  "line ends, a comma in each pair and its peak first (vardel-import writes "
+                  "one from a logger's record and cuts the rising limb; vardel-import --check "
+                  "names what it finds)");
+  throw MisreadRecords(std::move(lines));
 }
 
 }  // namespace vardel::run

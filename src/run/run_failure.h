@@ -12,4 +12,11 @@ class RunFailure final : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+/// A [[hydrograph]] at a place where the calibrated model has no wave (exit
+/// status 2, as a mistake of the event file): the place and why.
+class PlaceWithoutWave final : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 }  // namespace vardel::run

@@ -30,6 +30,7 @@
 #include "run/profile_figure.h"
 #include "run/profile_interval_figure.h"
 #include "run/record_file.h"
+#include "run/results_table.h"
 #include "run/run_failure.h"
 #include "run/season_figure.h"
 #include "run/season_json.h"
@@ -116,6 +117,7 @@ void CheckTargets(const cli::OutputSet& set, const std::vector<std::string>& tar
 EventRecords ReadRecords(const Event& event, const EventPaths& paths) {
   EventRecords records;
   if (event.mode != EventMode::kRecorded) return records;
+  RefuseMisreadRecords({paths.recordA, paths.recordB});
   records.stationA = ReadRecordFile(paths.recordA);
   if (!paths.recordB.empty()) records.stationB = ReadRecordFile(paths.recordB);
   return records;
@@ -171,6 +173,10 @@ std::string StudiesText(const RunContext& run, const EventStudies& studies) {
 cli::ExitStatus RunSingle(const RunContext& run, std::vector<cli::OutputFile*>& files,
                           cli::OutputSet& set) {
   const PlainRun study = RunPlain(run.event, run.records, JobsOf(run.options));
+  // The event's own warnings were said when it was read.
+  for (std::size_t i = run.event.warnings.size(); i < study.warnings.size(); ++i) {
+    cli::Complain(kProgram, VisibleText(run.options.event) + ": warning: " + study.warnings[i]);
+  }
   std::optional<EventStudies> studies;
   if (run.event.uncertainty) {
     studies = RunEventStudies(run.event, run.records, study, JobsOf(run.options),
@@ -197,7 +203,9 @@ cli::ExitStatus RunSingle(const RunContext& run, std::vector<cli::OutputFile*>& 
                                       study.model.K.value()) +
                   "\n";
   }
-  return WriteOutput(study.resultsScreen + objectives + ProfileChartText(run, study, found) +
+  const std::string results =
+      run.options.screenTable ? study.resultsScreen : ResultsTable(run.event, study);
+  return WriteOutput(results + objectives + ProfileChartText(run, study, found) +
                      (found ? StudiesText(run, *found) : std::string()) +
                      Listing(run.planned, run.event, &study, 0) +
                      VelocityCheckText(run.event, study.exports, study.model))
@@ -284,6 +292,9 @@ cli::ExitStatus Run(const RunOptions& options) {
     }
   }
   const Event event = ReadEvent(text, options.event);
+  for (const std::string& warning : event.warnings) {
+    cli::Complain(kProgram, VisibleText(options.event) + ": warning: " + warning);
+  }
   const OutputDirectory directory(options.outputDirectory);
   if (event.sweep && options.summary) {
     throw UsageProblem("--summary is for an event without a [sweep]: a sweep writes its table");
@@ -321,6 +332,16 @@ std::optional<cli::ProgramFailure> OwnErrors(const RunOptions& options) {
     throw;
   } catch (const EventError& error) {
     return cli::ProgramFailure{error.what(), cli::ExitStatus::kUsage};
+  } catch (const PlaceWithoutWave& refused) {
+    return cli::ProgramFailure{VisibleText(options.event) + ": " + refused.what(),
+                               cli::ExitStatus::kUsage};
+  } catch (const MisreadRecords& refused) {
+    // One line for each trap, each as a message of its own.
+    std::string lines;
+    for (const std::string& line : refused.lines()) {
+      lines += (lines.empty() ? "" : "\n" + std::string(kProgram) + ": ") + line;
+    }
+    return cli::ProgramFailure{lines, cli::ExitStatus::kUsage};
   } catch (const RunFailure& failure) {
     return cli::ProgramFailure{VisibleText(options.event) + ": " + failure.what()};
   } catch (...) {

@@ -50,6 +50,7 @@ void RunSurge(SurgeResult& surge) {
   try {
     const EventPaths paths = PathsOf(surge.event, surge.file, ".");
     EventRecords& records = surge.records;
+    RefuseMisreadRecords({paths.recordA, paths.recordB});
     records.stationA = ReadRecordFile(paths.recordA);
     if (!paths.recordB.empty()) records.stationB = ReadRecordFile(paths.recordB);
     const PlainRun plain = RunPlain(surge.event, records, 1);
@@ -65,6 +66,12 @@ void RunSurge(SurgeResult& surge) {
     if (surge.event.uncertainty) {
       surge.study = RunEventStudies(surge.event, records, plain, 1, false).uncertainty;
     }
+  } catch (const MisreadRecords& refused) {
+    for (const std::string& line : refused.lines()) {
+      surge.failure += (surge.failure.empty() ? "" : "; ") + line;
+    }
+  } catch (const PlaceWithoutWave& refused) {
+    surge.failure = refused.what();
   } catch (const RunFailure& failure) {
     surge.failure = failure.what();
   } catch (const ModelFailure& failure) {

@@ -121,7 +121,8 @@ std::string UncertaintyJson(const Event& event, const UncertaintySummary& summar
   JsonObject object(depth);
   object.Integer("members", summary.members)
       .Integer("seed", static_cast<long long>(plan.seed))
-      .Raw("failed", FailedOf(summary.failures, summary.failed, "members", depth + 1));
+      .Raw("failed", FailedOf(summary.failures, summary.failed, "members", depth + 1))
+      .Integer("settled_in_a_cycle", summary.settledInCycle);
   for (std::size_t k = 0; k < summary.model.size(); ++k) {
     object.Raw(kModelResults[k],
                SummaryOf(summary.model[k], plan.levels, kModelUnits[k], depth + 1));

@@ -117,13 +117,14 @@ MemberResult StudyMembers::RunOn(const InputValues& values, const RecordedSeries
   for (HydrographRequest& request : requests) request.keepPoints = keepHydrographs;
   const bool recorded = event_.mode == EventMode::kRecorded;
   const EventEvaluation evaluation =
-      recorded ? EvaluateRecordedEvent(RecordedInputsOf(values), record, requests)
+      recorded ? EvaluateRecordedEvent(MemberInputsOf(values, event_), record, requests)
                : EvaluateOwnEvent(OwnInputsOf(values), requests);
   if (!evaluation.Complete()) {
     result.failure = ReasonOf(evaluation);
     return result;
   }
   const ModelState& m = evaluation.model;
+  result.settledInCycle = evaluation.outcome.inCycle;
   result.model = {m.K.value(), m.H.value(), m.x.value(), m.L.value(), m.t.value(), m.C.value()};
   double peakTimeA = 0;
   if (recorded) {

@@ -45,6 +45,7 @@ struct RowResult {
 /// One run of the event in a study: why it failed, or what it gave.
 struct MemberResult {
   std::optional<FailureReason> failure;  // none: the run gave what follows
+  bool settledInCycle = false;           // its calibration's passes cycled, K at their mean
   std::array<double, 6> model{};         // kModelResults, of a recorded event
   std::vector<PlaceResult> places;       // one per [[hydrograph]], in order
   // When kept: one per place, in time order; a recorded event's in the

@@ -46,7 +46,8 @@ std::string CalibrationJson(const Event& event, const PlainRun& study) {
         .Number("k_search_from", static_cast<float>(event.kSearch.from))
         .Number("k_search_to", static_cast<float>(event.kSearch.to));
   }
-  calibration.Integer("passes", study.outcome.passes)
+  calibration.Quantity("attempt_k", study.attempt, kNone)
+      .Integer("passes", study.outcome.passes)
       .Boolean("settled", study.outcome.settled)
       .Quantity("slope", study.fit.slope.value(), kNone)
       .Quantity("intercept", study.fit.intercept.value(), "ln(m)")
@@ -169,6 +170,9 @@ std::string SummaryJson(std::string_view eventName, const Event& event, const Pl
     summary.Raw("time_origin", origin.Close());
   }
   summary.Raw("inputs", InputsJson(event));
+  std::vector<std::string> warnings;
+  for (const std::string& warning : study.warnings) warnings.push_back(JsonString(warning));
+  summary.Raw("warnings", JsonArray(warnings.data(), warnings.size(), 1));
   if (event.mode == EventMode::kRecorded) {
     summary.Quantity("K", m.K.value(), kNone)
         .Quantity("H", m.H.value(), "m")
@@ -179,6 +183,8 @@ std::string SummaryJson(std::string_view eventName, const Event& event, const Pl
         .Quantity("C", m.C.value(), kCoefficient)
         .Quantity("uH", m.uH.value(), "m/s")
         .Quantity("t", m.t.value(), "s")
+        .Quantity("travel_time", event.recorded.D / event.recorded.U, "s")
+        .Quantity("model_travel_time", study.modelTravelTime, "s")
         .Raw("calibration", CalibrationJson(event, study));
   } else {
     summary.Quantity("L", m.L.value(), "m").Quantity("uH", m.uH.value(), "m/s");

@@ -31,8 +31,10 @@ struct SweepReader {
       }
       const toml::array& values = *node.as_array();
       if (values.empty()) reader.Fail(node, "the sweep input " + Quoted(name) + " has no values");
-      for (const toml::node& value : values)
-        axis.values.push_back(sweepTable.Positive(name, value));
+      for (const toml::node& value : values) {
+        axis.values.push_back(input == EventInput::kSlope ? sweepTable.Slope(name, value)
+                                                          : sweepTable.Positive(name, value));
+      }
       return axis;
     }
     if (!node.is_table()) {
@@ -46,8 +48,13 @@ struct SweepReader {
     range.RefuseUnknownKeys(kRangeKeys);
     const toml::node& from = range.Need("from", "the first value");
     const toml::node& to = range.Need("to", "the last value");
-    range.Positive("from", from);
-    range.Positive("to", to);
+    for (const toml::node* end : {&from, &to}) {
+      if (axis.input == EventInput::kSlope) {
+        range.Slope(name, *end);
+      } else {
+        range.Positive(end == &from ? "from" : "to", *end);
+      }
+    }
     axis.from = NumberOf(from);
     axis.to = NumberOf(to);
     const toml::node* steps = range.Find("steps");
@@ -113,6 +120,7 @@ SweepPlan ReadSweep(const EventTable& sweepTable, EventMode mode) {
   sweep.method = ReadMethod(sweepTable);
   sweep.table = sweepTable.Text("table", "the tab-separated table the sweep writes");
   ReadMembersAndSeed(sweepTable, sweep);
+  sweep.strictSettle = StrictSettle(sweepTable);
   const SweepReader reader{sweepTable.source(), mode, sweep};
   const auto given = FindInputKeys(sweepTable, kSweepKeys, "sweep input");
   for (int i = 0; i < kEventInputCount; ++i) {

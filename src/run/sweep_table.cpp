@@ -22,7 +22,11 @@ void AddModelCells(std::string& row, EventMode mode, const EventEvaluation& eval
     for (const Single* value : {&m.K, &m.H, &m.x, &m.L, &m.t, &m.C})
       AddTsvCell(row, number(*value));
     AddTsvCell(row, known ? std::to_string(evaluation.outcome.passes) : std::string());
-    AddTsvCell(row, known ? (evaluation.outcome.settled ? "yes" : "no") : std::string());
+    const CalibrationOutcome& outcome = evaluation.outcome;
+    AddTsvCell(row, known ? (outcome.inCycle   ? "cycle"
+                             : outcome.settled ? "yes"
+                                               : "no")
+                          : std::string());
   } else {
     AddTsvCell(row, number(m.L));
     AddTsvCell(row, number(m.uH));
@@ -68,7 +72,7 @@ InputValues SweepContext::ValuesOf(std::int64_t member) const {
 }
 
 RecordedInputs SweepContext::RecordedInputsOf(std::int64_t member) const {
-  return run::RecordedInputsOf(ValuesOf(member));
+  return MemberInputsOf(ValuesOf(member), event_);
 }
 
 OwnInputs SweepContext::OwnInputsOf(std::int64_t member) const {
@@ -79,7 +83,7 @@ std::string SweepContext::Row(std::int64_t member) const {
   const InputValues values = ValuesOf(member);
   const EventEvaluation evaluation =
       event_.mode == EventMode::kRecorded
-          ? EvaluateRecordedEvent(run::RecordedInputsOf(values), records_.stationA, requests_)
+          ? EvaluateRecordedEvent(MemberInputsOf(values, event_), records_.stationA, requests_)
           : EvaluateOwnEvent(run::OwnInputsOf(values), requests_);
   std::string row = std::to_string(member + 1);
   for (const SweepAxis& axis : sweep_.axes) {

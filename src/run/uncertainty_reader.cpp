@@ -199,6 +199,7 @@ UncertaintyPlan ReadUncertainty(const EventTable& table, EventMode mode,
     plan.members = IntegerIn(table, "members", *members, 1, kMaxUncertaintyMembers);
   }
   if (const toml::node* seed = table.Find("seed")) plan.seed = Seed(table, *seed);
+  plan.strictSettle = StrictSettle(table);
   if (const toml::node* levels = table.Find("levels")) plan.levels = Levels(table, *levels);
   if (const toml::node* record = table.Find("record")) {
     plan.recordBlock = RecordBlock(table, *record, mode);

@@ -70,6 +70,12 @@ std::string UncertaintyText(const Event& event, const UncertaintySummary& summar
     text += "; " + std::to_string(summary.failed) + " failed:\n" +
             FailureLines(summary.failures, "member");
   }
+  if (summary.settledInCycle > 0) {
+    text += Wrapped(Plural(summary.settledInCycle, "member") +
+                    " settled in a cycle: their calibrations' passes came back to an earlier K "
+                    "within 0.0001 of the others, and K is the cycle's mean (settle = \"strict\" "
+                    "fails them)");
+  }
   text += "The medians and central intervals over the " + Plural(through, "member") +
           " that ran through:\n";
   std::vector<TextColumn> columns{{"median", {}, 0}};

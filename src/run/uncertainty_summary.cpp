@@ -106,6 +106,9 @@ UncertaintySummary SummariseUncertainty(const Event& event, std::vector<MemberRe
   summary.members = static_cast<std::int64_t>(members.size());
   summary.failures = CountFailures(members);
   summary.failed = FailedRuns(summary.failures);
+  summary.settledInCycle = std::count_if(members.begin(), members.end(), [](const MemberResult& m) {
+    return !m.failure.has_value() && m.settledInCycle;
+  });
   std::erase_if(members, [](const MemberResult& member) { return member.failure.has_value(); });
   if (members.empty()) {
     throw RunFailure("every one of the " + std::to_string(summary.members) +

@@ -34,6 +34,7 @@ struct UncertaintySummary {
   std::int64_t members = 0;
   std::vector<FailureCount> failures;
   std::int64_t failed = 0;
+  std::int64_t settledInCycle = 0;                // of the members that ran through
   std::vector<uncertainty::MemberSummary> model;  // kModelResults, of a recorded event
   std::vector<PlaceSummary> places;               // one per [[hydrograph]]
   /// With band files: kind by kind, per place, the pointwise quantiles of

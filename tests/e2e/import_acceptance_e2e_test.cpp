@@ -58,9 +58,14 @@ double NumberAfter(const std::string& text, const std::string& label) {
   return std::stod(text.substr(at + label.size()));
 }
 
-// The K of the results table a recorded-mode run shows.
+// The K of the results table a recorded-mode run shows: vardel-run's row of
+// K, or the K of the dialogue's results screen.
 double CalibratedK(const std::string& transcript) {
   std::smatch match;
+  if (std::regex_search(transcript, match,
+                        std::regex(R"(\nK +exponent of the velocity law +([0-9.]+))"))) {
+    return std::stod(match[1]);
+  }
   const std::regex row(
       R"(\n +6\.[0-9]+ +[0-9.]+ +[0-9.]+ +[0-9.]+ +[0-9.]+ +[0-9.]+ +[0-9.]+ +([0-9.]+) +[0-9.]+)");
   if (!std::regex_search(transcript, match, row)) {

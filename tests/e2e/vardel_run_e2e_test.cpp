@@ -112,9 +112,20 @@ TEST_F(VardelRunTest, WritesEachFileAndSaysSoFromTheOutputDirectory) {
   fs::create_directories(path() / "out");
   const PipedResult run = Run({"-o", "out", "--summary", "out/summary.json", "recorded-run.toml"});
   ASSERT_EQ(0, run.status) << run.errors;
-  EXPECT_EQ("", run.errors);
-  EXPECT_NE(std::string::npos, run.output.find("  6.70     3.12      1.93      720.8  18.26"))
-      << run.output;
+  // Standard error holds warnings alone (the model's travel time against D / U).
+  EXPECT_EQ("", NotWarnings(run.errors));
+  // The results with every digit and their units, never the screen's "%" mark.
+  std::string words;  // the output with each run of blanks one blank
+  for (char c : run.output) {
+    if (c != ' ' || words.empty() || words.back() != ' ') words += c;
+  }
+  for (const char* row : {"\nx distance of station A below the inception 720.7603 m\n",
+                          "\nK exponent of the velocity law 0.5818886 1\n",
+                          "\nC flow coefficient 8.739538 m^(1-K)/s\n"}) {
+    EXPECT_NE(std::string::npos, words.find(row)) << row << run.output;
+  }
+  EXPECT_EQ(std::string::npos, run.output.find("  6.70     3.12      1.93      720.8  18.26"));
+  EXPECT_EQ(std::string::npos, run.output.find('%')) << run.output;
   EXPECT_TRUE(run.output.ends_with(
       "out/corrected-a.dat: the station-A record, times from the inception (40 lines)\n"
       "out/hydrograph-a.dat: the hydrograph at station A, 120 points\n"
@@ -129,12 +140,19 @@ TEST_F(VardelRunTest, WritesEachFileAndSaysSoFromTheOutputDirectory) {
   EXPECT_EQ("6", summary->At({"calibration", "passes"})->text);
   EXPECT_TRUE(Written().empty());  // nothing beside the output directory
 
+  // --screen-table: the table of the dialogue's results screen instead.
+  fs::remove_all(path() / "out");
+  fs::create_directories(path() / "out");
+  const PipedResult screen = Run({"--screen-table", "-o", "out", "recorded-run.toml"});
+  EXPECT_EQ(0, screen.status) << screen.errors;
+  EXPECT_NE(std::string::npos, screen.output.find("  6.70     3.12      1.93      720.8  18.26"))
+      << screen.output;
   // A missing output directory is made, with the folders above it; one
   // that the run leaves empty goes again.
   EXPECT_EQ(0, Run({"-q", "-o", "new/deeper", "recorded-run.toml"}).status);
   EXPECT_EQ(120u * 20, ReadFile(path() / "new/deeper/hydrograph-b.dat").size());
-  WriteEvent(Replaced(Event(), "peak_height = 1.93", "peak_height = 3.5"));
-  EXPECT_EQ(1, Run({"-q", "-o", "empty/deeper", "event.toml"}).status);
+  WriteEvent(Event() + "\n[[hydrograph]]\ndistance = 50\npoints = 3\n");  // inside the mass
+  EXPECT_EQ(2, Run({"-q", "-o", "empty/deeper", "event.toml"}).status);
   EXPECT_FALSE(fs::exists(path() / "empty"));
   fs::remove_all(path() / "new");
   // An event's name with control characters and DEL stays JSON text that
@@ -168,7 +186,10 @@ TEST_F(VardelRunTest, AnotherObjectiveSaysSoAndObjectivesAreComparedInATable) {
   const std::string note =
       "K = 0.5492 is where the RMSE against station A's record is least for K from 0.2\nto 1.5 "
       "(objective = \"rmse_a\"), not the log-log calibration's K\n";
-  EXPECT_NE(std::string::npos, run.output.find("   0.5492   9.01\n" + note)) << run.output;
+  const std::size_t kRow = run.output.find("K      exponent of the velocity law   ");
+  ASSERT_NE(std::string::npos, kRow) << run.output;
+  EXPECT_NE(std::string::npos, run.output.find("0.5491821", kRow)) << run.output;
+  EXPECT_NE(std::string::npos, run.output.find(note, kRow)) << run.output;
   EXPECT_NE(std::string::npos, ReadFile(path() / "results.txt").find("\"rmse_a\"")) << "results";
   EXPECT_NE(std::string::npos, ReadFile(path() / "summary.json").find("\"objective\": \"rmse_a\""));
   // The corrected record is shifted by that K's t, not by the calibration's.
@@ -238,6 +259,10 @@ TEST_F(VardelRunTest, BadEventWritesNothing) {
        "peak between the stations)\n"},
       {Replaced(Event(), "attempt_k = 0.5", "attempt_k = -0.5"),
        "vardel-run: event.toml:9:13: attempt_k in [stations] must be above 0, not -0.5\n"},
+      {Replaced(Event(), "peak_height = 1.93", "peak_height = 3.5"),
+       "vardel-run: event.toml:17:15: peak_height in [stations.b] (3.5 m) is not below that of "
+       "station A (3.12 m): the model's peak falls as it travels, and the two-station "
+       "derivation has no solution\n"},
       {ReadFile(kExamples / "own-run.toml") + "[[hydrograph]]\nat = \"b\"\npoints = 3\n",
        "vardel-run: event.toml:22:6: at = \"b\" needs a recorded event ([stations]); the "
        "hydrographs of an own-parameter event take 'distance'\n"},
@@ -255,18 +280,8 @@ TEST_F(VardelRunTest, BadEventWritesNothing) {
 // The model cannot complete the run: the cause, exit status 1, and none of
 // the files it could have written.
 TEST_F(VardelRunTest, ModelFailureWritesNothing) {
-  WriteEvent(Replaced(Event(), "peak_height = 1.93", "peak_height = 3.5"));
-  PipedResult run = Run({"event.toml"});
-  EXPECT_EQ(1, run.status);
-  EXPECT_EQ(
-      "vardel-run: event.toml: the two-station derivation failed: square root of a negative "
-      "number in H; with 0 < K < 1 the peak_height of station B (3.5 m) must be below that of "
-      "station A (3.12 m)\n",
-      run.errors);
-  EXPECT_TRUE(Written().empty());
-
   Write("station-b.dat", "0,1\r\n5,1e39\r\n");
-  run = Run({"recorded-run.toml"});
+  const PipedResult run = Run({"recorded-run.toml"});
   EXPECT_EQ(1, run.status);
   EXPECT_EQ(
       "vardel-run: recorded-run.toml: station-b.dat: pair 2, its height (byte 7): a number "
@@ -452,7 +467,7 @@ TEST_F(VardelRunTest, AnUnwritableDeviceChangesNoOtherOutput) {
   EXPECT_EQ(
       "vardel-run: recorded-run.toml: hydrograph-b.dat: cannot write: No space left on "
       "device\n",
-      run.errors);
+      NotWarnings(run.errors));
   for (const char* name : {"corrected-a.dat", "hydrograph-a.dat", "corrected-b.dat"}) {
     EXPECT_EQ("old\r\n", ReadFile(path() / name)) << name;
   }
@@ -468,7 +483,7 @@ TEST_F(VardelRunTest, StandardOutputAsAnOutputKeepsWhatWasPrinted) {
                 std::string(kRunBinary) + " -f --summary /dev/stdout recorded-run.toml > all.txt"});
   ASSERT_EQ(0, shell.status) << shell.errors;
   const std::string all = ReadFile(path() / "all.txt");
-  EXPECT_NE(std::string::npos, all.find("  6.70     3.12      1.93      720.8")) << all;
+  EXPECT_NE(std::string::npos, all.find("exponent of the velocity law")) << all;
   EXPECT_NE(std::string::npos, all.find("\"passes\": 6,")) << all;
 }
 
@@ -485,7 +500,7 @@ TEST_F(VardelRunTest, ASignalWhileAFifoWaitsEndsTheRunByIt) {
     run.Signal(signal);
     const PipedResult result = run.Finish();
     EXPECT_EQ(128 + signal, result.status) << result.errors;
-    EXPECT_EQ("", result.errors);
+    EXPECT_EQ("", NotWarnings(result.errors));
     EXPECT_FALSE(fs::exists(path() / "corrected-a.dat"));
   }
 }

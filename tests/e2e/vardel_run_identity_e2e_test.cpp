@@ -161,7 +161,7 @@ class IdentityTest : public ::testing::Test {
     ASSERT_EQ(0, asked.status) << asked.errors << asked.output;
     ASSERT_NE(std::string::npos, asked.output.find("ALL DONE.")) << asked.output;
     run_.Write("event.toml", EventFile(c));
-    const PipedResult ran = RunVardelRun({"event.toml"}, run_.path());
+    const PipedResult ran = RunVardelRun({"--screen-table", "event.toml"}, run_.path());
     ASSERT_EQ(0, ran.status) << ran.errors << EventFile(c);
 
     const std::map<std::string, std::string> expected = Outputs(dialogue_.path());
@@ -187,7 +187,8 @@ TEST_F(IdentityTest, TheExamplesWriteTheDialoguesFiles) {
   const PipedResult asked =
       RunPiped(ReadFile(kExamples / "recorded-run.answers"), dialogue_.path());
   ASSERT_EQ(0, asked.status) << asked.errors;
-  const PipedResult ran = RunVardelRun({(kExamples / "recorded-run.toml").string()}, run_.path());
+  const PipedResult ran =
+      RunVardelRun({"--screen-table", (kExamples / "recorded-run.toml").string()}, run_.path());
   ASSERT_EQ(0, ran.status) << ran.errors;
   // The records are read from the event file's directory.
   const std::map<std::string, std::string> written = Outputs(dialogue_.path());
@@ -222,26 +223,26 @@ TEST_F(IdentityTest, EdgeCasesWriteTheDialoguesFiles) {
       {"a calibration of one pass",
        true,
        {"450", "0.2", "3.12", "1.93", "0.5818886", "6.7"},
-       {{"1", "150", true}},
+       {{"100", "150", true}},
        true,
        true},
       {"a long calibration (14 passes)",
        true,
        {"450", "0.2", "3.12", "1.93", "20", "6.7"},
-       {{"2", "1"}},
+       {{"200", "1"}},
        false,
        true},
       // Far down the channel the times pass 99999.999: fields of "%".
       {"a distance whose times do not fit their field",
        true,
        {"450", "0.2", "3.12", "1.93", "0.5", "6.7"},
-       {{"250000", "150", true}, {"-20", "1"}},
+       {{"250000", "150", true}, {"91.31", "1"}},
        true,
        false},
       {"own parameters with a tiny C and one point",
        false,
        {"0.1", "0.5", "0.001", "2"},
-       {{"20", "1", true}, {"-20", "150", true}, {"40", "2"}}},
+       {{"20", "1", true}, {"20.01", "150", true}, {"40", "2"}}},
   };
   for (const Case& c : cases) RunBothWays(c);
 }

@@ -112,9 +112,10 @@ TEST_F(ProfileRunTest, RowsAgreeWithTheHydrographsOfTheSameRun) {
 
   const Table table(Read("profile.tsv"));
   EXPECT_EQ((std::vector<std::string>{"distance_m", "place", "xi", "peak_height_m", "peak_time_s",
-                                      "peak_velocity_m_s", "unit_peak_discharge_m2_s",
-                                      "peak_discharge_m3_s", "lead_time_s", "duration_above_s",
-                                      "pressure_kpa", "empirical_velocity_m_s", "note"}),
+                                      "peak_velocity_m_s", "h_v_m2_s", "peak_discharge_m3_s",
+                                      "lead_time_s", "duration_above_s", "impact_pressure_kpa",
+                                      "dynamic_pressure_kpa", "h_v2_m3_s2",
+                                      "empirical_velocity_m_s", "below_a_m", "note"}),
             table.header);
   ASSERT_EQ(95u, table.rows.size());
   const std::map<std::string, std::string> files = {{"station A", "at-a.dat"},
@@ -169,7 +170,7 @@ TEST_F(ProfileRunTest, ChartOnATerminalOrWhenAskedFor) {
   const std::string& output = asked.output;
   const std::size_t chart = output.find("Peak height (m)\n");
   ASSERT_NE(std::string::npos, chart) << output;
-  EXPECT_LT(output.find("  6.70     3.12      1.93"), chart);  // after the results
+  EXPECT_LT(output.find("\nK      exponent of the velocity law"), chart);  // after the results
   EXPECT_LT(output.find("Time of the peak (s)\n"), output.find("profile.tsv: "));
   for (const char* label : {"station A", "station B", "bridge", "fan apex", "o recorded peaks"}) {
     EXPECT_NE(std::string::npos, output.find(label, chart)) << label;
@@ -189,21 +190,23 @@ TEST_F(ProfileRunTest, ChartOnATerminalOrWhenAskedFor) {
 }
 
 TEST_F(ProfileRunTest, PlacesWithoutAPeakAreRowsAndTheRunGoesOn) {
-  // K = 1.5: the peak relation has no root within 0.745 L (14.9 m) of the inception.
+  // L = 20 m: no flow reaches x = 0, and up to 15 m the place lies inside the
+  // initial mass (where, with K = 1.5, the peak relation has no root either).
   Write("steep.toml",
         "slope = 0.1\n[model]\nk = 1.5\nc = 10\nh = 2\n"
         "[profile]\nfrom = 0\nto = 40\nstep = 5\ntable = \"steep.tsv\"\nsvg = \"steep.svg\"\n");
   const PipedResult run = Run({"--chart", "steep.toml"});
   ASSERT_EQ(0, run.status) << run.errors;
   EXPECT_NE(std::string::npos,
-            run.output.find("steep.tsv: the profile along the channel, 9 rows (3 without a peak)"))
+            run.output.find("steep.tsv: the profile along the channel, 9 rows (4 without a peak)"))
       << run.output;
   const Table table(Read("steep.tsv"));
   ASSERT_EQ(9u, table.rows.size());
   for (std::size_t i = 0; i < table.rows.size(); ++i) {
     const std::string& note = table.rows[i].back();
-    EXPECT_EQ(i < 3, note.starts_with("no peak: square root of a negative number")) << note;
-    EXPECT_EQ(i < 3, table.rows[i][table.Column("peak_height_m")].empty());
+    EXPECT_EQ(i == 0, note.starts_with("upstream of the point of inception")) << note;
+    EXPECT_EQ(i > 0 && i < 4, note.starts_with("inside the initial mass")) << note;
+    EXPECT_EQ(i < 4, table.rows[i][table.Column("peak_height_m")].empty());
   }
   EXPECT_NE(std::string::npos, Read("steep.svg").find("<polyline "));
 }

@@ -128,11 +128,12 @@ TEST_F(VardelRunSeasonTest, FigureOfKAgainstVolume) {
 }
 
 TEST_F(VardelRunSeasonTest, FailedSurgeIsARowAndTheSeasonStands) {
-  // Station B's peak above station A's: no two-station derivation with K < 1.
-  std::string event = directory_.Read("surge-02/event.toml");
-  const std::size_t b = event.find("[stations.b]\npeak_height = ");
-  event.replace(b + 27, 4, "9.99");
-  directory_.Write("surge-02/event.toml", event);
+  // Station A's record with a line feed alone at each line's end, which the
+  // dialogue would misread: refused before the surge is computed.
+  std::string record = directory_.Read("surge-02/station-a.dat");
+  for (std::size_t at = record.find("\r\n"); at != std::string::npos; at = record.find("\r\n", at))
+    record.erase(at, 1);
+  directory_.Write("surge-02/station-a.dat", record);
   const PipedResult run = Run({"season-run.toml"});
   ASSERT_EQ(0, run.status) << run.errors;
   EXPECT_NE(std::string::npos, run.output.find("Season of 4 surges (1 failed: their rows say why)"))
@@ -140,7 +141,7 @@ TEST_F(VardelRunSeasonTest, FailedSurgeIsARowAndTheSeasonStands) {
   const std::string table = directory_.Read("season.tsv");
   const std::size_t row = table.find("surge-02/event.toml");
   const std::string line = table.substr(row, table.find('\n', row) - row);
-  EXPECT_NE(std::string::npos, line.find("\tno\tthe two-station derivation failed")) << line;
+  EXPECT_NE(std::string::npos, line.find("lines end in a line feed alone")) << line;
   // With one surge left that ran there is no season, and the message says why the others failed.
   directory_.Write("two.toml",
                    "[season]\nevents = [\"surge-01/event.toml\", \"surge-02/event.toml\"]\n"
@@ -149,8 +150,9 @@ TEST_F(VardelRunSeasonTest, FailedSurgeIsARowAndTheSeasonStands) {
   EXPECT_EQ(1, two.status);
   EXPECT_NE(std::string::npos,
             two.errors.find("a season needs at least 2 surges that ran; 1 of 2 failed: "
-                            "surge-02/event.toml: the two-station derivation failed"))
+                            "surge-02/event.toml: "))
       << two.errors;
+  EXPECT_NE(std::string::npos, two.errors.find("lines end in a line feed alone")) << two.errors;
   EXPECT_FALSE(fs::exists(directory_.path() / "two.tsv"));
 }
 

@@ -56,6 +56,7 @@ distances = [600, 3000]
 places = [ { name = "bridge", distance = 1720 } ]
 width = 10
 density = 2000
+pressure_coefficient = 1
 threshold_height = 0.5
 table = "profile.tsv"
 )";
@@ -153,7 +154,7 @@ TEST_F(UncertaintyRunTest, MembersWithoutErrorsAreThePlainRun) {
     ASSERT_EQ(header.size(), cells.size()) << rows[r];
     EXPECT_EQ("50", cells[column("members")]) << rows[r];
     for (const char* name : {"peak_height_m", "peak_time_s", "lead_time_s", "peak_discharge_m3_s",
-                             "pressure_kpa", "duration_above_s"}) {
+                             "impact_pressure_kpa", "duration_above_s"}) {
       const std::string own = cells[column(name)];
       for (const char* end : {"_median", "_0.9_low", "_0.9_high"}) {
         EXPECT_EQ(own, cells[column(name + std::string(end))]) << name << end << " " << rows[r];
@@ -245,7 +246,7 @@ TEST_F(UncertaintyRunTest, SameBytesWhateverTheThreads) {
   directory().Write("study.toml", kEvent + kProfile + kErrors);
   const PipedResult one = Run({"-j", "1", "--chart", "--summary", "study.json", "study.toml"});
   ASSERT_EQ(0, one.status) << one.errors;
-  EXPECT_EQ("", one.errors);
+  EXPECT_EQ("", NotWarnings(one.errors));
   const std::vector<std::string> names = Outputs();
   // The plain run's files and profile, the bands of both kinds, the peaks'
   // intervals, the figure, the summary.
@@ -402,7 +403,7 @@ TEST_F(UncertaintyRunTest, ExampleBandAndIndices) {
     return highest;
   };
   const std::string peaks = directory().Read("band-b-0.95-peak.dat");
-  EXPECT_EQ("  126.015    1.875\r\n  128.122    1.929\r\n  130.155    1.986\r\n", peaks);
+  EXPECT_EQ("  126.005    1.875\r\n  128.115    1.930\r\n  130.160    1.986\r\n", peaks);
   EXPECT_NEAR(1.929, top("band-b-median.dat"), 0.03 * 1.929);
   EXPECT_NEAR(1.315, top("band-a+1000-median.dat"), 0.031 * 1.315);
 
@@ -515,6 +516,10 @@ TEST_F(UncertaintyRunTest, PredictiveBandTakesNothingFromStationB) {
   for (const std::string& line : Split(ReadFile(kExamples / "station-b.dat"), '\n')) {
     const std::vector<std::string> cells = Split(line, ',');
     if (cells.size() != 2) continue;
+    if (std::stod(cells[1]) == 0) {  // the 0,0 that ends the data stays as it is
+      moved += "0,0\r\n";
+      continue;
+    }
     moved += std::to_string(std::stod(cells[0]) + 7) + "," +
              std::to_string(0.8 * std::stod(cells[1])) + "\r\n";
   }

@@ -76,13 +76,20 @@ TEST(EventFailuresTest, EachFailureNamesItsStepFormulaAndInputs) {
        "the hydrograph at 40 m failed: a result beyond the range of a single (or 0 / 0) in the "
        "peak relation (xi = x / L, then hp); with K = 1, b = (1 - K) / (2K) is 0 and the peak "
        "relation has no root at a distance (the stations' own hydrographs need none)"},
-      {"K = 2 near the inception",
+      {"K = 2 at the inception, where no flow reaches",
        [] {
          HydrographAt(OwnModel(2), {HydrographPlace::Kind::kDistance, 0}, 5, {});
        },
-       "the hydrograph at 0 m failed: square root of a negative number in the peak relation (xi "
-       "= x / L, then hp); with K = 2 above 1 the peak relation has no real root where |xi| < "
-       "0.8660254; here xi = 0 (x = 0 m, L = 20 m)"},
+       "the hydrograph at 0 m failed: upstream of the point of inception: x = 0 m is at or above "
+       "it, "
+       "and no flow reaches it"},
+      {"inside the initial mass",
+       [] {
+         HydrographAt(OwnModel(2), {HydrographPlace::Kind::kDistance, 10}, 5, {});
+       },
+       "the hydrograph at 10 m failed: inside the initial mass: x = 10 m is within L = 20 m of the "
+       "inception, where the flow is the wedge itself, highest at t = 0 (H x / L = 1 m), and no "
+       "wave's peak passes"},
       {"H / S beyond a single",
        [] {
          OwnParameterModel({1e-30f, 0.5f, 10, 1e30f});

@@ -3,6 +3,7 @@
 // of the initial wedge, and an independent numerical solution of the wave.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -64,12 +65,9 @@ TEST(ProfileTest, WorkedDistancesGiveThePeakThatTheGeneratorWrites) {
       {"station B gives h2", example, kStationB, 1.93f},
       {"xi = 1 gives H", example, At(example.L.value()), example.H.value()},
       {"1000 m below station A", example, At(example.x.value() + 1000), kAny},
-      {"upstream of the inception", example, At(-50), kAny},
       {"far down the fan", example, At(20000), kAny},
       {"own: x = L gives H", own, At(20), 2},
       {"own: x = 2L", own, At(40), 2 * (std::sqrt(7.0f) - 2)},
-      {"own: the inception", own, At(0), 2 * std::sqrt(3.0f)},
-      {"own: x = -L", own, At(-20), 6},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -98,6 +96,7 @@ TEST(ProfileTest, ExampleOneKilometreBelowStationA) {
   ProfileQuantities wanted;
   wanted.width = 10;
   wanted.density = 2000;
+  wanted.pressureCoefficient = 2.5f;
   wanted.stationATime = ProfilePeakAt(m, kStationA, {}).peakTime;
   const ProfilePeak peak = ProfilePeakAt(m, At(m.x.value() + 1000), wanted);
   ASSERT_TRUE(peak.computed) << peak.note;
@@ -106,7 +105,11 @@ TEST(ProfileTest, ExampleOneKilometreBelowStationA) {
   EXPECT_NEAR(6.03, peak.unitDischarge, 0.01);
   EXPECT_NEAR(60.3, peak.discharge, 0.1);
   EXPECT_NEAR(178, peak.leadTime, 1);
-  EXPECT_NEAR(2 * 4.58 * 4.58, peak.pressure, 0.1);  // 2000 kg/m³ u² in kPa
+  // The impact pressure a rho u², the dynamic pressure rho u² / 2 (kPa) and
+  // the intensity h u², of 2000 kg/m³ and a = 2.5.
+  EXPECT_NEAR(5 * 4.58 * 4.58, peak.pressure, 0.2);
+  EXPECT_NEAR(4.58 * 4.58, peak.dynamicPressure, 0.05);
+  EXPECT_EQ(Bits(peak.unitDischarge * peak.velocity), Bits(peak.heightVelocitySquared));
   // The velocity law at the peak, and the products, in single precision.
   const double u = m.C.value() * std::pow(peak.hp, m.K.value()) * std::sqrt(0.2);
   EXPECT_NEAR(u, peak.velocity, 1e-5 * u);
@@ -152,7 +155,8 @@ TEST(ProfileTest, EveryPlaceSeesTheVolumeOfTheInitialWedgePass) {
     ASSERT_TRUE(volume);
     EXPECT_NEAR(wedge, *volume, 1e-6 * wedge);
     const double L = m.L.value();
-    for (double share : {0.5, 1.0, 1.5, 2.0, 3.0, 5.0, 8.0, 13.0, 21.0, 34.0}) {
+    // From the wedge's front down: inside the initial mass no wave passes.
+    for (double share : {1.0, 1.5, 2.0, 3.0, 5.0, 8.0, 13.0, 21.0, 34.0}) {
       const auto distance = static_cast<float>(share * L);
       EXPECT_NEAR(wedge, PassingVolume(m, distance), 0.005 * wedge) << distance;
     }
@@ -185,7 +189,7 @@ TEST(ProfileTest, NumericalWaveAgreesWithTheProfileAtTheStationsAndBelow) {
 TEST(ProfileTest, RowsComeInOrderOfDistanceWithTheStationsAndPlaces) {
   const ModelState m = ExampleModel();
   ProfileRequest request;
-  request.distances = {2000, 0, 1170, 720};
+  request.distances = {2000, 100, 1170, 720};
   request.places = {{"fan apex", 3200}, {"bridge", 720}};
   const EventProfile profile = ComputeProfile(m, true, request);
   std::vector<std::string> names;
@@ -199,7 +203,8 @@ TEST(ProfileTest, RowsComeInOrderOfDistanceWithTheStationsAndPlaces) {
   EXPECT_EQ(
       (std::vector<std::string>{"", "", "bridge", "station A", "", "station B", "", "fan apex"}),
       names);
-  EXPECT_EQ((std::vector<float>{0, 720, 720, m.x.value(), 1170, stationB, 2000, 3200}), distances);
+  EXPECT_EQ((std::vector<float>{100, 720, 720, m.x.value(), 1170, stationB, 2000, 3200}),
+            distances);
   ASSERT_TRUE(profile.leadTimes);
   EXPECT_EQ(0.0f, profile.rows[3].peak.leadTime);
   // An own-parameter profile has neither stations nor lead times.
@@ -207,6 +212,41 @@ TEST(ProfileTest, RowsComeInOrderOfDistanceWithTheStationsAndPlaces) {
   EXPECT_EQ(6u, own.rows.size());
   EXPECT_FALSE(own.leadTimes);
   EXPECT_FALSE(own.stationATime);
+}
+
+// No flow reaches a place at or above the point of inception, and inside
+// the initial mass the highest flow is the wedge itself at t = 0: neither is
+// a peak of the wave, and neither gives values.
+TEST(ProfileTest, NoPeakUpstreamOfTheInceptionNorInsideTheInitialMass) {
+  const ModelState example = ExampleModel();  // L = 91.3 m
+  const ModelState own = OwnModel();          // L = 20 m
+  const struct {
+    const ModelState& model;
+    HydrographPlace place;
+    const char* note;
+  } cases[] = {
+      {example, At(0), "upstream of the point of inception: x = 0 m"},
+      {example, At(-100), "upstream of the point of inception: x = -100 m"},
+      {example,
+       {HydrographPlace::Kind::kBelowStationA, -800},
+       "upstream of the point of inception: x = -79.2"},
+      {example, At(50), "inside the initial mass: x = 50 m"},
+      {own, At(-20), "upstream of the point of inception: x = -20 m"},
+      {own, At(10), "inside the initial mass: x = 10 m"},
+  };
+  for (const auto& c : cases) {
+    const ProfilePeak peak = ProfilePeakAt(c.model, c.place, {});
+    EXPECT_FALSE(peak.computed) << c.note;
+    EXPECT_TRUE(peak.note.starts_with(c.note)) << peak.note;
+    EXPECT_EQ(0, peak.hp) << c.note;
+  }
+  // x = L, the wedge's front, is the first place the wave passes: hp = H.
+  EXPECT_TRUE(ProfilePeakAt(own, At(20), {}).computed);
+  ProfileRequest request;
+  request.distances = {-100, 0, 50, 500};
+  const EventProfile profile = ComputeProfile(example, true, request);
+  EXPECT_EQ(3, std::count_if(profile.rows.begin(), profile.rows.end(),
+                             [](const ProfileRow& row) { return !row.peak.computed; }));
 }
 
 TEST(ProfileTest, PlacesWithoutAPeakAreRowsThatSayWhy) {
@@ -218,10 +258,6 @@ TEST(ProfileTest, PlacesWithoutAPeakAreRowsThatSayWhy) {
     std::string note;
   };
   const Case cases[] = {
-      {"K above 1 near the inception", OwnParameterModel({0.1f, 1.5f, 10, 2}), 10, 1,
-       "no peak: square root of a negative number in the peak relation (xi = x / L, then hp); "
-       "with K = 1.5 above 1 the peak relation has no real root where |xi| < 0.74535596; here "
-       "xi = 0.5 (x = 10 m, L = 20 m)"},
       {"K = 1", OwnParameterModel({0.1f, 1, 10, 2}), 40, 1,
        "no peak: a result beyond the range of a single (or 0 / 0) in the peak relation (xi = x "
        "/ L, then hp); with K = 1, b = (1 "
@@ -251,6 +287,7 @@ void ExpectBracketed(const ModelState& m, const ProfileReach& reach, float thres
   ASSERT_TRUE(reach.distance) << reach.note;
   ProfileQuantities wanted;
   wanted.density = 2000;
+  wanted.pressureCoefficient = 1;
   const double offset = 1e-4 * std::abs(*reach.distance) + 1e-3;
   for (double side : {-1.0, 1.0}) {
     const auto distance = static_cast<float>(*reach.distance + side * offset);
@@ -270,7 +307,8 @@ TEST(ProfileTest, ReachesLieWhereThePeakFallsBelowItsThreshold) {
   const ModelState steep = OwnParameterModel({0.1f, 1.5f, 10, 2});  // K above 1
   for (float threshold : {0.5f, 1.0f, 2.5f}) {
     ExpectBracketed(example, HeightReach(example, threshold), threshold, false);
-    ExpectBracketed(steep, HeightReach(steep, threshold), threshold, false);
+    // Above the steep wedge's H = 2 m the reach lies inside the initial mass.
+    if (threshold < 2) ExpectBracketed(steep, HeightReach(steep, threshold), threshold, false);
   }
   for (float threshold : {10.0f, 40.0f}) {
     ExpectBracketed(example, PressureReach(example, 2000, threshold), threshold, true);

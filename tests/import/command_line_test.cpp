@@ -82,6 +82,10 @@ TEST(ImportCommandLineTest, UsageErrors) {
       {{"a.csv", "-o", "a", "--utc-offset", "1"}, "invalid value '1' for --utc-offset"},
       {{"a.csv", "-o", "a", "--threshold", "0"}, "invalid value '0' for --threshold"},
       {{"a.csv", "-o", "a", "--cut", "-1"}, "invalid value '-1' for --cut"},
+      {{"a.csv", "b.csv", "-o", "a", "-O", "b", "--distance", "4", "--event", "e.toml", "--slope",
+        "12"},
+       "invalid value '12' for --slope: a slope above 0 (a ratio) of the range of a single, and "
+       "below 1 (0.12 for 12 %)"},
       {{"a.csv", "-o", "a", "--smooth", "x"}, "invalid value 'x' for --smooth"},
       {{"a.csv", "-o", "a", "--surge", "0"}, "invalid value '0' for --surge"},
       {{"a.csv", "-o", "a", "--delimiter", ":"}, "invalid value ':' for --delimiter"},

@@ -32,7 +32,7 @@ points = 120
 file = "hydrograph-a.dat"
 dimensionless = "hydrograph-a-dimensionless.dat"
 [[hydrograph]]
-distance = -20
+distance = 200
 points = 1
 )";
 
@@ -62,7 +62,7 @@ TEST(EventReaderTest, RecordedEventGivesItsValues) {
   EXPECT_EQ(HydrographPlace::Kind::kStationA, event.hydrographs[0].place.kind);
   EXPECT_EQ("hydrograph-a-dimensionless.dat", event.hydrographs[0].dimensionless);
   EXPECT_EQ(HydrographPlace::Kind::kDistance, event.hydrographs[1].place.kind);
-  EXPECT_EQ(-20.0f, event.hydrographs[1].place.distance);
+  EXPECT_EQ(200.0f, event.hydrographs[1].place.distance);
   EXPECT_EQ(1, event.hydrographs[1].points);
   EXPECT_EQ("", event.hydrographs[1].file);
   EXPECT_FALSE(event.sweep);
@@ -83,7 +83,9 @@ TEST(EventReaderTest, RecordedEventGivesItsValues) {
 // then rounded once to a single.
 TEST(EventReaderTest, NumbersRoundOnceFromTheirDouble) {
   const Event event =
-      ReadEvent(With(kRecorded, "distance = 450", "distance = 0.30000001192092895"), "e.toml");
+      ReadEvent(With(With(kRecorded, "distance = 450", "distance = 0.30000001192092895"),
+                     "peak_height = 1.93", "peak_height = 3.1"),
+                "e.toml");
   EXPECT_EQ(static_cast<float>(0.30000001192092895), event.recorded.D);
 }
 
@@ -97,7 +99,10 @@ TEST(EventReaderTest, EachMistakeIsNamedWithItsLineAndColumn) {
        "event.toml:7:1: unknown key 'peak_hight' in [stations.a]; did you mean 'peak_height'?"},
       {With(kRecorded, "mean_velocity", "speed = 6.7"),
        "event.toml:4:1: unknown key 'speed' in [stations]; the keys of [stations] are distance, "
-       "mean_velocity, attempt_k, a, b, objective, objectives, k_search"},
+       "mean_velocity, attempt_k, c_from, a, b, objective, objectives, k_search"},
+      {With(kRecorded, "attempt_k = 0.5", "attempt_k = 0.5\nc_from = \"peak\""),
+       "event.toml:6:10: c_from in [stations] must be \"mean_height\" or \"travel_time\", not "
+       "\"peak\""},
       {With(kRecorded, "slope", "slop = 0.2"),
        "event.toml:1:1: unknown key 'slop'; did you mean 'slope'?"},
       {With(kRecorded, "slope", "slope = 0.2 0.3"),
@@ -130,7 +135,7 @@ TEST(EventReaderTest, EachMistakeIsNamedWithItsLineAndColumn) {
        "event.toml:15:6: at in [[hydrograph]] must be \"a\" or \"b\", not \"c\""},
       {With(kRecorded, "at = \"a\"", "at = \"a\"\ndistance = 3"),
        "event.toml:16:12: a [[hydrograph]] takes 'at' or 'distance', not both"},
-      {With(kRecorded, "distance = -20", ""),
+      {With(kRecorded, "distance = 200", ""),
        "event.toml:19:1: missing key 'at' (\"a\" or \"b\") or 'distance' (m from the theoretical "
        "point of inception) in [[hydrograph]]"},
       {With(kRecorded, "file = \"hydrograph-a.dat\"", ""),
@@ -246,6 +251,40 @@ TEST(EventReaderTest, EachObjectiveMistakeIsNamed) {
                       "[uncertainty]\nslope = { sd = 0.01 }\n"));
 }
 
+// Inputs the model would take and turn into numbers no channel has, or into
+// a derivation that has no solution: refused at their key before it runs.
+TEST(EventReaderTest, ImplausibleInputsAreRefusedAtTheirKey) {
+  struct Case {
+    std::string text;
+    std::string message;
+  };
+  const Case cases[] = {
+      {With(kRecorded, "slope = 0.2", "slope = 20"),
+       "event.toml:1:9: slope 20 is a ratio of 20, 2000 %: give 0.2"},
+      {With(kRecorded, "slope = 0.2", "slope = 1"),
+       "event.toml:1:9: slope 1 is a ratio of 1, 100 %: give 0.01"},
+      {With(kOwn, "slope = 0.1", "slope = 12.5"),
+       "event.toml:1:9: slope 12.5 is a ratio of 12.5, 1250 %: give 0.125"},
+      {With(kSweep, "slope = [0.1, 0.2]", "slope = [0.1, 15]"),
+       "event.toml:24:15: slope 15 is a ratio of 15, 1500 %: give 0.15"},
+      {With(kSweep, "slope = [0.1, 0.2]", "slope = { from = 0.1, to = 5, steps = 4 }"),
+       "event.toml:24:28: slope 5 is a ratio of 5, 500 %: give 0.05"},
+      {With(kRecorded, "peak_height = 1.93", "peak_height = 3.5"),
+       "event.toml:11:15: peak_height in [stations.b] (3.5 m) is not below that of station A "
+       "(3.12 m): the model's peak falls as it travels, and the two-station derivation has no "
+       "solution"},
+      {With(kRecorded, "peak_height = 1.93", "peak_height = 3.12"),
+       "event.toml:11:15: peak_height in [stations.b] (3.12 m) is not below that of station A "
+       "(3.12 m): the model's peak falls as it travels, and the two-station derivation has no "
+       "solution"},
+      {With(With(kRecorded, "distance = 450", "distance = 0.5"), "slope = 0.2", "slope = 0.01"),
+       "event.toml:3:12: the reach is too short or too flat for the fall of the peak from 3.12 "
+       "to 1.93 m: D S = 0.005 m is not above (1 - K) / 2K (h1 - h2) = 0.595 m at the attempt "
+       "K 0.5, and the two-station derivation has no solution (H^2 < 0)"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.message, MessageOf(c.text)) << c.text;
+}
+
 TEST(EventReaderTest, SweepInputsAreFoundAsQuotedOrNestedKeys) {
   const Event event = ReadEvent(kSweep, "event.toml");
   ASSERT_TRUE(event.sweep);
@@ -291,7 +330,7 @@ TEST(EventReaderTest, EachSweepMistakeIsNamed) {
        "event.toml:26:9: a Latin hypercube samples ranges: slope must be { from = ..., to = ... }"},
       {With(kSweep, "table = \"sweep.tsv\"", "table = \"sweep.tsv\"\nmembers = 10"),
        "event.toml:24:11: members is for method = \"lhs\""},
-      {With(kSweep, "slope = [0.1, 0.2]", "slope = { from = 0.1, to = 1, steps = 999 }") +
+      {With(kSweep, "slope = [0.1, 0.2]", "slope = { from = 0.1, to = 0.9, steps = 999 }") +
            "\"stations.distance\" = { from = 100, to = 900, steps = 999 }\n",
        "event.toml:22:1: the sweep has more than 1000000 members"},
       {With(kSweep, "\"stations.b.peak_height\"",

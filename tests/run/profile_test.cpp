@@ -37,6 +37,7 @@ threshold_height = 0.5
 threshold_pressure = 100
 table = "profile.tsv"
 svg = "profile.svg"
+pressure_coefficient = 1
 )";
 
 TEST(ProfileReaderTest, ReadsEveryKeyOfTheTable) {
@@ -129,8 +130,19 @@ TEST(ProfileReaderTest, EachMistakeIsNamedWithItsLineAndColumn) {
        "event.toml:10:10: places in [profile] must be a list of places ({ name = ..., distance "
        "= ... }), not a string"},
       {With(event, "places", "places = [ { name = \"bridge\" } ]"),
-       "event.toml:10:12: missing key 'distance' in [[profile.places]] (m from the theoretical "
-       "point of inception)"},
+       "event.toml:10:12: missing key 'distance' (m from the profile's origin), 'below_a' or "
+       "'below_b' (m below a station) in [[profile.places]]"},
+      {With(event, "places", "places = [ { name = \"bridge\", distance = 3, below_a = 3 } ]"),
+       "event.toml:10:55: a place of [profile] takes one of 'distance', 'below_a' and "
+       "'below_b'"},
+      {With(event, "places", "places = [ { name = \"bridge\", below_a = 3 } ]"),
+       "event.toml:10:41: below_a needs a recorded event ([stations]); the places of an "
+       "own-parameter event take 'distance'"},
+      {With(event, "table", "origin = \"a\"\ntable = \"t\""),
+       "event.toml:15:10: origin = \"a\" needs a recorded event ([stations]); an own-parameter "
+       "event's distances count from the inception"},
+      {With(event, "table", "origin = \"c\"\ntable = \"t\""),
+       "event.toml:15:10: origin in [profile] must be \"a\", \"b\" or \"inception\", not \"c\""},
       {With(event, "places", "places = [ { name = \"bridge\", distanse = 3 } ]"),
        "event.toml:10:31: unknown key 'distanse' in [[profile.places]]; did you mean "
        "'distance'?"},
@@ -140,8 +152,12 @@ TEST(ProfileReaderTest, EachMistakeIsNamedWithItsLineAndColumn) {
       {With(event, "width", "width = -10"),
        "event.toml:11:9: width in [profile] must be above 0, not -10"},
       {With(event, "density", ""),
-       "event.toml:13:22: threshold_pressure in [profile] needs 'density' too: the pressure is "
-       "density u^2"},
+       "event.toml:16:24: pressure_coefficient in [profile] needs 'density' too: the impact "
+       "pressure is a density u^2"},
+      {With(event, "pressure_coefficient", ""),
+       "event.toml:12:11: density in [profile] needs 'pressure_coefficient' too: the impact "
+       "pressure is a density u^2, with a coefficient a that varies widely between studies and "
+       "has no default"},
       {With(event, "table", ""),
        "event.toml:6:1: missing key 'table' in [profile] (the tab-separated table of the "
        "profile's rows)"},
@@ -159,9 +175,9 @@ TEST(ProfileTableTest, ColumnsFollowWhatTheProfileAsks) {
   request.distances = {20, 40};
   EXPECT_EQ(
       "distance_m\tplace\txi\tpeak_height_m\tpeak_time_s\tpeak_velocity_m_s\t"
-      "unit_peak_discharge_m2_s\tnote\n"
-      "20\t\t1\t2\t0\t4.472136\t8.944272\t\n"
-      "40\t\t2\t1.2915026\t5.0244617\t3.593748\t4.641335\t\n",
+      "h_v_m2_s\th_v2_m3_s2\tnote\n"
+      "20\t\t1\t2\t0\t4.472136\t8.944272\t40\t\n"
+      "40\t\t2\t1.2915026\t5.0244617\t3.593748\t4.641335\t16.679789\t\n",
       ProfileTable(ComputeProfile(own, false, request), request));
 
   // Every quantity, a place of its own and, with K = 1, no peak at a distance.
@@ -170,12 +186,14 @@ TEST(ProfileTableTest, ColumnsFollowWhatTheProfileAsks) {
   request.places = {{"bridge", 40}};
   request.width = 10;
   request.density = 2000;
+  request.pressureCoefficient = 2.5f;
   request.thresholdHeight = 0.5f;
   const std::string table = ProfileTable(ComputeProfile(flat, false, request), request);
   EXPECT_EQ(
       "distance_m\tplace\txi\tpeak_height_m\tpeak_time_s\tpeak_velocity_m_s\t"
-      "unit_peak_discharge_m2_s\tpeak_discharge_m3_s\tduration_above_s\tpressure_kpa\tnote\n"
-      "40\t\t\t\t\t\t\t\t\t\tno peak: a result beyond the range of a single (or 0 / 0) in the "
+      "h_v_m2_s\tpeak_discharge_m3_s\tduration_above_s\timpact_pressure_kpa\t"
+      "dynamic_pressure_kpa\th_v2_m3_s2\tnote\n"
+      "40\t\t\t\t\t\t\t\t\t\t\t\tno peak: a result beyond the range of a single (or 0 / 0) in the "
       "peak relation (xi = x / L, then hp); with K = 1, b = (1 - K) / (2K) is 0 and the peak "
       "relation has no root at a distance (the stations' own hydrographs need none)\n",
       table.substr(0, table.find("40\tbridge")));
@@ -187,9 +205,10 @@ TEST(ProfileTableTest, ColumnsFollowWhatTheProfileAsks) {
   const ClockTime inception = ClockOf(2025, 8, 14, 16, 0, 0, 0, 120);
   EXPECT_EQ(
       "distance_m\tplace\txi\tpeak_height_m\tpeak_time_s\tpeak_clock_time\tpeak_velocity_m_s\t"
-      "unit_peak_discharge_m2_s\tnote\n"
-      "20\t\t1\t2\t0\t2025-08-14T16:00:00.000+02:00\t4.472136\t8.944272\t\n"
-      "40\t\t2\t1.2915026\t5.0244617\t2025-08-14T16:00:05.024+02:00\t3.593748\t4.641335\t\n",
+      "h_v_m2_s\th_v2_m3_s2\tnote\n"
+      "20\t\t1\t2\t0\t2025-08-14T16:00:00.000+02:00\t4.472136\t8.944272\t40\t\n"
+      "40\t\t2\t1.2915026\t5.0244617\t2025-08-14T16:00:05.024+02:00\t3.593748\t4.641335\t"
+      "16.679789\t\n",
       ProfileTable(ComputeProfile(own, false, request), request, {}, {inception, {}}));
 
   // With a width and the slope, the velocity of the empirical relation.
@@ -197,15 +216,45 @@ TEST(ProfileTableTest, ColumnsFollowWhatTheProfileAsks) {
   const std::string empirical =
       ProfileTable(ComputeProfile(own, false, request), request, {}, {{}, 0.1});
   EXPECT_EQ(0u, empirical.find("distance_m\tplace\txi\tpeak_height_m\tpeak_time_s\t"
-                               "peak_velocity_m_s\tunit_peak_discharge_m2_s\tpeak_discharge_m3_s\t"
-                               "empirical_velocity_m_s\tnote\n"))
+                               "peak_velocity_m_s\th_v_m2_s\tpeak_discharge_m3_s\t"
+                               "h_v2_m3_s2\tempirical_velocity_m_s\tnote\n"))
       << empirical;
   // 2.1 (10 x 8.944272)^0.33 0.1^0.33 at 20 m.
   const double expected = 2.1 * std::pow(89.44272, 0.33) * std::pow(0.1, 0.33);
   const std::size_t row = empirical.find("\n20\t") + 1;
   const std::vector<std::string> cells =
       testing::Split(empirical.substr(row, empirical.find('\n', row) - row), '\t');
-  EXPECT_NEAR(expected, std::stod(cells.at(8)), 1e-5);
+  EXPECT_NEAR(expected, std::stod(cells.at(9)), 1e-5);
+}
+
+// Zoning's intensity classes by thresholds on h and h v: a row takes the
+// highest class whose threshold of either it reaches.
+TEST(ProfileTableTest, EachRowHasItsIntensityClass) {
+  const std::string classes =
+      "intensity_classes = [ { name = \"low\", h = 0, hv = 0 }, "
+      "{ name = \"medium\", h = 0.5, hv = 0.5 }, { name = \"high\", h = 1.5, hv = 5 } ]\n";
+  const Event event = ReadEvent(
+      kOwn + "[profile]\ndistances = [20, 40, 4000]\ntable = \"t\"\n" + classes, "event.toml");
+  const ProfileRequest& request = event.profile->request;
+  ASSERT_EQ(3u, request.intensityClasses.size());
+  const std::string table =
+      ProfileTable(ComputeProfile(OwnParameterModel({0.1f, 0.5f, 10, 2}), false, request), request);
+  std::vector<std::string> shown;
+  for (const std::string& line : testing::Split(table, '\n')) {
+    const std::vector<std::string> cells = testing::Split(line, '\t');
+    shown.push_back(cells[0] + " " + cells[cells.size() - 2]);
+  }
+  // h = 2 m; 1.29 m and h v = 4.6 m²/s; far down the fan, below 0.5 of both.
+  EXPECT_EQ(
+      (std::vector<std::string>{"distance_m intensity_class", "20 high", "40 medium", "4000 low"}),
+      shown);
+  EXPECT_EQ(
+      "event.toml:9:81: the thresholds of intensity_classes in [profile] must rise from class "
+      "to class: h 0.2 of \"medium\" is below 0.5",
+      testing::MessageOf(With(kOwn + "[profile]\ndistances = [20]\ntable = \"t\"\n" + classes,
+                              "intensity_classes",
+                              "intensity_classes = [ { name = \"low\", h = 0.5, "
+                              "hv = 0 }, { name = \"medium\", h = 0.2, hv = 0.5 } ]")));
 }
 
 }  // namespace

@@ -104,7 +104,7 @@ TEST_F(StudyMemberTest, KeptHydrographsAreInTheRecordsClock) {
 // time from their own inception.
 TEST(StudyMemberOwnTest, OwnParameterHydrographsKeepTheirInception) {
   const Event event = ReadEvent(
-      "slope = 0.1\n[model]\nk = 0.5\nc = 10\nh = 2\n[[hydrograph]]\ndistance = 20\n"
+      "slope = 0.1\n[model]\nk = 0.5\nc = 10\nh = 2\n[[hydrograph]]\ndistance = 40\n"
       "points = 150\n[uncertainty]\n\"model.h\" = { sd = \"10 %\" }\n",
       "own.toml");
   const EventRecords records;

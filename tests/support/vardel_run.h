@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -19,6 +20,19 @@ inline PipedResult RunVardelRun(const std::vector<std::string>& arguments,
   Command command{kRunBinary};
   command.insert(command.end(), arguments.begin(), arguments.end());
   return RunPiped("", directory, environment, command);
+}
+
+/// The lines of vardel-run's standard error that are not warnings
+/// ("vardel-run: EVENT: warning: ..."), each with its line end.
+inline std::string NotWarnings(const std::string& errors) {
+  std::string kept;
+  for (std::size_t at = 0; at < errors.size();) {
+    const std::size_t end = std::min(errors.find('\n', at), errors.size() - 1) + 1;
+    const std::string line = errors.substr(at, end - at);
+    if (line.find(": warning: ") == std::string::npos) kept += line;
+    at = end;
+  }
+  return kept;
 }
 
 }  // namespace vardel::testing

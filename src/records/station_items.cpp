@@ -1,11 +1,11 @@
-#include "import/station_items.h"
+#include "records/station_items.h"
 
 #include <algorithm>
 
 #include "errors/basic_error.h"
 #include "textio/number_item.h"
 
-namespace vardel::import {
+namespace vardel {
 namespace {
 
 // The data for the item rules, byte by byte, with the place reached.
@@ -58,4 +58,4 @@ std::uint32_t LineStarts::Of(std::size_t offset) const {
                                     starts_.begin());
 }
 
-}  // namespace vardel::import
+}  // namespace vardel

@@ -1,4 +1,4 @@
-#include "import/station_check.h"
+#include "records/station_check.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 
 #include "support/temp_directory.h"
 
-namespace vardel::import {
+namespace vardel {
 namespace {
 
 using testing::TempDirectory;
@@ -66,15 +66,9 @@ TEST_F(StationCheckTest, EachTrapAtItsLine) {
       {"0," + std::string(100000, 'x') + "\r\n",
        "1: \"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...\" (100000 bytes) is text where a number "
        "belongs"},
-      // A logger's clock put forward an hour in the limb.
-      {"0,3\r\n1,2.9\r\n2,2.8\r\n3602,2.7\r\n3603,2.6\r\n0,0\r\n",
-       "4: a step of 3600 s from line 3, where the rows come every 1 s: the clock jumped an hour"},
       {"0,3\r\n5,2\r\nend,40\r\n",
        "3: no 0,0 ends the data before this line: vardel reads what "
        "follows as 1 more pair"},
-      {"0,3\r\n5,1\r\n10,0.6\r\n15,1.2\r\n20,0.5\r\n0,0\r\n",
-       "4: the limb rises again by 0.6 m (20 % of the peak), from 0.6 m at line 3: another "
-       "surge in the record?"},
   };
   for (const auto& c : cases) {
     const std::vector<std::string> traps = Traps(c.bytes);
@@ -128,4 +122,4 @@ TEST_F(StationCheckTest, WhatVardelCannotOpenOrReadAgain) {
 }
 
 }  // namespace
-}  // namespace vardel::import
+}  // namespace vardel

@@ -1,4 +1,4 @@
-#include "import/station_check.h"
+#include "records/station_check.h"
 
 #include <sys/stat.h>
 
@@ -10,17 +10,14 @@
 #include <optional>
 
 #include "errors/error_codes.h"
-#include "import/falling_limb.h"
-#include "import/import_error.h"
-#include "import/record_steps.h"
-#include "import/station_file.h"
-#include "import/station_items.h"
+#include "records/recorded_series.h"
+#include "records/station_items.h"
 #include "textio/ascii.h"
 #include "textio/file_reading.h"
 #include "textio/number_text.h"
 #include "textio/visible_text.h"
 
-namespace vardel::import {
+namespace vardel {
 namespace {
 
 // Far beyond any station file: what vardel reads ends within 100 pairs.
@@ -95,6 +92,18 @@ std::string ItemTrapText(ItemTrap trap, const Item& item) {
   return {};
 }
 
+enum TrapKind {
+  kItemKind = 0,  // one for each ItemTrap
+  kTooMany = 16,
+  kReadError,
+  kNoPairs,
+  kNotAtPeak,
+  kNotPositive,
+  kBackwards,
+  kNoEnd,
+  kMoreKind,  // one for each further check
+};
+
 // Adds the traps of one kind: the first lines named, the rest counted.
 class TrapList {
  public:
@@ -102,7 +111,8 @@ class TrapList {
     const auto counted = static_cast<std::size_t>(std::count(kinds_.begin(), kinds_.end(), kind));
     kinds_.push_back(kind);
     if (counted < kLinesNamed) {
-      traps_.push_back({line, what});
+      // The reader stops at its error, and the further checks are of the data.
+      traps_.push_back({line, what, kind != kReadError && kind < kMoreKind, kind == kNotAtPeak});
       named_.push_back(kind);
     }
   }
@@ -116,7 +126,8 @@ class TrapList {
                                        named_.end(), kind) == named_.end();
       const auto all = static_cast<std::size_t>(std::count(kinds_.begin(), kinds_.end(), kind));
       if (lastNamed && all > kLinesNamed) {
-        traps.push_back({0, "and " + std::to_string(all - kLinesNamed) + " more like it"});
+        traps.push_back({0, "and " + std::to_string(all - kLinesNamed) + " more like it",
+                         traps_[i].misread, traps_[i].beforePeak});
       }
     }
     return traps;
@@ -126,19 +137,6 @@ class TrapList {
   std::vector<Trap> traps_;
   std::vector<int> named_;
   std::vector<int> kinds_;
-};
-
-enum TrapKind {
-  kItemKind = 0,  // one for each ItemTrap
-  kTooMany = 16,
-  kReadError,
-  kNoPairs,
-  kNotAtPeak,
-  kNotPositive,
-  kBackwards,
-  kNoEnd,
-  kRises,
-  kHourJump,
 };
 
 // The traps of the pairs vardel read, at the lines of their items.
@@ -161,17 +159,6 @@ void PairTraps(const VardelReading& reading, const std::vector<Item>& items,
                   " m, line " + std::to_string(lineOfPair(highest)) +
                   "): vardel fits the rising limb too; start the file at the peak");
   }
-  const std::vector<double> limb(reading.height.begin(), reading.height.end());
-  if (const std::optional<LimbRise> rise = FindLimbRise(limb, kLimbRiseShare)) {
-    const double by = limb[rise->high] - limb[rise->low];
-    traps.Add(lineOfPair(rise->high), kRises,
-              "the limb rises again by " + Number(static_cast<float>(by)) + " m (" +
-                  std::to_string(static_cast<int>(std::lround(100 * by / limb.front()))) +
-                  " % of the peak), from " + Number(reading.height[rise->low]) + " m at line " +
-                  std::to_string(lineOfPair(rise->low)) +
-                  ": another surge in the record? vardel fits it as the falling limb; end the "
-                  "file before it");
-  }
   for (std::size_t k = 0; k < count; ++k) {
     if (reading.height[k] <= 0) {
       traps.Add(lineOfPair(k), kNotPositive,
@@ -187,18 +174,6 @@ void PairTraps(const VardelReading& reading, const std::vector<Item>& items,
                     ")");
     }
   }
-}
-
-// A clock put forward an hour inside the limb: the steps of a decimated
-// limb vary too much for any other gap to tell.
-void HourJumpTrap(const VardelReading& reading, const std::vector<Item>& items,
-                  const LineStarts& lines, TrapList& traps) {
-  const std::optional<StepGap> gap = FindStepGap(
-      reading.time.size(), [&](std::size_t pair) { return double{reading.time[pair]}; },
-      GapRules{.hourJumps = true});
-  if (!gap || 2 * gap->before + 2 >= items.size()) return;
-  traps.Add(lines.Of(items[2 * gap->before + 2].begin), kHourJump,
-            StepGapText(*gap, "line " + std::to_string(lines.Of(items[2 * gap->before].begin))));
 }
 
 // Data that runs on from clean pairs into text, with no 0,0 between.
@@ -231,7 +206,8 @@ void RunOnTrap(const VardelReading& reading, const std::vector<Item>& items,
 
 }  // namespace
 
-std::vector<Trap> FindTraps(std::string_view bytes, const VardelReading& reading) {
+std::vector<Trap> FindTraps(std::string_view bytes, const VardelReading& reading,
+                            std::span<const PairCheck> more) {
   TrapList traps;
   if (reading.atOpen) {
     traps.Add(0, kReadError, "vardel cannot open it: " + ErrorName(reading.error));
@@ -239,7 +215,7 @@ std::vector<Trap> FindTraps(std::string_view bytes, const VardelReading& reading
   }
   const std::string_view data =
       bytes.substr(0, std::min(bytes.size(), bytes.find(ascii::kEndOfData)));
-  const std::vector<Item> items = LocateItems(data, 2 * kStationPairs + 4);
+  const std::vector<Item> items = LocateItems(data, 2 * std::size_t{RecordedSeries::kCapacity} + 4);
   const LineStarts lines(data);
   // The items vardel reads: its pairs, then the 0,0 or the item it stops at.
   const std::size_t read = std::min(items.size(), 2 * reading.time.size() + 2);
@@ -254,7 +230,7 @@ std::vector<Trap> FindTraps(std::string_view bytes, const VardelReading& reading
     }
   }
   if (reading.error == kSubscriptOutOfRange) {
-    const std::size_t next = 2 * kStationPairs;
+    const std::size_t next = 2 * std::size_t{RecordedSeries::kCapacity};
     const std::uint32_t line =
         next < items.size() ? lines.Of(items[next].begin) : lines.Of(data.size());
     traps.Add(line, kTooMany,
@@ -269,29 +245,38 @@ std::vector<Trap> FindTraps(std::string_view bytes, const VardelReading& reading
     traps.Add(line, kReadError, text + "vardel ends the run with " + ErrorName(reading.error));
   }
   PairTraps(reading, items, lines, traps);
-  HourJumpTrap(reading, items, lines, traps);
+  const LineOfPair lineOfPair = [&](std::size_t pair) -> std::uint32_t {
+    return 2 * pair < items.size() ? lines.Of(items[2 * pair].begin) : 0;
+  };
+  for (std::size_t i = 0; i < more.size() && !reading.time.empty(); ++i) {
+    if (const std::optional<PairTrap> found = more[i](reading, lineOfPair)) {
+      traps.Add(lineOfPair(found->pair), kMoreKind + static_cast<int>(i), found->what);
+    }
+  }
   RunOnTrap(reading, items, lines, traps);
   return traps.Take();
 }
 
-StationCheck CheckStationFile(const std::string& name) {
+StationCheck CheckStationFile(const std::string& name, std::span<const PairCheck> more) {
   auto fail = [&](const std::string& why) -> StationCheck {
-    throw ImportError(VisibleText(name) + ": " + why);
+    throw UnreadableStationFile(VisibleText(name) + ": " + why);
   };
   struct stat info {};
   if (stat(name.c_str(), &info) != 0)
     return fail(std::string("cannot read: ") + std::strerror(errno));
   StationCheck check;
   if (!S_ISREG(info.st_mode)) {
-    check.traps.push_back({0, S_ISDIR(info.st_mode)
-                                  ? "a directory, not a station file"
-                                  : "not a regular file: vardel reads station A's file again on "
-                                    "every pass of the calibration"});
+    check.traps.push_back({0,
+                           S_ISDIR(info.st_mode)
+                               ? "a directory, not a station file"
+                               : "not a regular file: vardel reads station A's file again on "
+                                 "every pass of the calibration",
+                           false});
     return check;
   }
   if (static_cast<std::size_t>(info.st_size) > kLargestFile) {
     check.traps.push_back(
-        {0, "larger than 16 MiB: no station file (vardel reads at most 100 pairs)"});
+        {0, "larger than 16 MiB: no station file (vardel reads at most 100 pairs)", false});
     return check;
   }
   // A file that grew past the size since it was looked at is checked as far
@@ -302,7 +287,7 @@ StationCheck CheckStationFile(const std::string& name) {
   }
   const std::string bytes = std::move(file.bytes);
   const VardelReading reading = ReadAsVardel(name);
-  check.traps = FindTraps(bytes, reading);
+  check.traps = FindTraps(bytes, reading, more);
   if (check.traps.empty()) {
     const std::size_t last = reading.time.size() - 1;
     check.summary = "vardel reads " + std::to_string(reading.time.size()) +
@@ -313,4 +298,4 @@ StationCheck CheckStationFile(const std::string& name) {
   return check;
 }
 
-}  // namespace vardel::import
+}  // namespace vardel

@@ -1,10 +1,10 @@
-#include "import/vardel_reading.h"
+#include "records/vardel_reading.h"
 
 #include <algorithm>
 
 #include "records/station_file.h"
 
-namespace vardel::import {
+namespace vardel {
 
 VardelReading ReadAsVardel(const std::string& name) {
   const StationFileReading read = ReadStationFile(name);
@@ -22,4 +22,4 @@ VardelReading ReadAsVardel(const std::string& name) {
   return reading;
 }
 
-}  // namespace vardel::import
+}  // namespace vardel

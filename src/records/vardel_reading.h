@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-namespace vardel::import {
+namespace vardel {
 
 /// What vardel's own record reader makes of a station file.
 struct VardelReading {
@@ -19,4 +19,4 @@ struct VardelReading {
 /// Reads the file as vardel's recorded mode reads station A's file.
 VardelReading ReadAsVardel(const std::string& name);
 
-}  // namespace vardel::import
+}  // namespace vardel

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace vardel::import {
+namespace vardel {
 
 /// One number item of a station file, where vardel's item rules take it.
 struct Item {
@@ -32,4 +32,4 @@ class LineStarts final {
   std::vector<std::size_t> starts_;
 };
 
-}  // namespace vardel::import
+}  // namespace vardel
