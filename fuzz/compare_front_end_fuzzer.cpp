@@ -33,13 +33,12 @@
 
 #include "compare/command_line.h"
 #include "compare/compare_program.h"
+#include "front_end_sandbox.h"
 #include "fuzz_check.h"
 #include "textio/utf8.h"
 
 namespace vardel::fuzz {
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr std::size_t kMostArguments = 24;
 constexpr std::size_t kLongestArgument = 300;
@@ -48,45 +47,8 @@ constexpr std::string_view kCurve =
 constexpr std::string_view kOther = "  180.000    0.500\r\n   90.000    1.700\r\n";
 constexpr std::string_view kRecord = "95,1.6\r\n110,1.3\r\n130,0.9\r\n160,0.6\r\n210,0.35\r\n";
 
-const fs::path& Sandbox() {
-  static const fs::path* const sandbox = [] {
-    std::string pattern = (fs::temp_directory_path() / "vardel-compare-fuzz-XXXXXX").string();
-    Check(mkdtemp(pattern.data()) != nullptr, "a sandbox directory can be made");
-    auto* made = new fs::path(fs::canonical(pattern));
-    std::atexit([] {
-      std::error_code ignored;
-      fs::remove_all(Sandbox(), ignored);
-    });
-    return made;
-  }();
-  return *sandbox;
-}
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
-void WriteFile(const fs::path& path, std::string_view text) {
-  std::ofstream file(path, std::ios::binary);
-  file << text;
-  Check(static_cast<bool>(file), "a sandbox file can be written");
-}
-
-std::map<std::string, std::string> SandboxFiles() {
-  std::map<std::string, std::string> files;
-  for (const fs::directory_entry& entry : fs::directory_iterator(Sandbox())) {
-    files[entry.path().filename().string()] = entry.is_regular_file() ? ReadFile(entry) : "";
-  }
-  return files;
-}
-
 std::map<std::string, std::string> ResetSandbox(std::string_view bytes) {
-  for (const fs::directory_entry& entry : fs::directory_iterator(Sandbox())) {
-    fs::remove_all(entry.path());
-  }
+  ClearSandbox();
   WriteFile(Sandbox() / "curve.txt", kCurve);
   WriteFile(Sandbox() / "other.txt", kOther);
   WriteFile(Sandbox() / "rec.dat", kRecord);
@@ -94,51 +56,6 @@ std::map<std::string, std::string> ResetSandbox(std::string_view bytes) {
   WriteFile(Sandbox() / "old.svg", "old figure\n");
   return SandboxFiles();
 }
-
-// The file's bytes, then the arguments, "/" taken as "_".
-std::pair<std::string_view, std::vector<std::string>> Split(std::string_view input) {
-  const std::size_t end = std::min(input.find('\0'), input.size());
-  std::string_view rest = end < input.size() ? input.substr(end + 1) : std::string_view();
-  std::vector<std::string> arguments;
-  while (!rest.empty() && arguments.size() < kMostArguments) {
-    const std::size_t stop = std::min(rest.find('\0'), rest.size());
-    std::string argument(rest.substr(0, std::min(stop, kLongestArgument)));
-    for (char& ch : argument) {
-      if (ch == '/') ch = '_';
-    }
-    arguments.push_back(std::move(argument));
-    rest.remove_prefix(std::min(stop + 1, rest.size()));
-  }
-  return {input.substr(0, end), arguments};
-}
-
-// Standard output or error of one run, caught in a file of the sandbox's
-// parent so that it is none of the sandbox's files.
-class Capture {
- public:
-  Capture(int fd, const char* name)
-      : fd_(fd), path_(Sandbox().parent_path() / (Sandbox().filename().string() + name)) {
-    std::fflush(nullptr);
-    saved_ = dup(fd_);
-    const int file = open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    Check(saved_ >= 0 && file >= 0, "the output can be caught");
-    dup2(file, fd_);
-    close(file);
-  }
-  std::string Finish() {
-    std::fflush(nullptr);
-    dup2(saved_, fd_);
-    close(saved_);
-    std::string text = ReadFile(path_);
-    fs::remove(path_);
-    return text;
-  }
-
- private:
-  int fd_;
-  fs::path path_;
-  int saved_ = -1;
-};
 
 // A small check of XML's well-formedness: tags nest and close, attribute
 // values are quoted, and text holds no "<" and only the five entities.
@@ -210,26 +127,13 @@ void CheckTsv(const std::string& tsv, std::string_view input) {
   }
 }
 
-// Valid UTF-8 without a control character but the line end and the tab.
-bool IsVisibleText(std::string_view text) {
-  if (!utf8::IsValid(text)) return false;
-  for (std::size_t at = 0; at < text.size();) {
-    const utf8::Decoded decoded = utf8::DecodeFirst(text.substr(at));
-    const char32_t ch = decoded.codePoint;
-    if ((ch < 0x20 && ch != '\n' && ch != '\t') || (ch >= 0x7F && ch < 0xA0)) return false;
-    at += decoded.length;
-  }
-  return true;
-}
-
 void RunOnce(std::string_view input) {
-  const auto [bytes, arguments] = Split(input);
+  Sandbox("vardel-compare-fuzz");
+  const auto [bytes, arguments] = Split(input, kMostArguments, kLongestArgument);
   const std::map<std::string, std::string> before = ResetSandbox(bytes);
   std::vector<std::string> words = {"vardel-compare"};
   words.insert(words.end(), arguments.begin(), arguments.end());
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
+  std::vector<char*> argv = Argv(words);
   // The program's own parse says which files are its inputs and its figure.
   const compare::CompareCommandLine parsed =
       compare::ParseCommandLine(static_cast<int>(words.size()), argv.data());
@@ -245,7 +149,11 @@ void RunOnce(std::string_view input) {
   fs::current_path(started);
 
   Check(status == 0 || status == 1 || status == 2, "the run ends with status 0, 1 or 2", input);
-  Check((status == 2) == std::holds_alternative<cli::UsageError>(parsed),
+  // A print size is a usage error too when the figure, once read, does not fit it.
+  const bool sizeRefused = options != nullptr && options->size &&
+                           errorText.starts_with("vardel-compare: --size ") &&
+                           errorText.find(": too small for this figure; ") != std::string::npos;
+  Check((status == 2) == (std::holds_alternative<cli::UsageError>(parsed) || sizeRefused),
         "status 2 for a usage error and for nothing else", input);
   Check(status != 2 || outputText.empty(), "a usage error writes nothing to standard output",
         input);
@@ -271,9 +179,7 @@ void RunOnce(std::string_view input) {
 }  // namespace vardel::fuzz
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  // The C locale and no colours, whatever the fuzzer's own environment.
-  setenv("LC_ALL", "C", 1);
-  setenv("NO_COLOR", "1", 1);
+  vardel::fuzz::PlainEnvironment();
   return 0;
 }
 

@@ -2,7 +2,9 @@
 // event every value of which the model can take, or a message that names the
 // file, a line and a column of the text; nothing else may come out. A small
 // profile of an own-parameter event is also worked out and written: a row
-// for each place, each with finite numbers or a note.
+// for each place, each with finite numbers or a note. The same bytes, as
+// draws, also write an event file of their own (drawn_event.h), whose every
+// value the reader must give back where the text put it.
 #include <charconv>
 #include <cmath>
 #include <cstddef>
@@ -10,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "drawn_event.h"
 #include "engine/event_model.h"
 #include "engine/model_failure.h"
 #include "fuzz_check.h"
@@ -189,6 +192,80 @@ void CheckMessage(std::string_view message, std::string_view text) {
   Check(line >= 1 && line <= lines + 1 && column >= 1, "the place lies in the text", message);
 }
 
+// The drawn event read back: every value where the text put it.
+void CheckDrawn(std::string_view bytes) {
+  Draws draws(bytes);
+  const DrawnEvent drawn = DrawEvent(draws);
+  run::Event event;
+  try {
+    event = run::ReadEvent(drawn.text, kName);
+  } catch (const run::EventError& error) {
+    Check(drawn.refused, "a drawn event reads", std::string(error.what()) + "\n" + drawn.text);
+    return;
+  }
+  Check(!drawn.refused, "steps beyond their range are refused", drawn.text);
+  const run::Event& want = drawn.event;
+  const std::string_view text = drawn.text;
+  Check(event.mode == want.mode, "the mode as written", text);
+  if (want.mode == run::EventMode::kRecorded) {
+    const RecordedInputs& in = event.recorded;
+    const RecordedInputs& as = want.recorded;
+    Check(in.S == as.S && in.D == as.D && in.U == as.U && in.K == as.K && in.h1 == as.h1 &&
+              in.h2 == as.h2,
+          "every recorded input as written", text);
+    Check(event.recordA == want.recordA && event.correctedA == want.correctedA &&
+              event.recordB == want.recordB && event.correctedB == want.correctedB &&
+              event.results == want.results,
+          "the records and their copies as named", text);
+  } else {
+    const OwnInputs& in = event.own;
+    const OwnInputs& as = want.own;
+    Check(in.S == as.S && in.K == as.K && in.C == as.C && in.H == as.H,
+          "every own input as written", text);
+  }
+  Check(event.hydrographs.size() == want.hydrographs.size(), "a hydrograph a table", text);
+  for (std::size_t i = 0; i < want.hydrographs.size(); ++i) {
+    const run::HydrographEntry& got = event.hydrographs[i];
+    const run::HydrographEntry& as = want.hydrographs[i];
+    Check(got.place.kind == as.place.kind && got.place.distance == as.place.distance &&
+              got.points == as.points && got.file == as.file &&
+              got.dimensionless == as.dimensionless,
+          "each hydrograph as written", text);
+  }
+  Check(event.sweep.has_value() == want.sweep.has_value(), "a sweep where written", text);
+  if (want.sweep && drawn.range) {
+    const std::vector<float>& values = event.sweep->axes[0].values;
+    const std::vector<float>& ends = want.sweep->axes[0].values;
+    Check(values.size() == static_cast<std::size_t>(drawn.rangeSteps + 1) &&
+              values.front() == ends.front() && values.back() == ends.back() &&
+              event.sweep->members == want.sweep->members,
+          "a range's steps from its first value to its last", text);
+  } else if (want.sweep) {
+    Check(event.sweep->axes.size() == 1 &&
+              event.sweep->axes[0].input == want.sweep->axes[0].input &&
+              event.sweep->axes[0].values == want.sweep->axes[0].values &&
+              event.sweep->members == want.sweep->members && event.sweep->table == "sweep.tsv",
+          "the sweep's input and values as written", text);
+  }
+  Check(event.profile.has_value() == want.profile.has_value(), "a profile where written", text);
+  if (want.profile) {
+    Check(event.profile->request.distances == want.profile->request.distances &&
+              event.profile->table == want.profile->table,
+          "the profile's distances as written", text);
+  }
+  Check(event.uncertainty.has_value() == want.uncertainty.has_value(),
+        "an uncertainty study where written", text);
+  if (want.uncertainty) {
+    const run::UncertaintyPlan& got = *event.uncertainty;
+    const run::UncertaintyPlan& as = *want.uncertainty;
+    Check(got.members == as.members && got.levels == as.levels && got.errors.size() == 1 &&
+              got.errors[0].input == as.errors[0].input &&
+              got.errors[0].error.spread == as.errors[0].error.spread &&
+              got.errors[0].error.shape == uncertainty::ErrorShape::kNormal,
+          "the study's members, levels and errors as written", text);
+  }
+}
+
 }  // namespace
 }  // namespace vardel::fuzz
 
@@ -204,5 +281,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const vardel::run::EventError& error) {
     vardel::fuzz::CheckMessage(error.what(), text);
   }
+  vardel::fuzz::CheckDrawn(text);
   return 0;
 }

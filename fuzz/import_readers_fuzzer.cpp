@@ -1,18 +1,24 @@
 // vardel-import's readers on arbitrary bytes: the logger reader (CSV and
 // TOA5) under the options the first byte chooses, the way from a record that
 // reads to its station file, and --check's trap analysis of the same bytes
-// as a station file beside vardel's own reading of it.
+// as a station file beside vardel's own reading of it. The same bytes, as
+// draws, also write a logger file of their own (drawn_logger.h), whose times
+// and stages the reader must give back, and whose station file over a bed
+// is the one of its stages lowered by the bed.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "drawn_logger.h"
 #include "fuzz_check.h"
 #include "import/import_error.h"
 #include "import/limb_traps.h"
@@ -96,6 +102,48 @@ void CheckTraps(std::string_view bytes) {
   }
 }
 
+bool Near(double value, double expected) {
+  return std::abs(value - expected) <= 1e-12 * std::max(1.0, std::abs(expected));
+}
+
+void CheckDrawnLogger(std::string_view bytes) {
+  Draws draws(bytes);
+  const DrawnLogger drawn = DrawLogger(draws);
+  const double bed = (static_cast<double>(draws.Byte()) - 128) / 100;
+  LoggerRecord record;
+  try {
+    LineSource lines("drawn.csv", drawn.text);
+    record = ReadLoggerLines(lines, drawn.options);
+  } catch (const ImportError& error) {
+    Check(false, "a drawn logger file reads", std::string(error.what()) + "\n" + drawn.text);
+  }
+  Check(record.size() == drawn.time.size(), "a row for each line", drawn.text);
+  for (std::size_t i = 0; i < record.size(); ++i) {
+    Check(record.time[i] == drawn.time[i], "each time as written, at its offset", drawn.text);
+    Check(Near(record.stage[i], drawn.stage[i]), "each stage as written, in its unit", drawn.text);
+  }
+  // The bed taken from every stage: the same event as of the stages lowered
+  // by the bed, over a bed of 0.
+  LoggerRecord lowered = record;
+  for (double& stage : lowered.stage) stage -= bed;
+  const auto analyse = [](const LoggerRecord& rows, double level) -> std::optional<StationEvent> {
+    StationOptions station;
+    station.bed = level;
+    station.spikes.action = SpikeAction::kKeep;
+    try {
+      return AnalyseStation(rows, station, EventSettings{0, 100, 2});
+    } catch (const ImportError&) {
+      return std::nullopt;
+    }
+  };
+  const std::optional<StationEvent> above = analyse(record, bed);
+  const std::optional<StationEvent> same = analyse(lowered, 0);
+  Check(above.has_value() == same.has_value(), "the bed is taken from every stage", drawn.text);
+  if (!above) return;
+  Check(above->pairTime == same->pairTime && above->pairHeight == same->pairHeight,
+        "each pair's height is its stage above the bed", drawn.text);
+}
+
 }  // namespace
 }  // namespace vardel::fuzz
 
@@ -111,5 +159,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const ImportError&) {
   }
   vardel::fuzz::CheckTraps(bytes);
+  vardel::fuzz::CheckDrawnLogger(bytes);
   return 0;
 }

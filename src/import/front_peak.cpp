@@ -32,6 +32,8 @@ FrontPeak PeakAtFront(const std::vector<Nanoseconds>& time, const std::vector<do
   // To the millisecond: finer than any logger's sampling makes it true.
   constexpr Nanoseconds kMillisecond = kNanosecondsPerSecond / 1000;
   const double between = share * static_cast<double>(time[above] - time[above - 1]);
+  // Heights whose differences overflow give no crossing: the peak row stays.
+  if (!std::isfinite(between)) return front;
   const Nanoseconds crossing =
       time[above - 1] +
       static_cast<Nanoseconds>(std::llround(between / kMillisecond)) * kMillisecond;

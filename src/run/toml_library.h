@@ -7,6 +7,18 @@
 #define TOML_ENABLE_FORMATTERS 0
 #include <toml++/impl/preprocessor.h>
 
+// Its assertions hold preconditions that an event file can break (a table
+// header "[~", a value "4--------- 0"): with asserts on they abort the
+// program, and with NDEBUG clang takes them as assumptions, undefined
+// behaviour when false. Its own checks that follow find the mistake and
+// give the parse error, so the assertions are neither.
+#undef TOML_ASSUME
+#define TOML_ASSUME(...) static_assert(true)
+#undef TOML_ASSERT
+#define TOML_ASSERT(expr) static_assert(true)
+#undef TOML_ASSERT_ASSUME
+#define TOML_ASSERT_ASSUME(expr) static_assert(true)
+
 #include <cstdint>
 // Its whitespace test (3.3) declares a case "unreachable" that U+00A1 and
 // many other characters reach, so that an event file holding one had

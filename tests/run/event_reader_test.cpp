@@ -90,6 +90,9 @@ TEST(EventReaderTest, NumbersRoundOnceFromTheirDouble) {
 }
 
 TEST(EventReaderTest, EachMistakeIsNamedWithItsLineAndColumn) {
+  const std::string kNoKey =
+      "not valid TOML: Error while parsing key: expected bare key starting character or string "
+      "delimiter, saw ";
   struct Case {
     std::string text;
     std::string message;
@@ -173,6 +176,19 @@ TEST(EventReaderTest, EachMistakeIsNamedWithItsLineAndColumn) {
        "digit, saw '\xef\xbb\xbb'"},
       {With(kOwn, "c = 10", "c = 10\nname = \"\"\"\\\n  \xcd\x93\"\"\""),
        "event.toml:5:1: unknown key 'name' in [model]; the keys of [model] are k, c, h"},
+      // Texts that break preconditions the TOML library asserts (an abort
+      // with asserts on, an assumption the optimiser may build on without):
+      // its own checks that follow find the mistake.
+      {"[~", "event.toml:1:2: " + kNoKey + "'~'"},
+      {"[)", "event.toml:1:2: " + kNoKey + "')'"},
+      {"[/", "event.toml:1:2: " + kNoKey + "'/'"},
+      {"[=", "event.toml:1:2: " + kNoKey + "'='"},
+      {"[[[", "event.toml:1:3: " + kNoKey + "'['"},
+      {"[[~", "event.toml:1:3: " + kNoKey + "'~'"},
+      {"[ ~", "event.toml:1:3: " + kNoKey + "'~'"},
+      {"a = 4--------- 0]",
+       "event.toml:1:5: not valid TOML: Error while parsing value: could not determine value "
+       "type"},
   };
   for (const Case& c : cases) EXPECT_EQ(c.message, MessageOf(c.text)) << c.text;
 }
@@ -183,6 +199,18 @@ slope = [0.1, 0.2]
 "stations.b.peak_height" = { from = 1.5, to = 2.5, steps = 4 }
 stations.attempt_k = [0.4]
 )";
+
+// A sweep or a study of an event that asks for no hydrograph: nothing to
+// check of their points.
+TEST(EventReaderTest, AStudyWithoutHydrographsReads) {
+  const std::string own = "slope = 0.1\n[model]\nk = 0.5\nc = 10\nh = 2\n";
+  for (const std::string& study :
+       {std::string("[sweep]\ntable = \"t.tsv\"\nslope = [0.1, 0.2]\n"),
+        std::string("[uncertainty]\nmembers = 5\nslope = { sd = 0.01 }\n")}) {
+    const Event event = ReadEvent(own + study, "event.toml");
+    EXPECT_TRUE(event.hydrographs.empty()) << study;
+  }
+}
 
 TEST(EventReaderTest, ObjectivesAreReadInTheirOrderWithTheirRange) {
   const Event plain = ReadEvent(kRecorded, "event.toml");
