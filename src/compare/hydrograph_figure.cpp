@@ -143,17 +143,18 @@ plot::Figure HydrographFigure(const FigureData& data, const FigureChoices& choic
   plot::Figure figure;
   figure.title = choices.title;
   figure.xTitle = {"Time from inception", "s"};
+  figure.x = TimesShown(data, choices.timeRange);
   if (choices.clock) {
-    // The date of the axis's start; the ticks the times of day.
+    // The ticks are times of day: the title gives the dates of the times
+    // shown, the first and the last when they pass midnight.
     const ClockTime origin = *choices.clock;
+    const std::string first = DateText(ClockAfter(origin, figure.x->low));
+    const std::string last = DateText(ClockAfter(origin, figure.x->high));
     figure.xTitle = {
-        "Clock time on " +
-            DateText(ClockAfter(origin, data.recorded ? data.recorded->time.front()
-                                                      : data.curves.front()->time.front())),
+        first == last ? "Clock time on " + first : "Clock time from " + first + " to " + last,
         OffsetText(origin.offsetMinutes)};
     figure.xClockAtZero = SecondsOfDay(origin);
   }
-  figure.x = TimesShown(data, choices.timeRange);
   figure.xExact = choices.timeRange.kind == TimeRange::Kind::kGiven;
   plot::Panel& panel = figure.panels.emplace_back();
   panel.yTitle = {"Flow height", "m"};

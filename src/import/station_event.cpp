@@ -167,6 +167,12 @@ StationSurges FindStationSurges(const LoggerRecord& record, const StationOptions
   // of a short record is a poor estimate.
   found.rule.hysteresis = options.hysteresis.value_or(
       std::min(kHysteresisDeviations * found.noise, found.rule.threshold / 2));
+  if (!(found.rule.hysteresis < found.rule.threshold)) {
+    throw ImportError(VisibleText(record.file) + ": --hysteresis " +
+                      MetresText(found.rule.hysteresis) + " is not below the threshold of " +
+                      MetresText(found.rule.threshold) +
+                      ": no surge would end; give a smaller one or a higher --threshold");
+  }
   found.rule.minSeconds = options.minSeconds.value_or(
       std::max(kLeastSurgeIntervals * found.interval, kLeastSurgeSeconds));
   found.surges = FindSurges(record.time, height, found.rule);

@@ -1,5 +1,6 @@
 #include "run/export_reader.h"
 
+#include <algorithm>
 #include <string>
 
 #include "run/event_keys.h"
@@ -28,12 +29,17 @@ ExportFormat ReadFormat(const EventTable& entry) {
                           VisibleText(name) + "\"");
 }
 
-double PositiveNumber(const EventTable& entry, std::string_view key, std::string_view expected) {
+// `most` keeps the rows' times and discharges where a file's numbers and
+// clock times can say them.
+double PositiveNumber(const EventTable& entry, std::string_view key, std::string_view expected,
+                      double most, std::string_view mostText) {
   const toml::node& node = entry.Need(key, expected);
   if (!node.is_number()) entry.WrongType(key, node, "a number");
   const double value = NumberOf(node);
-  if (!(value > 0) || !std::isfinite(value)) {
-    entry.source().Fail(node, std::string(key) + entry.In() + " must be a finite number above 0");
+  if (!(value > 0 && value <= most)) {
+    entry.source().Fail(node, std::string(key) + entry.In() +
+                                  " must be a finite number above 0 and at most " +
+                                  std::string(mostText));
   }
   return value;
 }
@@ -110,16 +116,19 @@ void ReadFlo2dKeys(const EventTable& entry, ExportEntry& out) {
   }
 }
 
-// A HEC-RAS boundary's name: its field's width at the most, and no comma,
-// which ends a field.
+// A HEC-RAS boundary's name: its field's width at the most, in printable
+// ASCII (the field's width is bytes, and the model's own names are in its
+// code page), and no comma, which ends a field.
 std::string BoundaryName(const EventTable& entry, std::string_view key, std::size_t width) {
   const toml::node& node = entry.Need(key, "the boundary's " + std::string(key) + " name");
   std::string name = entry.TextOf(key, node);
-  if (name.size() > width || name.find_first_of(",\r\n") != std::string::npos) {
+  const bool printable = std::all_of(name.begin(), name.end(),
+                                     [](char c) { return c >= ' ' && c <= '~' && c != ','; });
+  if (name.size() > width || !printable) {
     entry.source().Fail(node, std::string(key) + " in [[export]] must be at most " +
                                   std::to_string(width) +
-                                  " characters without a comma or a line end: HEC-RAS reads it "
-                                  "from a field of that width");
+                                  " characters of printable ASCII without a comma: HEC-RAS "
+                                  "reads it from a field of that width");
   }
   return name;
 }
@@ -145,8 +154,9 @@ ExportEntry ReadExport(const EventTable& entry, EventMode mode) {
   out.file = entry.Text("file", "the export's file, relative to the output folder");
   out.width = PositiveNumber(entry, "width",
                              "m: the discharge is the width times the unit "
-                             "discharge");
-  out.step = PositiveNumber(entry, "step", "s between the rows");
+                             "discharge",
+                             1e6, "1000000 (m)");
+  out.step = PositiveNumber(entry, "step", "s between the rows", 86400, "86400 (s: one day)");
   out.until = ReadUntil(entry);
   if (out.format == ExportFormat::kFlo2dInflow) ReadFlo2dKeys(entry, out);
   if (out.format == ExportFormat::kHecRasFlow) ReadHecRasKeys(entry, out);

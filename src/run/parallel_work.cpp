@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "errors/interruption.h"
+#include "errors/program_end.h"
 #include "run/progress_line.h"
 #include "textio/file_descriptor.h"
 
@@ -75,17 +76,27 @@ class SharedWork {
     for (std::int64_t i = from; i < to; ++i) {
       try {
         work_(i);
+      } catch (const BreakRequest&) {
+        // The break is taken by the one check that met it: noted again, it
+        // ends the long work of every other thread too (a surge's study).
+        Fail(std::current_exception());
+        NoteBreak();
+        return false;
       } catch (...) {
-        // A break or a termination met in the model, or a fault: the first
-        // one ends the work, in the calling thread.
-        const std::lock_guard lock(failureMutex_);
-        if (!failure_) failure_ = std::current_exception();
-        stop_ = true;
+        // A termination met in the model, or a fault: the first one ends
+        // the work, in the calling thread.
+        Fail(std::current_exception());
         return false;
       }
       done_.fetch_add(1, std::memory_order_relaxed);
     }
     return true;
+  }
+
+  void Fail(std::exception_ptr failure) {
+    const std::lock_guard lock(failureMutex_);
+    if (!failure_) failure_ = std::move(failure);
+    stop_ = true;
   }
 
   const std::int64_t count_;

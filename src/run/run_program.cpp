@@ -238,8 +238,16 @@ cli::ExitStatus RunSeasonFile(const RunOptions& options, const SeasonPlan& plan)
   std::vector<std::string> targets = {target};
   if (!figureTarget.empty()) targets.push_back(figureTarget);
   if (options.summary) targets.push_back(*options.summary);
+  std::vector<SurgeResult> surges = ReadSurges(plan);
+  // The surges' records are inputs as much as their event files.
   std::vector<std::string> inputs = plan.events;
   inputs.push_back(options.event);
+  for (const SurgeResult& surge : surges) {
+    const EventPaths paths = PathsOf(surge.event, surge.file, ".");
+    for (const std::string* record : {&paths.recordA, &paths.recordB}) {
+      if (!record->empty()) inputs.push_back(*record);
+    }
+  }
   cli::OutputSet set(options.force ? cli::ExistingOutputs::kReplaced
                                    : cli::ExistingOutputs::kRefused);
   for (const std::string& input : inputs) set.ProtectInput(input);
@@ -254,7 +262,8 @@ cli::ExitStatus RunSeasonFile(const RunOptions& options, const SeasonPlan& plan)
   } catch (const cli::OutputError& error) {
     throw RunFailure(error.what());
   }
-  const SeasonSummary summary = RunSeason(plan, JobsOf(options), ShowsProgress(options));
+  const SeasonSummary summary =
+      RunSeason(plan, std::move(surges), JobsOf(options), ShowsProgress(options));
   for (const std::string& warning : summary.warnings) {
     cli::Complain(kProgram, "warning: " + warning);
   }

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "run/event_reader.h"
 #include "run/uncertainty_reader.h"
@@ -40,7 +41,22 @@ bool IsFile(const std::string& path) {
   return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-std::vector<std::string> ReadEvents(const EventTable& season, const std::string& folder) {
+// The file a path names, whatever way it is spelled ("a/../b/event.toml").
+struct FileIdentity {
+  dev_t device = 0;
+  ino_t inode = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
+std::optional<FileIdentity> IdentityOf(const std::string& path) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0) return std::nullopt;
+  return FileIdentity{info.st_dev, info.st_ino};
+}
+
+std::vector<std::string> ReadEvents(const EventTable& season, std::string_view fileName) {
+  const std::string folder = FolderOf(fileName);
+  const std::optional<FileIdentity> itself = IdentityOf(std::string(fileName));
   const toml::node& node = season.Need("events", "the event files of the surges, or globs");
   if (!node.is_array() || node.as_array()->empty()) {
     season.source().Fail(node,
@@ -52,7 +68,10 @@ std::vector<std::string> ReadEvents(const EventTable& season, const std::string&
     const std::string name = season.TextOf("events", element);
     const std::string path = name.front() == '/' ? name : folder + name;
     if (IsPattern(name)) {
-      const std::vector<std::string> matched = Matches(path);
+      std::vector<std::string> matched = Matches(path);
+      // The season file is no surge of its own: a glob beside it leaves it out.
+      std::erase_if(
+          matched, [&](const std::string& match) { return itself && IdentityOf(match) == itself; });
       if (matched.empty()) {
         season.source().Fail(element,
                              "events in [season]: \"" + VisibleText(name) + "\" matches no file");
@@ -63,15 +82,25 @@ std::vector<std::string> ReadEvents(const EventTable& season, const std::string&
         season.source().Fail(element,
                              "events in [season]: \"" + VisibleText(name) + "\" is not a file");
       }
+      if (itself && IdentityOf(path) == itself) {
+        season.source().Fail(
+            element, "events in [season]: \"" + VisibleText(name) + "\" is the season file itself");
+      }
       events.push_back(path);
     }
   }
-  for (std::size_t i = 0; i < events.size(); ++i) {
-    if (std::find(events.begin(), events.begin() + static_cast<std::ptrdiff_t>(i), events[i]) !=
-        events.begin() + static_cast<std::ptrdiff_t>(i)) {
-      season.source().Fail(node,
-                           "events in [season] names \"" + VisibleText(events[i]) + "\" twice");
+  std::vector<std::optional<FileIdentity>> identities;
+  for (const std::string& event : events) {
+    const std::optional<FileIdentity> identity = IdentityOf(event);
+    const auto same = std::find(identities.begin(), identities.end(), identity);
+    if (identity && same != identities.end()) {
+      const std::string& first = events[static_cast<std::size_t>(same - identities.begin())];
+      season.source().Fail(
+          node,
+          "events in [season] names \"" + VisibleText(event) + "\"" +
+              (first == event ? " twice" : ", the file of \"" + VisibleText(first) + "\", again"));
     }
+    identities.push_back(identity);
   }
   if (events.size() < 2) {
     season.source().Fail(node,
@@ -108,7 +137,7 @@ std::optional<SeasonPlan> ReadSeason(std::string_view text, std::string_view fil
   const EventTable season = top.SubTable("season", "the season's events");
   season.RefuseUnknownKeys(kSeasonKeys);
   SeasonPlan plan{std::string(fileName), document};
-  plan.events = ReadEvents(season, FolderOf(fileName));
+  plan.events = ReadEvents(season, fileName);
   plan.table = season.Text("table", "the season's table, relative to the output folder");
   plan.svg = season.OptionalText("svg");
   if (plan.svg == plan.table) {

@@ -36,6 +36,10 @@ Event ReadSurge(const SeasonPlan& plan, const std::string& file) {
                      ": a season's surges calibrate K as the dialogue does (objective = "
                      "\"loglog\"): their studies and the season's statistics are of that K");
   }
+  // The season writes none of the surge's own files: its exports and its
+  // profile are neither worked out nor a reason for the surge to fail.
+  event.exports.clear();
+  event.profile.reset();
   if (!event.uncertainty && plan.HasUncertainty()) {
     event.uncertainty = plan.UncertaintyFor(event.mode, event.hydrographs);
   }
@@ -173,14 +177,21 @@ double SurgeVolume(const SurgeResult& surge, double width) {
   return width > 0 ? width * volume : volume;
 }
 
-SeasonSummary RunSeason(const SeasonPlan& plan, int jobs, bool progress) {
-  SeasonSummary summary;
+std::vector<SurgeResult> ReadSurges(const SeasonPlan& plan) {
+  std::vector<SurgeResult> surges;
   for (const std::string& file : plan.events) {
     SurgeResult surge;
     surge.file = file;
     surge.event = ReadSurge(plan, file);
-    summary.surges.push_back(std::move(surge));
+    surges.push_back(std::move(surge));
   }
+  return surges;
+}
+
+SeasonSummary RunSeason(const SeasonPlan& plan, std::vector<SurgeResult> surges, int jobs,
+                        bool progress) {
+  SeasonSummary summary;
+  summary.surges = std::move(surges);
   WarnOfDifferentReaches(summary);
   RunInParallel(
       static_cast<std::int64_t>(summary.surges.size()), jobs, 1, progress,
@@ -191,9 +202,14 @@ SeasonSummary RunSeason(const SeasonPlan& plan, int jobs, bool progress) {
   }
   summary.ran = ran.size();
   if (ran.size() < 2) {
+    // No table is written, so the message is the only place that says why.
+    std::string failures;
+    for (const SurgeResult& surge : summary.surges) {
+      if (!surge.failure.empty()) failures += "; " + VisibleText(surge.file) + ": " + surge.failure;
+    }
     throw RunFailure("a season needs at least 2 surges that ran; " +
                      std::to_string(summary.surges.size() - ran.size()) + " of " +
-                     std::to_string(summary.surges.size()) + " failed");
+                     std::to_string(summary.surges.size()) + " failed: " + failures.substr(2));
   }
   const double levels[] = {0.95};
   summary.k = uncertainty::SummariseMembers(Values(ran, kK), levels);

@@ -62,12 +62,16 @@ struct SeasonSummary {
 /// The volume of a surge's event: H²/(2S), times the width when given.
 double SurgeVolume(const SurgeResult& surge, double width);
 
-/// Reads every event of the season (a mistake in one ends the season with
-/// its EventError), then runs each (the calibration and its study, on one
-/// thread each) on up to `jobs` threads, and summarises them: the same
+/// Reads every event of the season: a mistake in one ends the season with
+/// its EventError.
+std::vector<SurgeResult> ReadSurges(const SeasonPlan& plan);
+
+/// Runs each of the season's `surges` (the calibration and its study, on
+/// one thread each) on up to `jobs` threads, and summarises them: the same
 /// results whatever the threads. A surge whose model fails or whose
 /// calibration does not settle is a row that says why; the season stands
 /// over the others (at least 2).
-SeasonSummary RunSeason(const SeasonPlan& plan, int jobs, bool progress);
+SeasonSummary RunSeason(const SeasonPlan& plan, std::vector<SurgeResult> surges, int jobs,
+                        bool progress);
 
 }  // namespace vardel::run

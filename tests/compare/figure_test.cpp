@@ -97,3 +97,34 @@ TEST(FigureTest, CurvesAsLinesAndTheRecordAsBlackPoints) {
 
 }  // namespace
 }  // namespace vardel::compare
+
+namespace vardel::compare {
+namespace {
+
+// The clock axis's title gives the dates of the times shown, both when they
+// pass midnight, whatever time range is asked for.
+TEST(FigureTest, ClockAxisNamesTheDatesItShows) {
+  const Series model = FixtureModel(), record = FixtureRecord();  // 0 to 130 s
+  struct Case {
+    double from, to;  // TimeRange::Kind::kGiven when from < to
+    std::string title;
+  };
+  const Case cases[] = {
+      {0, 0, "Clock time from 2025-08-14 to 2025-08-15"},
+      {0, 50, "Clock time on 2025-08-14"},
+      {70, 130, "Clock time on 2025-08-15"},
+      {0, 3 * 86400.0, "Clock time from 2025-08-14 to 2025-08-17"},
+  };
+  for (const Case& c : cases) {
+    FigureChoices choices;
+    choices.clock = ClockOf(2025, 8, 14, 23, 59, 0, 0, 120);
+    if (c.from < c.to) choices.timeRange = {TimeRange::Kind::kGiven, c.from, c.to};
+    const plot::Figure figure =
+        HydrographFigure({{&model}, &record, nullptr, nullptr}, choices, {});
+    EXPECT_EQ(c.title, figure.xTitle.name) << c.from << ":" << c.to;
+    EXPECT_EQ("+02:00", figure.xTitle.unit);
+  }
+}
+
+}  // namespace
+}  // namespace vardel::compare

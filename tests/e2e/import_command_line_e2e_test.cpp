@@ -82,6 +82,10 @@ TEST_F(ImportCommandLineTest, BadInputNamesFileLineAndColumnAndWritesNothing) {
       {{"logger.csv", "--bed", "0", "--threshold", "5", "-o", "out.dat"},
        "vardel-import: logger.csv: line 4, column 2 (\"h (m)\"): no surge above 5.000 m: the "
        "highest height is 3.000 m\n"},
+      // A surge would end only below 0: every surge of the record would be one.
+      {{"logger.csv", "--bed", "0", "--hysteresis", "0.5", "-o", "out.dat"},
+       "vardel-import: logger.csv: --hysteresis 0.500 m is not below the threshold of 0.300 m: no "
+       "surge would end; give a smaller one or a higher --threshold\n"},
       {{"logger.csv", "-o", "out.dat"},
        "vardel-import: logger.csv: line 4, column 2 (\"h (m)\"): 2.800 m above the bed taken (the "
        "median of the 7 rows of the first 2 minutes, lines 2 to 8), above the threshold of "

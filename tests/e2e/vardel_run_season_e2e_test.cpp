@@ -142,6 +142,34 @@ TEST_F(VardelRunSeasonTest, FailedSurgeIsARowAndTheSeasonStands) {
   const std::size_t row = table.find("surge-02/event.toml");
   const std::string line = table.substr(row, table.find('\n', row) - row);
   EXPECT_NE(std::string::npos, line.find("lines end in a line feed alone")) << line;
+  // With one surge left that ran there is no season, and the message says why the others failed.
+  directory_.Write("two.toml",
+                   "[season]\nevents = [\"surge-01/event.toml\", \"surge-02/event.toml\"]\n"
+                   "table = \"two.tsv\"\n");
+  const PipedResult two = Run({"two.toml"});
+  EXPECT_EQ(1, two.status);
+  EXPECT_NE(std::string::npos,
+            two.errors.find("a season needs at least 2 surges that ran; 1 of 2 failed: "
+                            "surge-02/event.toml: "))
+      << two.errors;
+  EXPECT_NE(std::string::npos, two.errors.find("lines end in a line feed alone")) << two.errors;
+  EXPECT_FALSE(fs::exists(directory_.path() / "two.tsv"));
+}
+
+// The season writes none of a surge's own files: an export that its own run
+// would refuse neither fails the surge nor changes its row.
+TEST_F(VardelRunSeasonTest, ASurgesOwnExportsAreNotItsConcern) {
+  const PipedResult plain = Run({"season-run.toml"});
+  ASSERT_EQ(0, plain.status) << plain.errors;
+  const std::string table = directory_.Read("season.tsv");
+  directory_.Write("surge-02/event.toml",
+                   directory_.Read("surge-02/event.toml") +
+                       "[[export]]\ndistance = 10\nformat = \"csv\"\nwidth = 10\nstep = 5\n"
+                       "file = \"inside-the-mass.csv\"\n");
+  const PipedResult run = Run({"--force", "season-run.toml"});
+  ASSERT_EQ(0, run.status) << run.errors;
+  EXPECT_EQ(plain.output, run.output);
+  EXPECT_EQ(table, directory_.Read("season.tsv"));
 }
 
 TEST_F(VardelRunSeasonTest, MistakesAreNamedAndNothingWritten) {
@@ -159,6 +187,13 @@ TEST_F(VardelRunSeasonTest, MistakesAreNamedAndNothingWritten) {
        "surges\n"},
       {"[season]\nevents = [\"surge-0*/event.toml\"]\ntabel = \"s.tsv\"\n",
        "vardel-run: s.toml:3:1: unknown key 'tabel' in [season]; did you mean 'table'?\n"},
+      // One event by two names would count one surge twice.
+      {"[season]\nevents = [\"surge-01/event.toml\", \"surge-02/../surge-01/event.toml\"]\n"
+       "table = \"s.tsv\"\n",
+       "vardel-run: s.toml:2:10: events in [season] names \"surge-02/../surge-01/event.toml\", "
+       "the file of \"surge-01/event.toml\", again\n"},
+      {"[season]\nevents = [\"s.toml\", \"surge-01/event.toml\"]\ntable = \"s.tsv\"\n",
+       "vardel-run: s.toml:2:11: events in [season]: \"s.toml\" is the season file itself\n"},
   };
   for (const Case& c : cases) {
     directory_.Write("s.toml", c.season);
@@ -167,6 +202,28 @@ TEST_F(VardelRunSeasonTest, MistakesAreNamedAndNothingWritten) {
     EXPECT_EQ(c.message, run.errors);
     EXPECT_FALSE(fs::exists(directory_.path() / "s.tsv"));
   }
+  // A surge's record is an input: no table or figure replaces it, not even with --force.
+  const std::string record = directory_.Read("surge-03/station-b.dat");
+  for (const char* key : {"table", "svg"}) {
+    directory_.Write("s.toml", std::string("[season]\nevents = [\"surge-0*/event.toml\"]\n") +
+                                   (key == std::string("svg") ? "table = \"s.tsv\"\n" : "") + key +
+                                   " = \"surge-03/station-b.dat\"\n");
+    const PipedResult run = Run({"--force", "s.toml"});
+    EXPECT_EQ(1, run.status) << key;
+    EXPECT_EQ(
+        "vardel-run: s.toml: surge-03/station-b.dat: is an input of this run; not overwritten\n",
+        run.errors);
+    EXPECT_EQ(record, directory_.Read("surge-03/station-b.dat"));
+    EXPECT_FALSE(fs::exists(directory_.path() / "s.tsv"));
+  }
+  // A glob that matches the season file itself leaves it out.
+  directory_.Write("surge-01/s.toml",
+                   "[season]\nevents = [\"[es]*.toml\", \"../surge-02/event.toml\"]\n"
+                   "table = \"s.tsv\"\n");
+  const PipedResult glob = Run({"surge-01/s.toml"});
+  EXPECT_EQ(0, glob.status) << glob.errors;
+  EXPECT_NE(std::string::npos, glob.output.find("Season of 2 surges\n")) << glob.output;
+  fs::remove(directory_.path() / "surge-01/s.toml");
   // A surge whose K another objective chooses: its study would not be of it.
   const std::string surge = directory_.Read("surge-03/event.toml");
   directory_.Write("surge-03/event.toml", surge.substr(0, surge.find("attempt_k")) +

@@ -60,7 +60,15 @@ TEST(ExportReaderTest, EachMistakeIsNamedWithItsLineAndColumn) {
        "event.toml:13:10: format in [[export]] must be \"csv\", \"flo2d-inflow\", \"hecras-u\", "
        "\"debrisframe-csv\" or \"ravaflow\", not \"flo2d\""},
       {With(kEvent, "width", "width = 0"),
-       "event.toml:17:9: width in [[export]] must be a finite number above 0"},
+       "event.toml:17:9: width in [[export]] must be a finite number above 0 and at most "
+       "1000000 (m)"},
+      // Beyond these the rows' times and discharges leave what a file's numbers can say.
+      {With(kEvent, "step", "step = 1e300"),
+       "event.toml:18:8: step in [[export]] must be a finite number above 0 and at most "
+       "86400 (s: one day)"},
+      {With(kEvent, "width", "width = 1e307"),
+       "event.toml:17:9: width in [[export]] must be a finite number above 0 and at most "
+       "1000000 (m)"},
       {With(kEvent, "step", "step = 7"),
        "event.toml:18:8: step in [[export]] with format = \"hecras-u\" must be one of HEC-RAS's "
        "intervals: 1, 2, 3, 4, 5, 6, 10, 15, 20, 30 s, 1, 2, 3, 4, 5, 6, 10, 12, 15, 20, 30 min, "
@@ -75,11 +83,18 @@ TEST(ExportReaderTest, EachMistakeIsNamedWithItsLineAndColumn) {
        "event.toml:19:11: unknown key 'volume' in the until of [[export]]; the keys of the "
        "until of [[export]] are volume_share, height"},
       {With(kEvent, "river", "river = \"A river of more than sixteen\""),
-       "event.toml:14:9: river in [[export]] must be at most 16 characters without a comma or a "
-       "line end: HEC-RAS reads it from a field of that width"},
+       "event.toml:14:9: river in [[export]] must be at most 16 characters of printable ASCII "
+       "without a comma: HEC-RAS reads it from a field of that width"},
       {With(kEvent, "station = ", "station = \"1,5\""),
-       "event.toml:16:11: station in [[export]] must be at most 8 characters without a comma or "
-       "a line end: HEC-RAS reads it from a field of that width"},
+       "event.toml:16:11: station in [[export]] must be at most 8 characters of printable ASCII "
+       "without a comma: HEC-RAS reads it from a field of that width"},
+      // A field's width is bytes, and a control character breaks its line.
+      {With(kEvent, "river", "river = \"Rüfe\""),
+       "event.toml:14:9: river in [[export]] must be at most 16 characters of printable ASCII "
+       "without a comma: HEC-RAS reads it from a field of that width"},
+      {With(kEvent, "reach", "reach = \"Fan\\tapex\""),
+       "event.toml:15:9: reach in [[export]] must be at most 16 characters of printable ASCII "
+       "without a comma: HEC-RAS reads it from a field of that width"},
       {With(kEvent, "river", "grid_element = 3"),
        "event.toml:14:16: grid_element in [[export]] is for format = \"flo2d-inflow\""},
       {With(With(kEvent, "format", "format = \"flo2d-inflow\""), "river", "cv = 1"),
