@@ -6,6 +6,7 @@
 #include "engine/event_hydrograph.h"
 #include "engine/model_failure.h"
 #include "errors/basic_error.h"
+#include "errors/interruption.h"
 #include "textio/shortest_decimal.h"
 
 namespace vardel {
@@ -152,6 +153,7 @@ ExportedHydrograph ExportAt(const ModelState& model, const HydrographPlace& plac
   double eta = wave.peakEta();
   double passed = 0;
   for (std::size_t i = 1; i <= count; ++i) {
+    if (i % 4096 == 0) BreakCheck();  // a million steps take about a second
     const double end = out.firstStart + static_cast<double>(i) * step;
     if (end > out.frontTime) eta = wave.EtaAt(end, eta);
     const double volume = end > out.frontTime ? wave.VolumeAfter(eta) : 0;

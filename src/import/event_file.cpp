@@ -1,10 +1,10 @@
 #include "import/event_file.h"
 
-#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 
 #include "import/station_file.h"
+#include "textio/shortest_decimal.h"
 #include "textio/utf8.h"
 
 namespace vardel::import {
@@ -13,13 +13,6 @@ namespace {
 // The values start in this column, their comments in the next.
 constexpr std::size_t kValueWidth = 34;
 constexpr int kVelocityDecimals = 3;
-
-std::string Shortest(double value) {
-  char text[64];
-  const auto [end, error] = std::to_chars(text, text + sizeof text, value);
-  if (error != std::errc()) return "nan";
-  return std::string(text, end);
-}
 
 std::string Fixed(double value, int decimals) {
   char text[64];
@@ -98,7 +91,7 @@ std::string EventFileText(const EventValues& values) {
   text += "# " + CommentText(values.a.loggerFile) + " and " + CommentText(values.b.loggerFile) +
           ".\n\n";
   if (values.slope) {
-    text += Line("slope = " + Shortest(*values.slope), "S, the channel's slope: --slope");
+    text += Line("slope = " + ShortestDouble(*values.slope), "S, the channel's slope: --slope");
   } else {
     text +=
         "# slope = ...                      # S, the channel's slope (a ratio): no logger\n"
@@ -110,12 +103,12 @@ std::string EventFileText(const EventValues& values) {
     text += Line("time_origin_at = \"a_peak\"", "the records' time 0");
   }
   text += "\n[stations]\n";
-  text += Line("distance = " + Shortest(values.distance),
+  text += Line("distance = " + ShortestDouble(values.distance),
                "D (m) from station A down to station B: --distance");
   text += Line("mean_velocity = " + VelocityFigure(values.meanVelocity),
                "U (m/s): " + values.velocitySource);
   if (values.attemptK) {
-    text += Line("attempt_k = " + Shortest(*values.attemptK),
+    text += Line("attempt_k = " + ShortestDouble(*values.attemptK),
                  "the K the calibration starts from: --attempt-k");
   } else {
     text +=
