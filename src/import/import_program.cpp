@@ -182,6 +182,28 @@ std::string EventText(const ImportOptions& options, const std::vector<LoggerReco
                       velocity.source + ") is written " + VelocityFigure(velocity.velocity) +
                       " in the event file, which vardel-run refuses: is --distance in metres?");
   }
+  // What vardel-run refuses before its model runs, said here, where the
+  // records are: station B's peak must be below station A's, and the reach
+  // must fall more than the peak does.
+  const auto h1 = static_cast<float>(values.a.peakHeight);
+  const auto h2 = static_cast<float>(values.b.peakHeight);
+  if (!(h2 < h1)) {
+    throw ImportError("station B's peak (" + FigureText("%g", h2) +
+                      " m) is not below station A's (" + FigureText("%g", h1) +
+                      " m): vardel-run refuses such an event, as the model's peak falls as it "
+                      "travels; are the two logger files the right way round?");
+  }
+  if (values.slope && values.attemptK) {
+    const double K = static_cast<float>(*values.attemptK);
+    const double drop = static_cast<double>(static_cast<float>(values.distance)) *
+                        static_cast<float>(*values.slope);
+    if (!(drop > (1.0 - K) / (2.0 * K) * (static_cast<double>(h1) - h2))) {
+      throw ImportError("the reach is too short or too flat for the fall of the peak from " +
+                        FigureText("%g", h1) + " to " + FigureText("%g", h2) +
+                        " m at the attempt K: vardel-run refuses such an event; check --distance "
+                        "and --slope");
+    }
+  }
   return EventFileText(values);
 }
 
